@@ -1,0 +1,56 @@
+#include "support/testgame.h"
+
+#include "core/gamestate.h"
+#include "core/random.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace mf::test {
+
+TempGame::TempGame()
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot make a temporary game folder");
+}
+
+QString TempGame::path(const QString& rel) const { return dir_.path() + QLatin1Char('/') + rel; }
+
+void TempGame::mkdir(const QString& rel) const { QDir().mkpath(path(rel)); }
+
+void TempGame::write(const QString& rel, const QByteArray& bytes) const
+{
+    const QString p = path(rel);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write test file " + p.toStdString());
+}
+
+void TempGame::writeLines(const QString& rel, const QStringList& lines) const
+{
+    QByteArray b;
+    for (const QString& l : lines)
+        b += l.toUtf8() + "\r\n";
+    write(rel, b);
+}
+
+QByteArray TempGame::read(const QString& rel) const
+{
+    QFile f(path(rel));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+GameTest::GameTest()
+{
+    resetGameState();
+    seedRandom(12345);
+    G().gameexe = game.root();
+}
+
+GameTest::~GameTest() { resetGameState(); }
+
+} // namespace mf::test

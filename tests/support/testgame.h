@@ -1,0 +1,34 @@
+#pragma once
+// A fresh game state over a temporary game folder, for tests.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace mf::test {
+
+class TempGame {
+public:
+    TempGame();
+    // Absolute path of a file inside the game folder ("a/b.txt").
+    QString path(const QString& rel) const;
+    // Writes a file (creating folders); lines are joined with CR LF.
+    void write(const QString& rel, const QByteArray& bytes) const;
+    void writeLines(const QString& rel, const QStringList& lines) const;
+    QByteArray read(const QString& rel) const;
+    void mkdir(const QString& rel) const;
+    QString root() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A test fixture that resets the game state and gives it a temporary folder.
+class GameTest : public ::testing::Test {
+protected:
+    GameTest();
+    ~GameTest() override;
+    TempGame game;
+};
+
+} // namespace mf::test
