@@ -12,6 +12,10 @@ struct Options {
 
 // Text content: configuration, string tables, content files, scripts, texts, levels.
 void buildText(const Options& o);
+// Parts of buildText: the string tables and coded-perk-effect names of every
+// language; everything else (configuration, content files, scripts, texts, levels).
+void buildStrings(const Options& o);
+void buildContent(const Options& o);
 // Generated media: textures, meshes, sounds and music.
 void buildMedia(const Options& o);
 

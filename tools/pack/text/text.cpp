@@ -1,5 +1,9 @@
 #include "pack.h"
 
 namespace pack {
-void buildText(const Options&) {}
+void buildText(const Options& o)
+{
+    buildStrings(o);
+    buildContent(o);
+}
 }

@@ -1,0 +1,50 @@
+#pragma once
+// The line buffer through which every text file is read and written whole,
+// one value a line, and the field helpers over the main buffer (Memo1).
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace mf {
+
+enum class TextEncoding { Plain, Utf8Bom, Utf16LE, Utf16BE }; // Plain: UTF-8 without a mark
+
+class LineBuffer {
+public:
+    void clear();
+    void append(const QString& line);
+    // Replaces the content by the file's lines; throws a GameError naming the
+    // file when it cannot be read (the content is then unchanged).
+    void loadFromFile(const QString& path);
+    // Writes every line followed by CR LF, in the encoding of the last load,
+    // through a temporary file; throws a GameError naming the file.
+    void saveToFile(const QString& path);
+    // Line n (0-based); "" past the end; cut to its first 4096 characters.
+    QString line(int n) const;
+    int count() const;
+    QString text() const; // lines joined with CR LF
+    TextEncoding encoding() const { return enc_; }
+    // The file last loaded or saved, for error messages.
+    const QString& fileName() const { return file_; }
+
+private:
+    QStringList lines_;
+    TextEncoding enc_ = TextEncoding::Plain;
+    QString file_;
+};
+
+LineBuffer& Memo1(); // every data file
+LineBuffer& Memo5(); // the sound and music lists
+
+// Field helpers over Memo1.
+void addint(int32_t v);
+void addbool(bool b);
+void addflt(double v);
+void addstr(const QString& s);
+// Throw a GameError naming the file and line when the line is no number.
+int32_t readint(int n);
+double readflt(int n);
+bool readbool(int n); // lenient; never throws
+QString readstr(int n);
+
+} // namespace mf

@@ -1,0 +1,5 @@
+#include "pack.h"
+
+namespace pack {
+void buildContent(const Options&) {}
+}
