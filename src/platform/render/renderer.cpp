@@ -612,7 +612,7 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
     setBoth(&Uniforms::sceneAmbient, scene_.ambient());
 
     const Camera* cam = scene_.camera();
-    if (cam && cam->shown() && deviceW > 0 && deviceH > 0) {
+    if (cam && deviceW > 0 && deviceH > 0) {
         view_ = cam->viewMatrix();
         proj_ = cam->projectionMatrix(logicalW, logicalH);
         setBoth(&Uniforms::view, view_);

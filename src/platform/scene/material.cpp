@@ -16,7 +16,8 @@ void Material::setImage(const QImage& image)
     image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGBA8888);
     ++imageVersion_;
     imageOpaque_ = true;
-    for (int y = 0; y < image_.height() && imageOpaque_; ++y) {
+    const bool mayHaveAlpha = !image.isNull() && image.hasAlphaChannel();
+    for (int y = 0; mayHaveAlpha && y < image_.height() && imageOpaque_; ++y) {
         const uchar* row = image_.constScanLine(y);
         for (int x = 0; x < image_.width(); ++x)
             if (row[4 * x + 3] != 255) {
