@@ -51,6 +51,28 @@ QString baseName(const QString& fn)
     return dot >= 0 ? name.left(dot) : name;
 }
 
+void checkCardIds(const card& c, const QString& fn)
+{
+    checkId(fn, 8, "effect type", c.addeffect, 100, false);
+    checkId(fn, 17, "consumed item", c.consumes, 1000, true);
+}
+
+void checkPerkIds(const perk& p, const QString& fn)
+{
+    checkId(fn, 10, "required perk", p.recperk, 100, true);
+    // -1: the editor's list had no selection.
+    checkId(fn, 19, "coded effect", p.addcoded, 100, true);
+    checkId(fn, 21, "granted card", p.addcard, 1000, true);
+}
+
+void checkLootIds(const loot& l, const QString& fn)
+{
+    checkId(fn, 1, "item id", l.id, 1000, false);
+    checkId(fn, 12, "taught card", l.lb_crd, 1000, true);
+    checkId(fn, 15, "first crafting item", l.crf1, 1000, true);
+    checkId(fn, 16, "second crafting item", l.crf2, 1000, true);
+}
+
 } // namespace
 
 std::optional<QString> ReadNameOverride(const QString& kind, const QString& lang, const QString& base)
@@ -90,8 +112,7 @@ card LoadCard(const QString& fn, const QString& loc)
     c.effdir = readintOr(16, 0);
     c.consumes = readintOr(17, -1);
     c.mindam = readintOr(18, c.dmgph);
-    checkId(fn, 8, "effect type", c.addeffect, 100, false);
-    checkId(fn, 17, "consumed item", c.consumes, 1000, true);
+    checkCardIds(c, fn);
     c.enabled = true;
     if (auto name = ReadNameOverride(QStringLiteral("spells"), loc, baseName(fn)))
         c.name = *name;
@@ -100,6 +121,7 @@ card LoadCard(const QString& fn, const QString& loc)
 
 void SaveCard(const card& cts, const QString& fn)
 {
+    checkCardIds(cts, fn); // never write a file the reader would refuse
     Memo1().clear();
     addstr(oneLine(cts.name));
     addbool(cts.active);
@@ -160,9 +182,7 @@ perk LoadPerk(int pid, const QString& fn)
         p.recrace = readintOr(20, -1);
         p.addcard = readintOr(21, -1);
     }
-    checkId(fn, 10, "required perk", p.recperk, 100, true);
-    checkId(fn, 19, "coded effect", p.addcoded, 100, false);
-    checkId(fn, 21, "granted card", p.addcard, 1000, true);
+    checkPerkIds(p, fn);
     return p;
 }
 
@@ -171,6 +191,7 @@ void SavePerk(int pid, const QString& fn)
     if (!DArray<perk, 0, 100>::inRange(pid))
         throw GameError(QStringLiteral("%1: perk %2 is outside 0..100").arg(fn).arg(pid));
     const perk& p = G().bperks[pid];
+    checkPerkIds(p, fn);
     Memo1().clear();
     addbool(p.enabled);
     addstr(oneLine(p.name));
@@ -287,10 +308,7 @@ loot LoadLoot(const QString& fn)
         l.crf1 = readintOr(15, -1);
         l.crf2 = readintOr(16, -1);
     }
-    checkId(fn, 1, "item id", l.id, 1000, false);
-    checkId(fn, 12, "taught card", l.lb_crd, 1000, true);
-    checkId(fn, 15, "first crafting item", l.crf1, 1000, true);
-    checkId(fn, 16, "second crafting item", l.crf2, 1000, true);
+    checkLootIds(l, fn);
     try {
         l.overridename = ReadNameOverride(QStringLiteral("items"), G().lang, QString::number(l.id)).value_or(l.name);
     } catch (const GameError&) {
@@ -301,6 +319,7 @@ loot LoadLoot(const QString& fn)
 
 void SaveLoot(const loot& lts, const QString& fn)
 {
+    checkLootIds(lts, fn);
     Memo1().clear();
     addstr(oneLine(lts.name));
     addint(lts.id);

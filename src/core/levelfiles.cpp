@@ -87,6 +87,13 @@ void checkMapId(const QString& mapid, const QString& file, int line)
                             .arg(mapid));
 }
 
+// The level id in memory (set by a load or typed in the map editor).
+void checkCurrentMapId(const QString& mapid)
+{
+    if (!mapid.isEmpty())
+        requireSafeName(mapid, QStringLiteral("level id"));
+}
+
 QString folderOf(const QString& mapid) { return gamePath(QStringLiteral("levels/") + mapid); }
 
 QString sideFile(const QString& mapid, const QString& name)
@@ -215,7 +222,7 @@ int levelFileLines(int32_t dw, int32_t dh)
 LevelFolderScan::LevelFolderScan() : outer_(activeScan())
 {
     const QString mapid = G().mapid;
-    checkMapId(mapid, QStringLiteral("level id"), 0);
+    checkCurrentMapId(mapid);
     listing_ = std::make_unique<FolderListing>(folderOf(mapid));
     activeScan() = this;
 }
@@ -243,7 +250,7 @@ void setSaveCompleteHook(std::function<void()> hook) { saveCompleteHook() = std:
 QString levelFolder()
 {
     const QString& mapid = G().mapid;
-    checkMapId(mapid, QStringLiteral("level id"), 0);
+    checkCurrentMapId(mapid);
     return folderOf(mapid);
 }
 
@@ -454,7 +461,7 @@ void ReadCellOverrides(int i, int j)
     GameState& g = G();
     if (g.mapid.isEmpty())
         return;
-    checkMapId(g.mapid, QStringLiteral("level id"), 0);
+    checkCurrentMapId(g.mapid);
     const FolderListing* listing = nullptr;
     if (LevelFolderScan* s = activeScan())
         listing = s->listingFor(folderOf(g.mapid));
@@ -478,7 +485,7 @@ void WriteCellMeshData(int x, int y)
     addint(c.dy);
     addint(c.dz);
     const QString name = QString::number(x) + QLatin1Char('_') + QString::number(y) + QLatin1String("_mo.txt");
-    checkMapId(g.mapid, QStringLiteral("level id"), 0);
+    checkCurrentMapId(g.mapid);
     m.saveToFile(sideFile(g.mapid, name));
     if (LevelFolderScan* s = activeScan())
         s->noteWritten(folderOf(g.mapid), name);
@@ -487,7 +494,7 @@ void WriteCellMeshData(int x, int y)
 void LoadMonsterList()
 {
     GameState& g = G();
-    checkMapId(g.mapid, QStringLiteral("level id"), 0);
+    checkCurrentMapId(g.mapid);
     DArray<bool, 0, 100> list;
     readMonsterListInto(list, SideFiles(g.mapid, nullptr));
     g.monsterlist = list;
@@ -496,7 +503,7 @@ void LoadMonsterList()
 void SaveMonsterList()
 {
     GameState& g = G();
-    checkMapId(g.mapid, QStringLiteral("level id"), 0);
+    checkCurrentMapId(g.mapid);
     LineBuffer& m = Memo1();
     m.clear();
     for (int n = 0; n <= 100; ++n)
@@ -518,7 +525,7 @@ void savelight(double ca, double la, double qa, double r, double g, double b, in
     addint(dround(real(b) * 255.0L));
     if (reas == 1) {
         const QString& mapid = G().mapid;
-        checkMapId(mapid, QStringLiteral("level id"), 0);
+        checkCurrentMapId(mapid);
         m.saveToFile(sideFile(mapid, QStringLiteral("lightdata.txt")));
         if (LevelFolderScan* s = activeScan())
             s->noteWritten(folderOf(mapid), QStringLiteral("lightdata.txt"));

@@ -291,6 +291,27 @@ TEST_F(ContentFilesTest, IdsOutsideTheirTablesFailTheRead)
     }
 }
 
+TEST_F(ContentFilesTest, WritersRefuseIdsTheReadersWouldRefuse)
+{
+    card c;
+    c.addeffect = 101;
+    EXPECT_THROW(SaveCard(c, game.path("cards/1.crd")), GameError);
+    loot l;
+    l.crf2 = 1001;
+    EXPECT_THROW(SaveLoot(l, game.path("items/1.lot")), GameError);
+    G().bperks[2].addcard = -2;
+    EXPECT_THROW(SavePerk(2, game.path("perks/p_2.prk")), GameError);
+    EXPECT_THROW(SavePerk(101, game.path("perks/p_101.prk")), GameError);
+    EXPECT_TRUE(game.read("cards/1.crd").isEmpty());
+    EXPECT_TRUE(game.read("items/1.lot").isEmpty());
+
+    // A perk saved with no coded effect chosen (-1) reads back.
+    G().bperks[2] = perk();
+    G().bperks[2].addcoded = -1;
+    SavePerk(2, game.path("perks/p_2.prk"));
+    EXPECT_EQ(LoadPerk(2, game.path("perks/p_2.prk")).addcoded, -1);
+}
+
 TEST_F(ContentFilesTest, NameOverridesPerLanguage)
 {
     game.writeLines("cards/12.crd", cardLines());

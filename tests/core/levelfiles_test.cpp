@@ -390,6 +390,11 @@ TEST_F(LevelFilesTest, SaveMapErrorsLeaveTheGameUsable)
     }
     EXPECT_FALSE(QFile::exists(levelPath()));
     EXPECT_FALSE(G().lip);
+    // Nor are side files read or written through such an id.
+    EXPECT_THROW(ReadCellOverrides(0, 0), GameError);
+    EXPECT_THROW(WriteCellMeshData(0, 0), GameError);
+    EXPECT_THROW(SaveMonsterList(), GameError);
+    EXPECT_THROW(savelight(0.5, 0, 0, 1, 1, 1, 1), GameError);
 }
 
 TEST_F(LevelFilesTest, SavedLevelKeepsItsIdAndLoadsThatFolder)
