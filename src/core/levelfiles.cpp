@@ -9,6 +9,7 @@
 #include "core/random.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <vector>
 

@@ -4,7 +4,6 @@
 // mesh overrides, sky box, light, monster list), plus the saved game's light
 // file. Everything works on G() and the line buffer Memo1, without a window,
 // so the pack builder can write levels at build time.
-#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
