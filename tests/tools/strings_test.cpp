@@ -1,14 +1,20 @@
 // The pack builder's string tables: numbered sources to the game's "@" files.
 #include "pack.h"
 
+#include "core/config.h"
 #include "core/errors.h"
+#include "core/gamestate.h"
+#include "support/testgame.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
+
+using mf::G;
 
 QByteArray readAll(const QString& path)
 {
@@ -36,25 +42,55 @@ std::string errorOf(const QByteArray& source)
     return {};
 }
 
-TEST(StringSource, ConvertsToEntriesEndedByAt)
+class StringTables : public mf::test::GameTest {
+protected:
+    QString content() const { return game.path(QStringLiteral("content")); }
+    // Builds the string tables of content() into the game folder.
+    void build() { pack::buildStrings({content(), game.root(), {}}); }
+    std::unique_ptr<mf::StringTable> read(const QString& lang)
+    {
+        auto t = std::make_unique<mf::StringTable>();
+        mf::fillstrarr(lang, *t);
+        return t;
+    }
+};
+
+TEST_F(StringTables, GameReadsTheConvertedEntries)
 {
     // A byte-order mark, mixed line ends, blank lines, gaps, "&", Cyrillic,
     // a tab and blanks inside texts.
-    const QByteArray src = "\xEF\xBB\xBF"
-                           "0\tYes\r\n"
-                           "\n"
-                           "2\tNo&Maybe\n"
-                           "   \r"
-                           "5\t \xD0\x94\xD0\xB0\tb \n"
-                           "3\t\n";
-    const QByteArray out = pack::convertStrings(src, QStringLiteral("s.txt"));
-    EXPECT_EQ(out, QByteArray("Yes@\r\n@\r\nNo&Maybe@\r\n@\r\n@\r\n \xD0\x94\xD0\xB0\tb @\r\n"));
+    game.write(QStringLiteral("content/text/en/strings.txt"), "\xEF\xBB\xBF"
+                                                              "0\tYes\r\n"
+                                                              "\n"
+                                                              "2\tNo&Maybe\n"
+                                                              "   \r"
+                                                              "5\t \xD0\x94\xD0\xB0\tb \n"
+                                                              "3\t\n");
+    game.write(QStringLiteral("content/text/en/cpe.txt"), "none\nCrit\n\nFoo\n\n");
+    build();
+    EXPECT_EQ(game.read(QStringLiteral("text/en/strings.txt")),
+              QByteArray("Yes@\r\n@\r\nNo&Maybe@\r\n@\r\n@\r\n \xD0\x94\xD0\xB0\tb @\r\n"));
+    EXPECT_EQ(game.read(QStringLiteral("text/en/cpe.txt")), QByteArray("none\r\nCrit\r\n\r\nFoo\r\n"));
 
-    const auto entries = pack::readStringSource(src, QStringLiteral("s.txt"));
-    ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(entries.at(3), QString());
-    EXPECT_EQ(entries.at(5), QString::fromUtf8(" \xD0\x94\xD0\xB0\tb "));
+    const auto t = read(QStringLiteral("en"));
+    EXPECT_EQ((*t)[0], QStringLiteral("Yes"));
+    EXPECT_EQ((*t)[1], QString());
+    EXPECT_EQ((*t)[2], QStringLiteral("No\r\nMaybe"));
+    EXPECT_EQ((*t)[3], QString());
+    EXPECT_EQ((*t)[5], QString::fromUtf8(" \xD0\x94\xD0\xB0\tb "));
+    EXPECT_EQ((*t)[6], QString());
+    EXPECT_EQ((*t)[10000], QString());
 
+    G().lang = QStringLiteral("en");
+    mf::getcpeids();
+    EXPECT_EQ(G().cpeids[1], QStringLiteral("Crit"));
+    EXPECT_EQ(G().cpeids[2], QString());
+    EXPECT_EQ(G().cpeids[3], QStringLiteral("Foo"));
+    EXPECT_EQ(G().cpeids[4], QString());
+}
+
+TEST(StringSource, EdgesOfTheTable)
+{
     EXPECT_TRUE(pack::convertStrings("", QStringLiteral("s.txt")).isEmpty());
     EXPECT_EQ(pack::convertStrings("10000\tlast", QStringLiteral("s.txt")).count('@'), 10001);
 }
@@ -85,10 +121,8 @@ TEST(StringSource, MalformedLinesFailNamingFileAndLine)
     }
 }
 
-TEST(CpeSource, WritesCrLfAndRejectsMoreThan101Names)
+TEST(CpeSource, RejectsMoreThan101Names)
 {
-    EXPECT_EQ(pack::convertCpe("none\nCrit\n\nFoo\n\n", QStringLiteral("c.txt")),
-              QByteArray("none\r\nCrit\r\n\r\nFoo\r\n"));
     QByteArray many;
     for (int n = 0; n < 102; ++n)
         many += "name\n";
@@ -125,18 +159,31 @@ TEST(BuildStrings, WritesEveryLanguageAndNamesAMissingFile)
 }
 
 // The shipped tables: both languages define the same entries, the editor
-// button's caption among them, and both convert.
-TEST(ShippedStrings, EnglishAndRussianDefineTheSameEntries)
+// button's caption among them, and the game reads back exactly the source.
+TEST_F(StringTables, ShippedEnglishAndRussianDefineTheSameEntries)
 {
     const QString text = QStringLiteral(MF_SOURCE_DIR "/content/text/");
     std::map<QString, std::map<int, QString>> tables;
     for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        for (const char* f : {"strings.txt", "cpe.txt"})
+            game.write("content/text/" + lang + "/" + f, readAll(text + lang + "/" + f));
         const QString path = text + lang + "/strings.txt";
         tables[lang] = pack::readStringSource(readAll(path), path);
-        EXPECT_NO_THROW(pack::convertStrings(readAll(path), path));
-        EXPECT_FALSE(tables[lang][338].isEmpty()) << lang.toStdString();
-        const QString cpe = text + lang + "/cpe.txt";
-        EXPECT_EQ(pack::convertCpe(readAll(cpe), cpe).count("\r\n"), 16) << lang.toStdString();
+    }
+    build();
+    for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        const auto t = read(lang);
+        const auto& src = tables[lang];
+        for (int n = 0; n <= 10000; ++n) {
+            const auto e = src.find(n);
+            const QString want = e == src.end() ? QString() : QString(e->second).replace(u'&', QStringLiteral("\r\n"));
+            ASSERT_EQ((*t)[n], want) << lang.toStdString() << " entry " << n;
+        }
+        EXPECT_FALSE((*t)[338].isEmpty()) << lang.toStdString();
+        G().lang = lang;
+        mf::getcpeids();
+        EXPECT_FALSE(G().cpeids[15].isEmpty()) << lang.toStdString();
+        EXPECT_TRUE(G().cpeids[16].isEmpty()) << lang.toStdString();
     }
     for (const auto& [a, b] : {std::pair{QStringLiteral("en"), QStringLiteral("ru")},
                                std::pair{QStringLiteral("ru"), QStringLiteral("en")}})
@@ -144,6 +191,7 @@ TEST(ShippedStrings, EnglishAndRussianDefineTheSameEntries)
             EXPECT_TRUE(tables[b].count(n)) << "entry " << n << " of " << a.toStdString() << " missing in "
                                             << b.toStdString();
     EXPECT_EQ(tables[QStringLiteral("en")][338], QStringLiteral("Editor"));
+    EXPECT_EQ(G().cpeids[0], QStringLiteral("\u043d\u0435\u0442")); // ru, read last
 }
 
 } // namespace
