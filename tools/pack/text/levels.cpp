@@ -5,9 +5,9 @@
 #include "contentbuild.h"
 #include "contentio.h"
 #include "levelsource.h"
-#include "levelwriter.h"
 
 #include "core/gamestate.h"
+#include "core/levelfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -113,6 +113,7 @@ QStringList eventListLines(const TextBlock& b, const QString& file)
 
 void buildLevels(const Options& o, ContentIndex& idx)
 {
+    mf::G().gameexe = o.outDir; // the level writers work in the game folder
     const QDir dir(o.contentDir + QStringLiteral("/levels"));
     const QStringList names = dir.entryList({QStringLiteral("*.lvl")}, QDir::Files, QDir::Name);
     std::vector<LevelSource> levels;
@@ -157,23 +158,17 @@ void buildLevels(const Options& o, ContentIndex& idx)
 
         applyLevel(s);
         const QString base = QFileInfo(s.file).completeBaseName();
-        writeLevelFile(o.outDir + QStringLiteral("/levels/%1.map").arg(base));
+        mf::SaveMap(o.outDir + QStringLiteral("/levels/%1.map").arg(base));
 
-        const QString folder = o.outDir + QStringLiteral("/levels/") + s.mapid + QLatin1Char('/');
+        const QString folder = mf::levelFolder() + QLatin1Char('/');
         QDir(folder).removeRecursively(); // no stale side files of an earlier layout
         QDir().mkpath(folder);
         writeLines(folder + QStringLiteral("skybox.txt"), {QString::number(s.skybox)});
-        if (s.hasLight) {
-            QStringList L;
-            for (int v : s.light)
-                L << QString::number(v);
-            writeLines(folder + QStringLiteral("lightdata.txt"), L);
-        }
+        if (s.hasLight) // the file keeps whole numbers: attenuation x 100, colour x 255
+            mf::savelight(s.light[0] / 100.0, s.light[1] / 100.0, s.light[2] / 100.0, s.light[3] / 255.0,
+                          s.light[4] / 255.0, s.light[5] / 255.0, 1);
         if (s.hasMonsters) {
-            QStringList L;
-            for (int m = 0; m <= 100; ++m)
-                L << boolLine(mf::G().monsterlist[m]);
-            writeLines(folder + QStringLiteral("monsterlist.txt"), L);
+            mf::SaveMonsterList();
             bool any = false;
             for (int m = 0; m < idx.monsters; ++m)
                 any = any || mf::G().monsterlist[m];
@@ -193,10 +188,7 @@ void buildLevels(const Options& o, ContentIndex& idx)
                 if (!c.fmo.isEmpty())
                     writeLines(cellBase + QStringLiteral("fo.txt"), {c.fmo});
                 if (c.mesh)
-                    writeLines(cellBase + QStringLiteral("mo.txt"),
-                               {c.wmo, QStringLiteral("null"), QString::number(c.ta), QString::number(c.ra),
-                                QString::number(c.pa), QString::number(c.dx), QString::number(c.dy),
-                                QString::number(c.dz)});
+                    mf::WriteCellMeshData(x, y);
             }
         auto scripts = [&](const std::vector<TextBlock>& blocks, const char* prefix) {
             for (const TextBlock& b : blocks)
