@@ -436,6 +436,8 @@ struct Parser {
             for (TextBlock& b : *list) {
                 if (b.text.trimmed().isEmpty())
                     fail(b.line, QStringLiteral("an empty block"));
+                while (!b.text.isEmpty() && b.text.back().isSpace()) // blank lines before the next section
+                    b.text.chop(1);
                 b.text = substitute(b.text, b.line);
             }
         for (auto* list : {&src.scripts, &src.searches})
