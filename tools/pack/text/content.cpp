@@ -46,7 +46,9 @@ void buildCardScripts(const Options& o, const ContentIndex& idx)
 
 void buildContent(const Options& o)
 {
-    QDir().mkpath(o.outDir + QStringLiteral("/saves")); // the game saves here but never creates it
+    // The game's writers need their folders; saves/ is where the game saves but never creates.
+    for (const char* d : {"saves", "cards", "items", "monsters", "perks", "scripts", "levels"})
+        QDir().mkpath(o.outDir + QLatin1Char('/') + QLatin1String(d));
     buildConfig(o);
     ContentIndex idx;
     buildTables(o, idx);

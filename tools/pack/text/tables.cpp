@@ -3,6 +3,8 @@
 #include "contentbuild.h"
 #include "contentio.h"
 
+#include "core/contentfiles.h"
+#include "core/gamestate.h"
 #include "core/paths.h"
 
 #include <QDir>
@@ -134,20 +136,27 @@ void buildCards(const Options& o, ContentIndex& idx, int items)
         const int consumes = t.num(r, "consumes", -1, 1000);
         if (consumes >= items)
             t.fail(r, QStringLiteral("consumes item %1, which does not exist").arg(consumes));
-        QStringList L;
-        L << t.str(r, "name_en") << boolLine(true);
-        for (const char* c : {"mc", "hpc"})
-            L << QString::number(t.num(r, c, 0, 100000));
-        L << QString::number(dmgph) << QString::number(t.num(r, "dmgperc", 0, 100));
-        for (const char* c : {"addhp", "addmp"})
-            L << QString::number(t.num(r, c, 0, 100000));
-        L << QString::number(t.num(r, "addeffect", 0, 100)) << QString::number(t.num(r, "efflgth", 0, 1000));
-        L << QString::number(t.num(r, "govskill", 0, 3)) << QString::number(t.num(r, "bont", 0, 3));
-        L << QString::number(t.num(r, "bonam", -100, 1000));
-        L << boolLine(t.flag(r, "accum")) << boolLine(t.flag(r, "monly"));
-        L << QString::number(t.num(r, "effstrgth", 0, 1000)) << QString::number(t.num(r, "effdir", 0, 1));
-        L << QString::number(consumes) << QString::number(mindam);
-        writeLines(o.outDir + QStringLiteral("/cards/%1.crd").arg(id), L);
+        mf::card c;
+        c.name = t.str(r, "name_en");
+        c.active = true;
+        c.mc = t.num(r, "mc", 0, 100000);
+        c.hpc = t.num(r, "hpc", 0, 100000);
+        c.dmgph = dmgph;
+        c.mindam = mindam;
+        c.dmgperc = t.num(r, "dmgperc", 0, 100);
+        c.addhp = t.num(r, "addhp", 0, 100000);
+        c.addmp = t.num(r, "addmp", 0, 100000);
+        c.addeffect = t.num(r, "addeffect", 0, 100);
+        c.efflgth = t.num(r, "efflgth", 0, 1000);
+        c.effstrgth = t.num(r, "effstrgth", 0, 1000);
+        c.effdir = t.num(r, "effdir", 0, 1);
+        c.accum = t.flag(r, "accum");
+        c.govskill = t.num(r, "govskill", 0, 3);
+        c.bont = t.num(r, "bont", 0, 3);
+        c.bonam = t.num(r, "bonam", -100, 1000);
+        c.monly = t.flag(r, "monly");
+        c.consumes = consumes;
+        mf::SaveCard(c, o.outDir + QStringLiteral("/cards/%1.crd").arg(id));
         writeOverrides(o, t, r, QStringLiteral("spells"), id);
     }
     idx.cards = int(t.rows().size());
@@ -162,19 +171,26 @@ void buildItems(const Options& o, ContentIndex& idx)
     idx.items = int(t.rows().size());
     for (const Row& r : t.rows()) {
         const int id = t.num(r, "id");
-        QStringList L;
-        L << t.str(r, "name_en") << QString::number(id) << QStringLiteral("0") << QStringLiteral("0");
-        for (const char* c : {"lb_str", "lb_int", "lb_spd", "lb_end", "lb_sw", "lb_mg", "lb_bw", "lb_ar"})
-            L << QString::number(t.num(r, c, -100, 100));
-        L << QString::number(t.num(r, "lb_crd", -1, 1000)); // checked against the deck below
-        L << QString::number(t.num(r, "itmtype", 0, 3)) << QString::number(t.num(r, "l_armor", 0, 100));
-        for (const char* c : {"crf1", "crf2"}) {
-            const int v = t.num(r, c, -1, idx.items - 1);
-            L << QString::number(v);
-        }
-        if ((t.num(r, "crf1") < 0) != (t.num(r, "crf2") < 0))
+        mf::loot l;
+        l.name = t.str(r, "name_en");
+        l.id = id;
+        l.count = 0; // a new character's items are given by the game itself
+        l.lb_str = t.num(r, "lb_str", -100, 100);
+        l.lb_int = t.num(r, "lb_int", -100, 100);
+        l.lb_spd = t.num(r, "lb_spd", -100, 100);
+        l.lb_end = t.num(r, "lb_end", -100, 100);
+        l.lb_sw = t.num(r, "lb_sw", -100, 100);
+        l.lb_mg = t.num(r, "lb_mg", -100, 100);
+        l.lb_bw = t.num(r, "lb_bw", -100, 100);
+        l.lb_ar = t.num(r, "lb_ar", -100, 100);
+        l.lb_crd = t.num(r, "lb_crd", -1, 1000); // checked against the deck below
+        l.itmtype = t.num(r, "itmtype", 0, 3);
+        l.l_armor = t.num(r, "l_armor", 0, 100);
+        l.crf1 = t.num(r, "crf1", -1, idx.items - 1);
+        l.crf2 = t.num(r, "crf2", -1, idx.items - 1);
+        if ((l.crf1 < 0) != (l.crf2 < 0))
             t.fail(r, QStringLiteral("a recipe needs both ingredients"));
-        writeLines(o.outDir + QStringLiteral("/items/%1.lot").arg(id), L);
+        mf::SaveLoot(l, o.outDir + QStringLiteral("/items/%1.lot").arg(id));
         writeOverrides(o, t, r, QStringLiteral("items"), id);
     }
 }
@@ -205,25 +221,32 @@ void buildMonsters(const Options& o, ContentIndex& idx)
             t.fail(r, QStringLiteral("the file name \"%1\" must be a plain name (letters, digits, _ - .)").arg(name));
         if (name == QLatin1String("none"))
             t.fail(r, QStringLiteral("\"none\" marks an empty monster slot"));
-        QStringList L;
-        L << name << QString::number(t.num(r, "lvl", 0, 1000)) << boolLine(t.flag(r, "boss"));
-        for (const char* c : {"strength", "intelligence", "speed", "endurance", "sword", "bow", "magic", "armor"})
-            L << QString::number(t.num(r, c, 0, 10000));
-        if (t.num(r, "endurance") <= 0)
+        mf::character m;
+        m.name = m.oname = name;
+        m.lvl = t.num(r, "lvl", 0, 1000);
+        m.boss = t.flag(r, "boss");
+        m.strength = t.num(r, "strength", 0, 10000);
+        m.intelligence = t.num(r, "intelligence", 0, 10000);
+        m.speed = t.num(r, "speed", 0, 10000);
+        m.endurance = t.num(r, "endurance", 0, 10000);
+        m.sword = t.num(r, "sword", 0, 10000);
+        m.bow = t.num(r, "bow", 0, 10000);
+        m.magic = t.num(r, "magic", 0, 10000);
+        m.armor = t.num(r, "armor", 0, 10000);
+        if (m.endurance <= 0)
             t.fail(r, QStringLiteral("a monster without endurance has no hit points"));
         const QList<int> cards = t.list(r, "cards", 0, idx.cards - 1);
         if (cards.isEmpty())
             t.fail(r, QStringLiteral("a monster must know at least one card"));
-        for (int k = 0; k <= 1000; ++k)
-            L << boolLine(cards.contains(k));
-        L << QString::number(t.num(r, "spec", 0, 3));
-        const QList<int> perks = t.list(r, "perks", 0, 100);
-        for (int p : perks)
+        for (int k : cards)
+            m.spellbook[k] = true;
+        m.spec = t.num(r, "spec", 0, 3);
+        for (int p : t.list(r, "perks", 0, 100)) {
             if (!idx.perks.contains(p))
                 t.fail(r, QStringLiteral("perk %1 does not exist").arg(p));
-        for (int k = 0; k <= 100; ++k)
-            L << boolLine(perks.contains(k));
-        writeLines(o.outDir + QStringLiteral("/monsters/%1.mon").arg(id), L);
+            m.perks[p] = true;
+        }
+        mf::SaveChar(m, o.outDir + QStringLiteral("/monsters/%1.mon").arg(id));
         writeOverrides(o, t, r, QStringLiteral("monsters"), id);
     }
     idx.monsters = int(t.rows().size());
@@ -248,16 +271,31 @@ void buildPerks(const Options& o, ContentIndex& idx, int cards)
         const int addcard = t.num(r, "addcard", -1, 1000);
         if (addcard >= cards)
             t.fail(r, QStringLiteral("grants card %1, which does not exist").arg(addcard));
-        QStringList L;
-        L << boolLine(true) << t.str(r, "name_en");
-        for (const char* c : {"recst", "recagi", "recin", "recend", "recsw", "recbw", "recar", "recmg"})
-            L << QString::number(t.num(r, c, 0, 10000));
-        L << QString::number(recperk);
-        for (const char* c : {"addst", "addagi", "addin", "addend", "addsw", "addbw", "addar", "addmg"})
-            L << QString::number(t.num(r, c, -100, 100));
-        L << QString::number(t.num(r, "addcoded", 0, 100));
-        L << QString::number(t.num(r, "recrace", -1, 3)) << QString::number(addcard);
-        writeLines(o.outDir + QStringLiteral("/perks/p_%1.prk").arg(id), L);
+        mf::perk p;
+        p.enabled = true;
+        p.name = t.str(r, "name_en");
+        p.recst = t.num(r, "recst", 0, 10000);
+        p.recagi = t.num(r, "recagi", 0, 10000);
+        p.recin = t.num(r, "recin", 0, 10000);
+        p.recend = t.num(r, "recend", 0, 10000);
+        p.recsw = t.num(r, "recsw", 0, 10000);
+        p.recbw = t.num(r, "recbw", 0, 10000);
+        p.recmg = t.num(r, "recmg", 0, 10000);
+        p.recar = t.num(r, "recar", 0, 10000);
+        p.recperk = recperk;
+        p.recrace = t.num(r, "recrace", -1, 3);
+        p.addst = t.num(r, "addst", -100, 100);
+        p.addagi = t.num(r, "addagi", -100, 100);
+        p.addin = t.num(r, "addin", -100, 100);
+        p.addend = t.num(r, "addend", -100, 100);
+        p.addsw = t.num(r, "addsw", -100, 100);
+        p.addbw = t.num(r, "addbw", -100, 100);
+        p.addmg = t.num(r, "addmg", -100, 100);
+        p.addar = t.num(r, "addar", -100, 100);
+        p.addcoded = t.num(r, "addcoded", 0, 15);
+        p.addcard = addcard;
+        mf::G().bperks[id] = p; // the perk writer writes the live table entry
+        mf::SavePerk(id, o.outDir + QStringLiteral("/perks/p_%1.prk").arg(id));
         writeOverrides(o, t, r, QStringLiteral("perks"), id);
     }
 }
