@@ -1,6 +1,7 @@
 #include "app/bindings.h"
 
 #include "app/gamewindow.h"
+#include "core/config.h"
 #include "platform/sound/device.h"
 
 namespace mf {
@@ -12,9 +13,9 @@ void notYet() {}
 
 void bindGameRoutines(StartupHooks& h)
 {
-    h.ReadConfig = notYet;                                                  // not yet
-    h.fillstrarr = [](const QString&, DArray<QString, 0, 10000>&) {};       // not yet
-    h.getcpeids = notYet;                                                   // not yet
+    h.ReadConfig = ReadConfig;
+    h.fillstrarr = fillstrarr;
+    h.getcpeids = getcpeids;
     h.preparematerials = notYet;                                            // not yet
     h.prepareuiobjects = notYet;                                            // not yet
     h.definebutsets = notYet;                                               // not yet

@@ -12,7 +12,7 @@
 namespace mf {
 
 TForm10::TForm10(const QString& picturePath, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(forms::appTitle());
     setFixedSize(450, 300);

@@ -37,6 +37,10 @@ void createWindows()
     w.Form1 = new TForm1;
     w.Form1->FormCreate();
     w.Form1->show();
+    // After a failed start the splash stays up with its last message: keep it
+    // in sight over the game window.
+    if (w.Form10->isVisible())
+        w.Form10->raise();
     w.Form2 = new TForm2;
     w.Form3 = new TForm3;
     w.Form4 = new TForm4;
