@@ -4,6 +4,8 @@
 #include "app/windows.h"
 #include "core/gamestate.h"
 #include "core/linebuffer.h"
+#include "core/pump.h"
+#include "game/loadscreen.h"
 #include "editors/battlelog.h"
 #include "editors/cardeditor.h"
 #include "editors/chareditor.h"
@@ -23,6 +25,7 @@
 #include "mf_version.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace mf;
@@ -172,6 +175,81 @@ TEST_F(StartupGuiTest, CloseReleasesSoundAndEndsTheProgram)
     EXPECT_TRUE(quit);
     EXPECT_FALSE(sound::soundAvailable());
     w.FormDestroy(); // again at program end: harmless
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartupGuiTest, MinimisingTheGameWindowMinimisesTheApplication)
+{
+    TForm1 w;
+    QWidget editor; // an open editor window
+    QWidget hidden; // a window that is not shown stays as it is
+    w.show();
+    editor.show();
+    QApplication::processEvents();
+
+    EXPECT_FALSE(w.WMSysCommand(0xF030)) << "other commands go to the default handling";
+    EXPECT_FALSE(editor.isMinimized());
+
+    w.showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.isMinimized());
+    EXPECT_FALSE(hidden.isVisible());
+
+    w.showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_FALSE(editor.isMinimized());
+}
+
+} // namespace
+
+namespace {
+
+// Counts the load screen's redraws.
+struct CountingLoadScreen : LoadScreenObjects {
+    int updates = 0;
+    bool layer = false;
+    QString mat;
+    bool layerVisible() const override { return layer; }
+    void setLayerVisible(bool v) override { layer = v; }
+    QString backdropMaterial() const override { return mat; }
+    void setBackdropMaterial(const QString&) override {}
+    void placeBackdrop(const SpritePlace&) override {}
+    QString pictureMaterial() const override { return mat; }
+    void setPictureMaterial(const QString& m) override { mat = m; }
+    void placePicture(const SpritePlace&) override {}
+    void placeText(int, int, const QString&) override { ++updates; }
+};
+
+TEST_F(StartupGuiTest, LoadsRedrawTheLoadScreenAtMostEvery30ms)
+{
+    CountingLoadScreen screen;
+    setLoadScreenObjects(&screen);
+    TForm1 w;
+    w.show();
+    w.setFrameClockEnabled(true);
+    G().lip = true;
+
+    QElapsedTimer t;
+    t.start();
+    int pumps = 0;
+    while (t.elapsed() < 100) {
+        pumpEvents(); // as a level loader does after every cell
+        ++pumps;
+    }
+    EXPECT_GT(pumps, 20);
+    EXPECT_GE(screen.updates, 1);
+    EXPECT_LE(screen.updates, int(t.elapsed() / 30) + 1);
+
+    // Back in the event loop the clock fires again.
+    const int before = screen.updates;
+    QTimer::singleShot(50, qApp, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+    EXPECT_GT(screen.updates, before);
+    setLoadScreenObjects(nullptr);
 }
 
 } // namespace
