@@ -2,6 +2,7 @@
 
 #include "app/gamewindow.h"
 #include "core/config.h"
+#include "core/levelfiles.h"
 #include "platform/sound/device.h"
 
 namespace mf {
@@ -21,7 +22,7 @@ void bindGameRoutines(StartupHooks& h)
     h.definebutsets = notYet;                                               // not yet
     h.ClearLevel = notYet;                                                  // not yet
     h.ResetStats = notYet;                                                  // not yet
-    h.LoadMap = [](const QString&) {};                                      // not yet
+    h.LoadMap = LoadMap;
     h.GoToStart = notYet;                                                   // not yet
     h.BuildLevel = notYet;                                                  // not yet
 }

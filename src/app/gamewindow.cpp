@@ -2,8 +2,10 @@
 
 #include "app/bindings.h"
 #include "core/gamestate.h"
+#include "core/levelfiles.h"
 #include "core/pump.h"
 #include "core/startup.h"
+#include "game/loadscreen.h"
 #include "platform/forms/guard.h"
 #include "platform/sound/device.h"
 
@@ -53,11 +55,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
     });
 
     setPumpHook([this] { pumpOnce(); });
+    setLoadScreenHook(ProcessLoadScreen);
 }
 
 TForm1::~TForm1()
 {
     setPumpHook({});
+    setLoadScreenHook({});
     FormDestroy();
 }
 

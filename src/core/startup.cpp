@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include "core/gamestate.h"
+#include "core/paths.h"
 #include "core/random.h"
 
 #include "mf_version.h"
@@ -92,7 +93,7 @@ void runLoadingSequence(const StartupHooks& h)
 
     handOff(h, g.strarr[163]);
 
-    call(h.LoadMap, g.gameexe + QStringLiteral("\\levels\\mm_map.map"));
+    call(h.LoadMap, gamePath(QStringLiteral("levels/mm_map.map")));
     call(h.GoToStart);
     call(h.BuildLevel);
 

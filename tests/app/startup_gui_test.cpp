@@ -3,6 +3,7 @@
 #include "app/splash.h"
 #include "app/windows.h"
 #include "core/gamestate.h"
+#include "core/levelfiles.h"
 #include "core/linebuffer.h"
 #include "core/pump.h"
 #include "game/loadscreen.h"
@@ -25,6 +26,7 @@
 #include "mf_version.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -50,6 +52,13 @@ protected:
             strings << QStringLiteral("entry %1@").arg(i);
         game.writeLines("text/en/strings.txt", strings);
         game.writeLines("text/en/cpe.txt", {"none", "regeneration"});
+        // A small menu backdrop level, written by the game's own writer.
+        game.mkdir("levels");
+        G().mapid = "mm";
+        G().dw = G().dh = 4;
+        SaveMap(game.path("levels/mm_map.map"));
+        resetGameState();
+        G().gameexe = game.root();
     }
     ~StartupGuiTest() override
     {
@@ -91,6 +100,20 @@ TEST_F(StartupGuiTest, ShortConfigurationStopsStartUpWithTheSplashUp)
     EXPECT_TRUE(w.windowTitle().startsWith("Morrowfen v. "));
 }
 
+TEST_F(StartupGuiTest, MissingMenuLevelStopsStartUpAfterItsMessage)
+{
+    game.writeLines("mf.cfg", defaultConfig());
+    QFile::remove(game.path("levels/mm_map.map"));
+    TForm1 w;
+    w.FormCreate(hooksFor(w));
+
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("mm_map.map")) << errors[0].toStdString();
+    EXPECT_EQ(G().loadmessage, "entry 163");
+    EXPECT_TRUE(G().loadinprogress);
+    EXPECT_FALSE(w.frameClockEnabled());
+}
+
 TEST_F(StartupGuiTest, CompleteStartUpStartsTheClockAndHidesTheSplash)
 {
     game.writeLines("mf.cfg", defaultConfig());
@@ -110,6 +133,9 @@ TEST_F(StartupGuiTest, CompleteStartUpStartsTheClockAndHidesTheSplash)
     EXPECT_TRUE(w.frameClockEnabled());
     EXPECT_EQ(G().strarr[163], "entry 163");
     EXPECT_EQ(G().cpeids[1], "regeneration");
+    EXPECT_EQ(G().mapid, "mm") << "the menu backdrop level is loaded";
+    EXPECT_EQ(G().dw, 4);
+    EXPECT_FALSE(G().lip);
     splash.Timer1Timer();
     EXPECT_FALSE(splash.isVisible());
 

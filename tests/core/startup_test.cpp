@@ -93,7 +93,7 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirHandOffs)
     EXPECT_EQ(G().verno, version);
     EXPECT_EQ(r.caption, "Morrowfen v. " + version);
     EXPECT_EQ(G().gameexe, game.root());
-    EXPECT_EQ(r.mapPath, game.root() + "\\levels\\mm_map.map");
+    EXPECT_EQ(r.mapPath, game.root() + "/levels/mm_map.map");
     EXPECT_EQ(G().celang, "en");
 
     const GameState& g = G();
