@@ -139,6 +139,7 @@ void buildMedia(const Options& o)
     addSprites(j);
     addInterface(j);
     addThings(j, table);
+    addPerkIcons(j, table.perks);
     addPortraits(j);
     addMeshes(j);
     addSounds(j);

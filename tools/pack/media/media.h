@@ -60,6 +60,7 @@ void addWorld(Jobs& j);        // empty, environment sets, sky boxes, load scree
 void addSprites(Jobs& j);
 void addInterface(Jobs& j);    // interface textures, effect icons, perk icons
 void addThings(Jobs& j, const PictureTable& t); // items, monsters, cards
+void addPerkIcons(Jobs& j, const std::vector<Motif>& perks);
 void addPortraits(Jobs& j);    // bodies, wings, bodypartdata
 void addMeshes(Jobs& j);
 void addSounds(Jobs& j);
@@ -67,6 +68,10 @@ void addMusic(Jobs& j);
 
 // Environment set s, variant v (wall, floor, ceiling, doors, chests, torch wall).
 QImage envTexture(int set, int variant, int size);
+
+// Emblems drawn into box (symbols.cpp): sword, bow, shield, potion, flame...
+void drawSymbol(QPainter& p, const QString& name, const QRectF& box, QColor col);
+bool isSymbol(const QString& name);
 
 // Writing.
 void writeTga(const QString& path, const QImage& img);

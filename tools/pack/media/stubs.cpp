@@ -1,7 +1,7 @@
 #include "media.h"
 namespace pack::media {
 
-void addInterface(Jobs&) {}
+
 void addThings(Jobs&, const PictureTable&) {}
 void addPortraits(Jobs&) {}
 void addMeshes(Jobs&) {}
