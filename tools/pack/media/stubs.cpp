@@ -2,7 +2,7 @@
 namespace pack::media {
 
 
-void addThings(Jobs&, const PictureTable&) {}
+
 void addPortraits(Jobs&) {}
 void addMeshes(Jobs&) {}
 void addSounds(Jobs&) {}
