@@ -305,13 +305,13 @@ MaterialLoaderHooks& materialLoaderHooks()
     return h;
 }
 
-void FastAddMaterial(const QString& fn, const QString& mn, double emit, int mode)
+void FastAddMaterial(const QString& fn, const QString& mn, double emission, int mode)
 {
     MaterialDef d;
     d.name = mn;
     d.file = textureOrFallback(fn);
     d.emissionSet = true;
-    d.emission = float(emit);
+    d.emission = float(emission);
     d.mode = mode;
     add(d);
     G().lam = mn;

@@ -43,7 +43,7 @@ MaterialLoaderHooks& materialLoaderHooks();
 
 // Registers material mn from "textures\" + fn (or the quality folder's
 // empty.tga when that file is missing); lam := mn.
-void FastAddMaterial(const QString& fn, const QString& mn, double emit, int mode);
+void FastAddMaterial(const QString& fn, const QString& mn, double emission, int mode);
 // Number of environment texture sets: the first n without "<qs>\<n>\tex_0.tga".
 int GetSets();
 // The whole start-up loading, once.
