@@ -1,1 +1,0 @@
-// Our replacement of the 3D pack and the window library lives in the folders below.

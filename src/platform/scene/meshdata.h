@@ -1,0 +1,43 @@
+#pragma once
+// Triangle meshes read from OBJ or 3DS with assimp. The file's own materials are
+// ignored (the object names one library material), its UVs kept, and its
+// coordinates taken as they stand: no axis conversion, z is up in the game.
+#include <QHash>
+#include <QString>
+#include <QVector3D>
+#include <memory>
+#include <vector>
+
+namespace mf::scene {
+
+struct MeshVertex {
+    float px, py, pz;
+    float nx, ny, nz;
+    float u, v;
+};
+
+struct MeshData {
+    QString path;
+    quint64 id = 0; // unique for the run; the renderer shares GPU buffers by it
+    std::vector<MeshVertex> vertices;
+    std::vector<quint32> indices; // triangles
+    QVector3D boundsMin, boundsMax;
+    float radius = 0.0f; // of the bounding sphere around the local origin
+};
+
+// Reads a mesh file now; throws a GameError naming the file when it is missing,
+// unreadable or holds no triangles.
+std::shared_ptr<const MeshData> readMeshFile(const QString& path);
+
+// Meshes by path: a file is read once and every object that loads it shares it.
+class MeshCache {
+public:
+    std::shared_ptr<const MeshData> load(const QString& path);
+    int count() const { return int(byPath_.size()); }
+    void clear() { byPath_.clear(); }
+
+private:
+    QHash<QString, std::shared_ptr<const MeshData>> byPath_;
+};
+
+} // namespace mf::scene
