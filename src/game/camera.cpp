@@ -85,8 +85,17 @@ void AnimateCamera(double dt)
     g.reqx = 20 * g.plx;
     g.reqy = 20 * g.ply;
     const double speed = double(g.mspeed);
-    cam->setX(float(slideAxis(cam->position().x(), g.reqx, speed, dt)));
-    cam->setY(float(slideAxis(cam->position().y(), g.reqy, speed, dt)));
+    // The scene keeps single precision; slow slides carry on from the exact
+    // value so that small steps do not drift, unless someone moved the camera.
+    static double exactX = 0, exactY = 0;
+    if (float(exactX) != cam->position().x())
+        exactX = cam->position().x();
+    if (float(exactY) != cam->position().y())
+        exactY = cam->position().y();
+    exactX = slideAxis(exactX, g.reqx, speed, dt);
+    exactY = slideAxis(exactY, g.reqy, speed, dt);
+    cam->setX(float(exactX));
+    cam->setY(float(exactY));
     if ((std::fabs(cam->position().x() - g.reqx) > 20 || std::fabs(cam->position().y() - g.reqy) > 20) && g.port) {
         cam->setX(float(g.reqx));
         cam->setY(float(g.reqy));
