@@ -1,5 +1,6 @@
 #include "world/levelscene.h"
 
+#include "core/levelfiles.h"
 #include "core/paths.h"
 #include "world/cellplan.h"
 
@@ -56,8 +57,7 @@ void placeObject(scene::Object3D* o, const CellObjectPlan& p)
 void buildCell(int i, int j, const FileTest& exists)
 {
     FreeCell(i, j);
-    if (auto& read = readCellOverridesHook())
-        read(i, j);
+    ReadCellOverrides(i, j);
     WorldScene& w = worldScene();
     if (!w.scene)
         return;
@@ -99,12 +99,6 @@ WorldScene& worldScene()
 {
     static WorldScene* w = new WorldScene; // large; lives for the run
     return *w;
-}
-
-std::function<void(int, int)>& readCellOverridesHook()
-{
-    static std::function<void(int, int)> hook;
-    return hook;
 }
 
 void attachWorldScene(scene::Scene& sc, scene::Object* parent)
@@ -185,6 +179,8 @@ void BuildLevel()
     for (int i = 0; i <= 100; ++i)
         for (int j = 0; j <= 100; ++j)
             FreeCell(i, j);
+    // One listing of the level folder serves every cell's side files.
+    LevelFolderScan scan;
     QHash<QString, bool> cache;
     const FileTest exists = cachedFileTest(cache);
     const int dw = std::min(g.dw, 100), dh = std::min(g.dh, 100);

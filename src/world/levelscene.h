@@ -36,9 +36,6 @@ void attachWorldScene(scene::Scene& sc, scene::Object* parent = nullptr);
 // Forgets every handle (the scene is going away).
 void detachWorldScene();
 
-// Re-reads a cell's side files; bound to the level reader's ReadCellOverrides.
-std::function<void(int, int)>& readCellOverridesHook();
-
 void FreeCell(int i, int j);
 void BuildCell(int i, int j);
 void ModFreeSprite(int i);

@@ -69,14 +69,11 @@ int countOr(const std::function<int(int)>& f, int sex, const QString& prefix)
     return n;
 }
 
-// Reads line 0 of a name override into `name` when the file exists.
-void applyOverride(const QString& rel, QString& name)
+// A language's name for a monster or perk, when it has one.
+void applyOverride(const QString& kind, int id, QString& name)
 {
-    if (!exists(rel))
-        return;
-    Memo1().clear();
-    Memo1().loadFromFile(gamePath(rel));
-    name = Memo1().line(0);
+    if (auto n = ReadNameOverride(kind, G().lang, QString::number(id)))
+        name = *n;
 }
 
 void stepInterface()
@@ -236,7 +233,7 @@ void stepMonstersAndPerks()
         addQ(QStringLiteral("mon_") + num(a), QStringLiteral("monsters/") + num(a) + QStringLiteral(".tga"));
         if (h.LoadChar)
             g.monsters[a] = h.LoadChar(gamePath(file));
-        applyOverride(QStringLiteral("text/%1/overrides/monsters/%2.txt").arg(g.lang).arg(a), g.monsters[a].name);
+        applyOverride(QStringLiteral("monsters"), a, g.monsters[a].name);
     }
     g.monstersno = a + 1;
 
@@ -248,7 +245,7 @@ void stepMonstersAndPerks()
         }
         if (h.LoadPerk)
             g.bperks[p] = h.LoadPerk(p, gamePath(file));
-        applyOverride(QStringLiteral("text/%1/overrides/perks/%2.txt").arg(g.lang).arg(p), g.bperks[p].name);
+        applyOverride(QStringLiteral("perks"), p, g.bperks[p].name);
     }
 }
 

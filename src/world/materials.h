@@ -1,6 +1,7 @@
 #pragma once
 // Start-up loading: every texture of the game becomes a named material, the
 // numbered content families are counted and the content tables filled.
+#include "core/contentfiles.h"
 #include "core/gamestate.h"
 
 #include <QString>
@@ -21,18 +22,18 @@ struct MaterialDef {
 
 // Where registrations go and the collaborators the loader calls. The game
 // binds these to the scene's material library and the content readers; tests
-// record or fake them. Unset callbacks do nothing (or, for the readers, leave
-// the entry as it is).
+// record or fake them. The readers default to the content-file readers;
+// other unset callbacks do nothing.
 struct MaterialLoaderHooks {
     std::function<void(const MaterialDef&)> addMaterial;
     // A sprite of the game window takes a material of the interface list.
     std::function<void(const QString& sprite, const QString& material)> assignFormSprite;
     std::function<void(const QString& sprite, int width, int height)> sizeFormSprite;
     std::function<int(int sex)> getmaxfaces, getmaxhair, getmaxcloth;
-    std::function<card(const QString& path, const QString& lang)> LoadCard;
-    std::function<character(const QString& path)> LoadChar;
-    std::function<perk(int id, const QString& path)> LoadPerk;
-    std::function<loot(const QString& path)> LoadLoot;
+    std::function<card(const QString& path, const QString& lang)> LoadCard = mf::LoadCard;
+    std::function<character(const QString& path)> LoadChar = mf::LoadChar;
+    std::function<perk(int id, const QString& path)> LoadPerk = mf::LoadPerk;
+    std::function<loot(const QString& path)> LoadLoot = mf::LoadLoot;
     // Interface objects made during loading (item list, teleport glow,
     // battle effect icons).
     std::function<void()> createItemListObjects, createTeleportGlow, createEffectObjects;

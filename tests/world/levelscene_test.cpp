@@ -92,18 +92,20 @@ TEST_F(LevelSceneTest, BuildLevelBuildsTheLevelFreeSpritesAndSkyBox)
     g.gfreesprite[7] = {false, false, 5, 6, 7, QStringLiteral("banner"), 8, 9, 0, 0};
     g.gfreesprite[8] = {true, false, 1, 2, 3, QStringLiteral("torch"), 4, 5, 0, 0};
     g.skybox = 2;
-    std::vector<std::pair<int, int>> overrides;
-    readCellOverridesHook() = [&](int i, int j) { overrides.emplace_back(i, j); };
+    g.mapid = QStringLiteral("crypt");
+    game.writeLines(QStringLiteral("levels/crypt/0_1_f.txt"), {QStringLiteral("flagstone")});
+    game.writeLines(QStringLiteral("levels/crypt/2_1_fo.txt"), {QStringLiteral("stairs")});
+    game.write(QStringLiteral("meshes/stairs.obj"), mf::test::quadObj());
+    g.cells[1][1].fco = QStringLiteral("stale"); // no side file: cleared by the rebuild
     BuildLevel();
 
     EXPECT_FALSE(g.lip);
     EXPECT_FALSE(g.sip);
-    EXPECT_EQ(overrides.size(), 6u);
-    EXPECT_EQ(overrides.front(), std::pair(0, 0));
-    EXPECT_EQ(overrides[1], std::pair(0, 1)); // y inner
-    EXPECT_TRUE(w().floor[2][1]);
+    EXPECT_EQ(w().floor[0][1]->materialName(), QStringLiteral("flagstone"));
+    EXPECT_EQ(w().floor[1][1]->materialName(), QStringLiteral("etex_0_1"));
+    EXPECT_EQ(w().floor[2][1]->fileName(), game.path(QStringLiteral("meshes/stairs.obj")));
     EXPECT_FALSE(w().floor[3][0]);
-    EXPECT_EQ(sc.meshes().count(), 1); // one read for all six floors
+    EXPECT_EQ(sc.meshes().count(), 2); // each mesh file read once
 
     for (int k = 0; k <= 200; ++k)
         ASSERT_TRUE(w().fsprite[k]) << k;

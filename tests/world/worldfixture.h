@@ -19,17 +19,12 @@ protected:
         for (const char* m : {"meshes/m_wall.obj", "meshes/m_floor.obj", "meshes/m_door.obj"})
             game.write(QString::fromLatin1(m), quadObj());
         attachWorldScene(sc);
-        readCellOverridesHook() = nullptr;
         G().dw = G().dh = 4;
         for (int i = 0; i <= 100; ++i)
             for (int j = 0; j <= 100; ++j)
                 G().cells[i][j].spritename = QStringLiteral("0");
     }
-    ~WorldTest() override
-    {
-        detachWorldScene();
-        readCellOverridesHook() = nullptr;
-    }
+    ~WorldTest() override { detachWorldScene(); }
     WorldScene& w() { return worldScene(); }
 
     scene::Scene sc;
