@@ -1,28 +1,723 @@
 #include "platform/render/renderer.h"
 
+#include <QFontMetricsF>
 #include <QOpenGLContext>
-#include <QOpenGLExtraFunctions>
+#include <QPainter>
+#include <array>
+#include <cmath>
 
 namespace mf::render {
 
-Renderer::~Renderer() = default;
+using namespace mf::scene;
 
-void Renderer::initialize() {}
+namespace {
 
-void Renderer::setSamples(int wanted)
+const int kMaxLights = 8;
+
+const char* kVertexShader = R"(#version 330
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform mat3 uNormalMat;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out float vEyeDepth;
+void main() {
+    vec4 wp = uModel * vec4(aPos, 1.0);
+    vWorldPos = wp.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUV = aUV;
+    vec4 ep = uView * wp;
+    vEyeDepth = -ep.z;
+    gl_Position = uProj * ep;
+}
+)";
+
+// colour = emission + ambient * scene ambient + diffuse * light * attenuation * max(N.L, 0),
+// clamped, then combined with the texture by the material's mode; linear fog last.
+const char* kFragmentShader = R"(#version 330
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in float vEyeDepth;
+uniform sampler2D uTex;
+uniform bool uHasTex;
+uniform int uMode;
+uniform bool uLit;
+uniform bool uFog;
+uniform vec3 uEmission;
+uniform vec3 uMatAmbient;
+uniform vec4 uDiffuse;
+uniform vec3 uSceneAmbient;
+uniform int uLightCount;
+uniform vec3 uLightPos[8];
+uniform vec3 uLightColor[8];
+uniform vec3 uLightAtt[8];
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec3 c = uEmission + uMatAmbient * uSceneAmbient;
+    if (uLit) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 l = uLightPos[i] - vWorldPos;
+            float d = length(l);
+            float att = 1.0 / max(uLightAtt[i].x + uLightAtt[i].y * d + uLightAtt[i].z * d * d, 1e-6);
+            c += uDiffuse.rgb * uLightColor[i] * att * max(dot(n, l / max(d, 1e-6)), 0.0);
+        }
+    }
+    vec4 col = vec4(clamp(c, 0.0, 1.0), clamp(uDiffuse.a, 0.0, 1.0));
+    if (uHasTex) {
+        vec4 t = texture(uTex, vUV);
+        if (uMode == 1) col = t;                                            // replace
+        else if (uMode == 2) col = vec4(col.rgb * (1.0 - t.rgb), col.a * t.a); // blend (black env colour)
+        else if (uMode == 3) col = vec4(mix(col.rgb, t.rgb, t.a), col.a);   // decal
+        else col *= t;                                                      // modulate
+    }
+    if (col.a <= 0.0) discard;
+    if (uFog) {
+        float f = uFogEnd > uFogStart ? clamp((uFogEnd - vEyeDepth) / (uFogEnd - uFogStart), 0.0, 1.0)
+                                      : (vEyeDepth < uFogEnd ? 1.0 : 0.0);
+        col.rgb = mix(uFogColor, col.rgb, f);
+    }
+    fragColor = col;
+}
+)";
+
+// Frustum planes (a, b, c, d) with the inside positive, from proj * view.
+std::array<QVector4D, 6> frustumPlanes(const QMatrix4x4& m)
 {
-    samples_ = wanted;
+    const QVector4D r0 = m.row(0), r1 = m.row(1), r2 = m.row(2), r3 = m.row(3);
+    std::array<QVector4D, 6> p = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (QVector4D& v : p) {
+        const float len = v.toVector3D().length();
+        if (len > 0)
+            v /= len;
+    }
+    return p;
 }
 
-RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float, float)
+bool finite(float v)
 {
-    auto* f = QOpenGLContext::currentContext()->extraFunctions();
-    f->glBindFramebuffer(GL_FRAMEBUFFER, target);
-    f->glViewport(0, 0, deviceW, deviceH);
+    return std::isfinite(v);
+}
+
+} // namespace
+
+Renderer::~Renderer()
+{
+    if (!initialized_)
+        return;
+    for (auto& [id, t] : textures_)
+        f_->glDeleteTextures(1, &t.tex);
+    for (auto& [id, m] : meshes_) {
+        f_->glDeleteVertexArrays(1, &m.vao);
+        f_->glDeleteBuffers(1, &m.vbo);
+        f_->glDeleteBuffers(1, &m.ibo);
+    }
+    for (Atlas& a : atlases_)
+        if (a.tex)
+            f_->glDeleteTextures(1, &a.tex);
+    f_->glDeleteVertexArrays(1, &quadVao_);
+    f_->glDeleteBuffers(1, &quadVbo_);
+    f_->glDeleteVertexArrays(1, &textVao_);
+    f_->glDeleteBuffers(1, &textVbo_);
+    f_->glDeleteSamplers(1, &worldSampler_);
+    f_->glDeleteSamplers(1, &hudSampler_);
+    releaseTarget();
+}
+
+void Renderer::initialize()
+{
+    f_ = QOpenGLContext::currentContext()->extraFunctions();
+    prog_ = std::make_unique<QOpenGLShaderProgram>();
+    if (!prog_->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
+        !prog_->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) || !prog_->link())
+        qFatal("scene shaders: %s", qPrintable(prog_->log()));
+    auto loc = [this](const char* n) { return prog_->uniformLocation(n); };
+    u_ = {loc("uModel"),      loc("uView"),         loc("uProj"),       loc("uNormalMat"), loc("uTex"),
+          loc("uHasTex"),     loc("uMode"),         loc("uLit"),        loc("uFog"),       loc("uEmission"),
+          loc("uMatAmbient"), loc("uDiffuse"),      loc("uSceneAmbient"), loc("uLightCount"), loc("uLightPos"),
+          loc("uLightColor"), loc("uLightAtt"),     loc("uFogStart"),   loc("uFogEnd"),    loc("uFogColor")};
+
+    auto setupLayout = [this] {
+        const GLsizei stride = sizeof(MeshVertex);
+        f_->glEnableVertexAttribArray(0);
+        f_->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        f_->glEnableVertexAttribArray(1);
+        f_->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+        f_->glEnableVertexAttribArray(2);
+        f_->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    };
+    const MeshVertex quad[4] = {{-0.5f, -0.5f, 0, 0, 0, 1, 0, 0},
+                                {0.5f, -0.5f, 0, 0, 0, 1, 1, 0},
+                                {-0.5f, 0.5f, 0, 0, 0, 1, 0, 1},
+                                {0.5f, 0.5f, 0, 0, 0, 1, 1, 1}};
+    f_->glGenVertexArrays(1, &quadVao_);
+    f_->glBindVertexArray(quadVao_);
+    f_->glGenBuffers(1, &quadVbo_);
+    f_->glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    f_->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    setupLayout();
+    f_->glGenVertexArrays(1, &textVao_);
+    f_->glBindVertexArray(textVao_);
+    f_->glGenBuffers(1, &textVbo_);
+    f_->glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    setupLayout();
+    f_->glBindVertexArray(0);
+
+    f_->glGenSamplers(1, &worldSampler_);
+    f_->glSamplerParameteri(worldSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    f_->glSamplerParameteri(worldSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    f_->glSamplerParameteri(worldSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    f_->glSamplerParameteri(worldSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    f_->glGenSamplers(1, &hudSampler_);
+    f_->glSamplerParameteri(hudSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    f_->glSamplerParameteri(hudSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    f_->glSamplerParameteri(hudSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    f_->glSamplerParameteri(hudSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    f_->glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    initialized_ = true;
+}
+
+// ---- targets ----
+
+void Renderer::releaseTarget()
+{
+    if (fbo_)
+        f_->glDeleteFramebuffers(1, &fbo_);
+    if (colorRb_)
+        f_->glDeleteRenderbuffers(1, &colorRb_);
+    if (depthRb_)
+        f_->glDeleteRenderbuffers(1, &depthRb_);
+    fbo_ = colorRb_ = depthRb_ = 0;
+    fboW_ = fboH_ = fboSamples_ = 0;
+}
+
+void Renderer::ensureTarget(int w, int h)
+{
+    int samples = std::min(wantedSamples_, maxSamples_);
+    if (samples < 2)
+        samples = 0;
+    if (samples == 0) {
+        if (fbo_)
+            releaseTarget();
+        effectiveSamples_ = 0;
+        return;
+    }
+    if (fbo_ && fboW_ == w && fboH_ == h && fboSamples_ == samples)
+        return;
+    releaseTarget();
+    f_->glGenFramebuffers(1, &fbo_);
+    f_->glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    f_->glGenRenderbuffers(1, &colorRb_);
+    f_->glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    f_->glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    f_->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    f_->glGenRenderbuffers(1, &depthRb_);
+    f_->glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    f_->glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    f_->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    if (f_->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // The driver refused this sample count: draw without anti-aliasing.
+        releaseTarget();
+        effectiveSamples_ = 0;
+        return;
+    }
+    fboW_ = w;
+    fboH_ = h;
+    fboSamples_ = samples;
+    effectiveSamples_ = samples;
+}
+
+// ---- resources ----
+
+GLuint Renderer::textureFor(const Material* m)
+{
+    if (!m || !m->textureEnabled || m->image().isNull())
+        return 0;
+    Texture& t = textures_[m->id()];
+    if (t.tex && t.version == m->imageVersion())
+        return t.tex;
+    if (!t.tex)
+        f_->glGenTextures(1, &t.tex);
+    t.owner = m->weak_from_this();
+    t.version = m->imageVersion();
+    // GL's first row is the bottom (v = 0), the image's the top.
+    const QImage img = m->image().mirrored(false, true);
+    f_->glBindTexture(GL_TEXTURE_2D, t.tex);
+    f_->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    f_->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     img.constBits());
+    f_->glGenerateMipmap(GL_TEXTURE_2D);
+    return t.tex;
+}
+
+const Renderer::GpuMesh* Renderer::meshFor(const std::shared_ptr<const MeshData>& data)
+{
+    GpuMesh& g = meshes_[data->id];
+    if (g.vao)
+        return &g;
+    g.owner = data;
+    g.count = GLsizei(data->indices.size());
+    f_->glGenVertexArrays(1, &g.vao);
+    f_->glBindVertexArray(g.vao);
+    f_->glGenBuffers(1, &g.vbo);
+    f_->glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    f_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data->vertices.size() * sizeof(MeshVertex)), data->vertices.data(),
+                     GL_STATIC_DRAW);
+    f_->glGenBuffers(1, &g.ibo);
+    f_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    f_->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data->indices.size() * sizeof(quint32)),
+                     data->indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    f_->glEnableVertexAttribArray(0);
+    f_->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    f_->glEnableVertexAttribArray(1);
+    f_->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    f_->glEnableVertexAttribArray(2);
+    f_->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    f_->glBindVertexArray(0);
+    return &g;
+}
+
+// Drops GPU copies of materials and meshes nobody holds any more.
+void Renderer::sweep()
+{
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            f_->glDeleteTextures(1, &it->second.tex);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.owner.expired()) {
+            f_->glDeleteVertexArrays(1, &it->second.vao);
+            f_->glDeleteBuffers(1, &it->second.vbo);
+            f_->glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- fonts ----
+
+Renderer::Atlas& Renderer::atlas(HudFont font)
+{
+    Atlas& a = atlases_[font == HudFont::Large ? 0 : 1];
+    if (a.image.isNull()) {
+        a.image = QImage(512, 256, QImage::Format_ARGB32_Premultiplied);
+        a.image.fill(Qt::transparent);
+        const QFontMetricsF fm(makeHudFont(font));
+        a.ascent = int(std::ceil(fm.ascent()));
+        a.lineHeight = QtFontMetrics().lineHeight(font);
+    }
+    return a;
+}
+
+const Renderer::Glyph& Renderer::glyph(Atlas& a, HudFont font, char32_t ch)
+{
+    auto it = a.glyphs.constFind(ch);
+    if (it != a.glyphs.cend())
+        return *it;
+    Glyph g;
+    g.advance = QtFontMetrics().glyphAdvance(font, ch);
+    const QFont qf = makeHudFont(font);
+    const QString s = QString::fromUcs4(&ch, 1);
+    const QRectF ink = QFontMetricsF(qf).boundingRect(s);
+    if (ch > 32 && !ink.isEmpty()) {
+        const int left = int(std::floor(ink.left())) - 1, top = int(std::floor(ink.top())) - 1;
+        const int w = int(std::ceil(ink.right())) + 1 - left, h = int(std::ceil(ink.bottom())) + 1 - top;
+        if (a.penX + w + 1 > a.image.width()) {
+            a.penX = 1;
+            a.penY += a.rowH + 1;
+            a.rowH = 0;
+        }
+        if (a.penY + h + 1 > a.image.height()) {
+            QImage bigger(a.image.width(), a.image.height() * 2, a.image.format());
+            bigger.fill(Qt::transparent);
+            QPainter(&bigger).drawImage(0, 0, a.image);
+            a.image = bigger;
+            // Texture coordinates of earlier glyphs are in pixels, so they stay valid.
+        }
+        QPainter p(&a.image);
+        p.setFont(qf);
+        p.setPen(Qt::white);
+        p.drawText(QPointF(a.penX - left, a.penY - top), s);
+        g.x = float(a.penX);
+        g.y = float(a.penY);
+        g.w = float(w);
+        g.h = float(h);
+        g.left = float(left);
+        g.top = float(top);
+        a.penX += w + 1;
+        a.rowH = std::max(a.rowH, h);
+        ++a.version;
+    }
+    return *a.glyphs.insert(ch, g);
+}
+
+// ---- drawing ----
+
+bool Renderer::applyMaterial(const Material* m, bool lit, float extraAlpha)
+{
+    if (!m)
+        return false;
+    const GLuint tex = textureFor(m);
+    prog_->setUniformValue(u_.hasTex, tex != 0);
+    if (tex) {
+        f_->glActiveTexture(GL_TEXTURE0);
+        f_->glBindTexture(GL_TEXTURE_2D, tex);
+    }
+    prog_->setUniformValue(u_.mode, int(m->mode));
+    prog_->setUniformValue(u_.lit, lit);
+    prog_->setUniformValue(u_.emission, m->emission);
+    prog_->setUniformValue(u_.matAmbient, m->ambient);
+    QVector4D d = m->diffuse;
+    d.setW(d.w() * extraAlpha);
+    prog_->setUniformValue(u_.diffuse, d);
+    if (m->blended) {
+        f_->glEnable(GL_BLEND);
+        f_->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        f_->glDisable(GL_BLEND);
+    }
+    return true;
+}
+
+void Renderer::collect(const Object* obj, const QMatrix4x4& parentWorld)
+{
+    if (!obj->visible())
+        return;
+    QMatrix4x4 world = parentWorld;
+    if (obj->isHud()) {
+        hud_.push_back(obj);
+    } else {
+        const auto* o3 = static_cast<const Object3D*>(obj);
+        world = parentWorld * o3->localMatrix();
+        switch (obj->kind()) {
+        case Kind::Mesh:
+        case Kind::Plane:
+        case Kind::FacingSprite:
+            drawables_.push_back({o3, world});
+            break;
+        case Kind::SkyBox:
+            skies_.push_back({o3, world});
+            break;
+        case Kind::Light:
+            lights_.push_back({o3, world});
+            break;
+        default:
+            break;
+        }
+    }
+    for (const Object* c : obj->children())
+        collect(c, world);
+}
+
+void Renderer::drawSky(const SkyBox* sky, const QMatrix4x4& world, const Camera& cam)
+{
+    // Face axes in the box's frame (X = up x direction, Y = up, Z = direction),
+    // as seen from inside: the image's right and up, and the face centre.
+    struct Face {
+        SkyFace face;
+        QVector3D a, b, c;
+    };
+    const float top = 1.0f - sky->cloudsOffset;
+    const Face faces[7] = {
+        {SkyFace::Front, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {SkyFace::Back, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+        {SkyFace::Left, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}},    {SkyFace::Right, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0}},
+        {SkyFace::Top, {-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},   {SkyFace::Bottom, {-1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+        {SkyFace::Clouds, {-1, 0, 0}, {0, 0, -1}, {0, top, 0}},
+    };
+    QMatrix4x4 frame = world;
+    const QVector3D eye = cam.worldPosition();
+    frame.setColumn(3, QVector4D(eye, 1));
+    frame.scale((cam.nearPlane() + cam.depthOfView()) / 2);
+    for (const Face& fc : faces) {
+        const Material* m = sky->faceSlot(fc.face).resolve(scene_.materials());
+        if (!applyMaterial(m, false, 1.0f))
+            continue;
+        const QVector3D n = QVector3D::crossProduct(fc.a, fc.b);
+        const QMatrix4x4 local(2 * fc.a.x(), 2 * fc.b.x(), n.x(), fc.c.x(), 2 * fc.a.y(), 2 * fc.b.y(), n.y(),
+                               fc.c.y(), 2 * fc.a.z(), 2 * fc.b.z(), n.z(), fc.c.z(), 0, 0, 0, 1);
+        const QMatrix4x4 model = frame * local;
+        prog_->setUniformValue(u_.model, model);
+        prog_->setUniformValue(u_.normalMat, model.normalMatrix());
+        f_->glBindSampler(0, fc.face == SkyFace::Clouds ? worldSampler_ : hudSampler_);
+        f_->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+}
+
+void Renderer::drawHudSprite(const HudSprite* s)
+{
+    const float w = s->width(), h = s->height();
+    const double cx = s->center().x(), cy = s->center().y();
+    if (!finite(w) || !finite(h) || w <= 0 || h <= 0 || !std::isfinite(cx) || !std::isfinite(cy) ||
+        !finite(s->alpha()))
+        return;
+    if (!applyMaterial(s->materialSlot().resolve(scene_.materials()), false, s->alpha()))
+        return;
+    QMatrix4x4 model;
+    model.translate(float(cx), float(cy));
+    model.scale(w, -h, 1); // y down: the image's top row at the sprite's top
+    prog_->setUniformValue(u_.model, model);
+    f_->glBindVertexArray(quadVao_);
+    f_->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void Renderer::drawHudText(const HudText* t)
+{
+    if (t->text().isEmpty() || !std::isfinite(t->position().x()) || !std::isfinite(t->position().y()))
+        return;
+    Atlas& a = atlas(t->font());
+    textVerts_.clear();
+    const float x0 = std::round(float(t->position().x()));
+    float baseline = std::round(float(t->position().y())) + float(a.ascent);
+    for (const QString& line : splitTextLines(t->text())) {
+        float x = x0;
+        for (char32_t ch : line.toUcs4()) {
+            const Glyph& g = glyph(a, t->font(), ch);
+            if (g.w > 0) {
+                const float l = x + g.left, tp = baseline + g.top, r = l + g.w, b = tp + g.h;
+                const float u0 = g.x, v0 = g.y, u1 = g.x + g.w, v1 = g.y + g.h;
+                const float quad[6][4] = {{l, tp, u0, v0}, {l, b, u0, v1}, {r, tp, u1, v0},
+                                          {r, tp, u1, v0}, {l, b, u0, v1}, {r, b, u1, v1}};
+                for (const auto& q : quad)
+                    textVerts_.insert(textVerts_.end(), {q[0], q[1], 0, 0, 0, 1, q[2], q[3]});
+            }
+            x += float(g.advance);
+        }
+        baseline += float(a.lineHeight);
+    }
+    if (textVerts_.empty())
+        return;
+    // Pixel coordinates into texture coordinates of the (possibly grown) atlas.
+    const float iw = 1.0f / float(a.image.width()), ih = 1.0f / float(a.image.height());
+    for (size_t i = 0; i < textVerts_.size(); i += 8) {
+        textVerts_[i + 6] *= iw;
+        textVerts_[i + 7] *= ih;
+    }
+    if (!a.tex)
+        f_->glGenTextures(1, &a.tex);
+    f_->glActiveTexture(GL_TEXTURE0);
+    f_->glBindTexture(GL_TEXTURE_2D, a.tex);
+    if (a.uploaded != a.version) {
+        const QImage img = a.image.convertToFormat(QImage::Format_RGBA8888);
+        f_->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         img.constBits());
+        a.uploaded = a.version;
+    }
+    const QVector4D c = t->color();
+    prog_->setUniformValue(u_.hasTex, true);
+    prog_->setUniformValue(u_.mode, 0);
+    prog_->setUniformValue(u_.lit, false);
+    prog_->setUniformValue(u_.emission, c.toVector3D());
+    prog_->setUniformValue(u_.matAmbient, QVector3D(0, 0, 0));
+    prog_->setUniformValue(u_.diffuse, QVector4D(0, 0, 0, c.w()));
+    f_->glEnable(GL_BLEND);
+    f_->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    prog_->setUniformValue(u_.model, QMatrix4x4());
+    f_->glBindVertexArray(textVao_);
+    f_->glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    f_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(textVerts_.size() * sizeof(float)), textVerts_.data(),
+                     GL_STREAM_DRAW);
+    f_->glDrawArrays(GL_TRIANGLES, 0, GLsizei(textVerts_.size() / 8));
+}
+
+RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float logicalW, float logicalH)
+{
+    RenderStats stats;
+    if (!initialized_)
+        return stats;
+    ++frame_;
+    if (frame_ % 120 == 0)
+        sweep();
+    ensureTarget(deviceW, deviceH);
+    const GLuint drawFbo = fbo_ ? fbo_ : target;
+    f_->glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+    f_->glViewport(0, 0, deviceW, deviceH);
     const QVector3D bg = scene_.background();
-    f->glClearColor(bg.x(), bg.y(), bg.z(), 1);
-    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return {};
+    f_->glClearColor(bg.x(), bg.y(), bg.z(), 1);
+    f_->glDepthMask(GL_TRUE);
+    f_->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    drawables_.clear();
+    skies_.clear();
+    lights_.clear();
+    hud_.clear();
+    collect(scene_.root(), QMatrix4x4());
+
+    prog_->bind();
+    prog_->setUniformValue(u_.tex, 0);
+    prog_->setUniformValue(u_.sceneAmbient, scene_.ambient());
+
+    const Camera* cam = scene_.camera();
+    if (cam && cam->shown() && deviceW > 0 && deviceH > 0) {
+        view_ = cam->viewMatrix();
+        proj_ = cam->projectionMatrix(logicalW, logicalH);
+        prog_->setUniformValue(u_.view, view_);
+        prog_->setUniformValue(u_.proj, proj_);
+
+        // Lights
+        QVector3D pos[kMaxLights], col[kMaxLights], att[kMaxLights];
+        int n = 0;
+        for (const Drawable& d : lights_) {
+            if (n == kMaxLights)
+                break;
+            const auto* l = static_cast<const Light*>(d.obj);
+            pos[n] = d.world.column(3).toVector3D();
+            col[n] = l->diffuse;
+            att[n] = QVector3D(l->constantAttenuation, l->linearAttenuation, l->quadraticAttenuation);
+            ++n;
+        }
+        prog_->setUniformValue(u_.lightCount, n);
+        prog_->setUniformValueArray(u_.lightPos, pos, kMaxLights);
+        prog_->setUniformValueArray(u_.lightColor, col, kMaxLights);
+        prog_->setUniformValueArray(u_.lightAtt, att, kMaxLights);
+
+        // Sky first: no depth, no light, no fog.
+        prog_->setUniformValue(u_.fog, false);
+        f_->glDisable(GL_DEPTH_TEST);
+        f_->glDepthMask(GL_FALSE);
+        f_->glDisable(GL_CULL_FACE);
+        f_->glBindVertexArray(quadVao_);
+        for (const Drawable& d : skies_)
+            drawSky(static_cast<const SkyBox*>(d.obj), d.world, *cam);
+
+        const Fog& fog = scene_.fog();
+        prog_->setUniformValue(u_.fog, fog.enabled);
+        prog_->setUniformValue(u_.fogStart, fog.start);
+        prog_->setUniformValue(u_.fogEnd, fog.end);
+        prog_->setUniformValue(u_.fogColor, fog.color);
+        f_->glEnable(GL_DEPTH_TEST);
+        f_->glDepthFunc(GL_LEQUAL);
+        f_->glDepthMask(GL_TRUE);
+        f_->glEnable(GL_CULL_FACE);
+        f_->glCullFace(GL_BACK);
+        f_->glBindSampler(0, worldSampler_);
+
+        const auto planes = frustumPlanes(proj_ * view_);
+        const QMatrix4x4 camWorld = cam->worldMatrix();
+        const QVector3D eye = camWorld.column(3).toVector3D();
+        const QVector3D camRight = -camWorld.column(0).toVector3D(); // the viewer's right
+        const QVector3D camUp = camWorld.column(1).toVector3D();
+        const QVector3D camFwd = camWorld.column(2).toVector3D();
+        const float reach = cam->depthOfView();
+        for (const Drawable& d : drawables_) {
+            const Object3D* o = d.obj;
+            float radius = 0;
+            const MaterialSlot* slot = nullptr;
+            const MeshData* mesh = nullptr;
+            QMatrix4x4 model = d.world;
+            switch (o->kind()) {
+            case Kind::Mesh: {
+                const auto* m = static_cast<const Mesh*>(o);
+                if (!m->data())
+                    continue;
+                mesh = m->data().get();
+                radius = mesh->radius;
+                slot = &m->materialSlot();
+                break;
+            }
+            case Kind::Plane: {
+                const auto* p = static_cast<const Plane*>(o);
+                if (!finite(p->width()) || !finite(p->height()))
+                    continue;
+                radius = 0.5f * std::hypot(p->width(), p->height());
+                slot = &p->materialSlot();
+                model.scale(p->width(), p->height(), 1);
+                break;
+            }
+            case Kind::FacingSprite: {
+                const auto* s = static_cast<const FacingSprite*>(o);
+                if (!finite(s->width()) || !finite(s->height()))
+                    continue;
+                radius = 0.5f * std::hypot(s->width(), s->height());
+                slot = &s->materialSlot();
+                const QVector3D c = d.world.column(3).toVector3D();
+                model = QMatrix4x4(camRight.x() * s->width(), camUp.x() * s->height(), -camFwd.x(), c.x(),
+                                   camRight.y() * s->width(), camUp.y() * s->height(), -camFwd.y(), c.y(),
+                                   camRight.z() * s->width(), camUp.z() * s->height(), -camFwd.z(), c.z(), 0, 0,
+                                   0, 1);
+                break;
+            }
+            default:
+                continue;
+            }
+            const QVector3D centre = d.world.column(3).toVector3D();
+            bool out = (centre - eye).length() - radius > reach;
+            for (const QVector4D& pl : planes)
+                if (!out && QVector3D::dotProduct(pl.toVector3D(), centre) + pl.w() < -radius)
+                    out = true;
+            if (out) {
+                ++stats.culledObjects;
+                continue;
+            }
+            if (!applyMaterial(slot->resolve(scene_.materials()), true, 1.0f))
+                continue; // an unknown material draws nothing
+            prog_->setUniformValue(u_.model, model);
+            prog_->setUniformValue(u_.normalMat, d.world.normalMatrix());
+            if (mesh) {
+                const GpuMesh* g = meshFor(static_cast<const Mesh*>(o)->data());
+                f_->glBindVertexArray(g->vao);
+                f_->glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+            } else {
+                f_->glBindVertexArray(quadVao_);
+                if (o->kind() == Kind::FacingSprite)
+                    f_->glDisable(GL_CULL_FACE);
+                f_->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+                if (o->kind() == Kind::FacingSprite)
+                    f_->glEnable(GL_CULL_FACE);
+            }
+            ++stats.drawnObjects;
+        }
+    }
+
+    // Interface: pixels, y down, in tree order.
+    f_->glDisable(GL_DEPTH_TEST);
+    f_->glDepthMask(GL_FALSE);
+    f_->glDisable(GL_CULL_FACE);
+    f_->glBindSampler(0, hudSampler_);
+    QMatrix4x4 ortho;
+    ortho.ortho(0, logicalW, logicalH, 0, -1, 1);
+    prog_->setUniformValue(u_.view, QMatrix4x4());
+    prog_->setUniformValue(u_.proj, ortho);
+    prog_->setUniformValue(u_.normalMat, QMatrix3x3());
+    prog_->setUniformValue(u_.fog, false);
+    for (const Object* o : hud_) {
+        if (o->kind() == Kind::HudSprite)
+            drawHudSprite(static_cast<const HudSprite*>(o));
+        else
+            drawHudText(static_cast<const HudText*>(o));
+        ++stats.hudObjects;
+    }
+
+    f_->glBindVertexArray(0);
+    f_->glBindSampler(0, 0);
+    f_->glDisable(GL_BLEND);
+    f_->glDepthMask(GL_TRUE);
+    prog_->release();
+
+    if (fbo_) {
+        f_->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        f_->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        f_->glBlitFramebuffer(0, 0, deviceW, deviceH, 0, 0, deviceW, deviceH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    f_->glBindFramebuffer(GL_FRAMEBUFFER, target);
+    return stats;
 }
 
 } // namespace mf::render

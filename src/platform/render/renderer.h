@@ -1,22 +1,99 @@
 #pragma once
-// The OpenGL side of the view (internal to the render folder).
+// The OpenGL side of the view (internal to the render folder). Everything here
+// runs with the view's context current.
 #include "platform/render/sceneview.h"
+
+#include <QHash>
+#include <QImage>
+#include <QMatrix4x4>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLShaderProgram>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace mf::render {
 
 class Renderer {
 public:
     explicit Renderer(scene::Scene& scene) : scene_(scene) {}
-    ~Renderer();
+    ~Renderer(); // with the context current
     void initialize();
-    // Draws into the framebuffer target (device pixels), HUD in logical pixels.
+    // Draws into the framebuffer `target` (device pixels); the interface is laid
+    // out in logical pixels.
     RenderStats render(unsigned target, int deviceW, int deviceH, float logicalW, float logicalH);
-    void setSamples(int wanted);
-    int samples() const { return samples_; }
+    void setSamples(int wanted) { wantedSamples_ = wanted; }
+    int samples() const { return initialized_ ? effectiveSamples_ : wantedSamples_; }
 
 private:
+    struct Texture {
+        std::weak_ptr<const scene::Material> owner;
+        GLuint tex = 0;
+        quint64 version = 0;
+    };
+    struct GpuMesh {
+        std::weak_ptr<const scene::MeshData> owner;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct Glyph {
+        float x = 0, y = 0, w = 0, h = 0; // in the atlas, pixels
+        float left = 0, top = 0;          // ink box relative to the pen on the baseline
+        int advance = 0;
+    };
+    struct Atlas {
+        QImage image;
+        QHash<char32_t, Glyph> glyphs;
+        int penX = 1, penY = 1, rowH = 0;
+        int ascent = 0, lineHeight = 0;
+        GLuint tex = 0;
+        quint64 version = 1, uploaded = 0;
+    };
+    struct Drawable {
+        const scene::Object3D* obj;
+        QMatrix4x4 world;
+    };
+
+    void collect(const scene::Object* obj, const QMatrix4x4& parentWorld);
+    void ensureTarget(int w, int h);
+    void releaseTarget();
+    GLuint textureFor(const scene::Material* m);
+    const GpuMesh* meshFor(const std::shared_ptr<const scene::MeshData>& data);
+    void sweep();
+    bool applyMaterial(const scene::Material* m, bool lit, float extraAlpha);
+    void drawSky(const scene::SkyBox* sky, const QMatrix4x4& world, const scene::Camera& cam);
+    void drawHudSprite(const scene::HudSprite* s);
+    void drawHudText(const scene::HudText* t);
+    Atlas& atlas(scene::HudFont f);
+    const Glyph& glyph(Atlas& a, scene::HudFont f, char32_t ch);
+
     scene::Scene& scene_;
-    int samples_ = 0;
+    QOpenGLExtraFunctions* f_ = nullptr;
+    bool initialized_ = false;
+    std::unique_ptr<QOpenGLShaderProgram> prog_;
+    struct {
+        int model, view, proj, normalMat, tex, hasTex, mode, lit, fog, emission, matAmbient, diffuse, sceneAmbient,
+            lightCount, lightPos, lightColor, lightAtt, fogStart, fogEnd, fogColor;
+    } u_{};
+    GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLuint textVao_ = 0, textVbo_ = 0;
+    GLuint worldSampler_ = 0, hudSampler_ = 0;
+    int maxSamples_ = 0;
+    int wantedSamples_ = 0, effectiveSamples_ = 0;
+    GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    int fboW_ = 0, fboH_ = 0, fboSamples_ = 0;
+    std::unordered_map<quint64, Texture> textures_;
+    std::unordered_map<quint64, GpuMesh> meshes_;
+    Atlas atlases_[2];
+    quint64 frame_ = 0;
+
+    // Per frame
+    std::vector<Drawable> drawables_;
+    std::vector<Drawable> skies_;
+    std::vector<Drawable> lights_;
+    std::vector<const scene::Object*> hud_;
+    std::vector<float> textVerts_;
+    QMatrix4x4 view_, proj_;
 };
 
 } // namespace mf::render

@@ -210,8 +210,7 @@ public:
     const QString& materialName(SkyFace f) const { return faces_[int(f)].name(); }
     void setMaterialName(SkyFace f, const QString& name) { faces_[int(f)].setName(name); }
     const MaterialSlot& faceSlot(SkyFace f) const { return faces_[int(f)]; }
-    float cloudsOffset = 0.2f; // the clouds layer lies this far (box half-size 1) below the top
-    float cloudsSize = 32.0f;  // texture repeats across the clouds layer
+    float cloudsOffset = 0.2f; // the clouds layer spans the box this far (box half-size 1) below the top
 
 private:
     friend class Scene;

@@ -1,0 +1,316 @@
+// Renders a small scene through the real OpenGL view and checks pixels: a
+// textured wall mesh, a lit floor, a sky box, back-face culling, an unknown
+// material, an interface sprite and a text. The frame is written next to the
+// test executable (scene_gl_test.png) for a person to look at.
+#include "platform/render/sceneview.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+using namespace mf;
+using namespace mf::scene;
+
+namespace {
+
+const QColor kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255), kYellow(255, 255, 0);
+
+// Four quadrants: red, green / blue, yellow (top row first), written as TGA.
+void writeQuadrantTga(const QString& path)
+{
+    const int n = 64;
+    std::vector<unsigned char> px(size_t(n * n * 4));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const QColor c = y < n / 2 ? (x < n / 2 ? kRed : kGreen) : (x < n / 2 ? kBlue : kYellow);
+            unsigned char* p = &px[size_t((y * n + x) * 4)];
+            p[0] = uchar(c.red());
+            p[1] = uchar(c.green());
+            p[2] = uchar(c.blue());
+            p[3] = 255;
+        }
+    ASSERT_TRUE(stbi_write_tga(QFile::encodeName(path).constData(), n, n, 4, px.data()));
+}
+
+QImage solid(QColor c, int w = 4, int h = 4)
+{
+    QImage img(w, h, QImage::Format_RGBA8888);
+    img.fill(c);
+    return img;
+}
+
+void writeWallObj(const QString& path)
+{
+    // A 20 x 20 quad in the plane x = 0 facing -x, UV (0,0) at the viewer's lower left.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("v 0 10 -10\nv 0 -10 -10\nv 0 -10 10\nv 0 10 10\n"
+            "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+            "f 1/1 2/2 3/3 4/4\n");
+}
+
+bool near(QColor got, QColor want, int tol = 8)
+{
+    return std::abs(got.red() - want.red()) <= tol && std::abs(got.green() - want.green()) <= tol &&
+           std::abs(got.blue() - want.blue()) <= tol;
+}
+
+std::string str(QColor c)
+{
+    return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()).toStdString();
+}
+
+#define EXPECT_PIXEL(img, x, y, want, tol) \
+    EXPECT_TRUE(near((img).pixelColor(x, y), want, tol)) << "pixel (" << (x) << "," << (y) << ") is " \
+                                                          << str((img).pixelColor(x, y)) << ", want " << str(want)
+
+struct SmallScene {
+    QTemporaryDir dir;
+    Scene sc;
+    Camera* cam = nullptr;
+    Mesh* wall = nullptr;
+    Plane* floor = nullptr;
+    Plane* front = nullptr;
+    Plane* back = nullptr;
+    Plane* unknown = nullptr;
+    Light* light = nullptr;
+    SkyBox* sky = nullptr;
+    Dummy* hud = nullptr;
+    Dummy* hiddenLayer = nullptr;
+    HudSprite* sprite = nullptr;
+    HudSprite* over = nullptr;
+    HudText* text = nullptr;
+
+    SmallScene()
+    {
+        writeQuadrantTga(dir.filePath("quad.tga"));
+        writeWallObj(dir.filePath("wall.obj"));
+        QImage skyImg(64, 64, QImage::Format_RGBA8888);
+        skyImg.fill(QColor(255, 0, 255));
+        for (int y = 0; y < 64; ++y)
+            for (int x = 32; x < 64; ++x)
+                skyImg.setPixelColor(x, y, QColor(0, 255, 255));
+        skyImg.save(dir.filePath("sky_front.png"));
+        solid(Qt::white).save(dir.filePath("white.png"));
+
+        MaterialLibrary& lib = sc.materials();
+        lib.add("wallmat", dir.filePath("quad.tga")).setEmission(1);
+        lib.add("floormat", dir.filePath("white.png")); // lit only
+        lib.add("sky_front", dir.filePath("sky_front.png")).setEmission(1);
+        lib.add("red", solid(kRed)).setEmission(1);
+        lib.add("yellow", solid(kYellow)).setEmission(1);
+        lib.add("blue", solid(kBlue)).setEmission(1);
+        lib.add("black", solid(Qt::black));
+        lib.add("red", solid(kGreen)).setEmission(1); // a later twin never wins
+        sc.setAmbient({0, 0, 0});
+        sc.fog().start = 10;
+        sc.fog().end = 1000;
+
+        auto* world = sc.create<Dummy>();
+        cam = sc.create<Camera>(world);
+        cam->setPosition(0, 0, 10);
+        cam->setDirection(1, 0, 0);
+        cam->setUp(0, 0, 1);
+        cam->setDepthOfView(250);
+        sc.setCamera(cam);
+
+        sky = sc.create<SkyBox>(world);
+        sky->setUp(0, 0, 1);
+        sky->setDirection(1, 0, 0);
+        sky->setMaterialName(SkyFace::Front, "sky_front");
+
+        light = sc.create<Light>(world);
+        light->setPosition(20, 0, 2);
+        light->setDiffuse(1, 0.5f, 0);
+        light->setAttenuation(1, 0, 0);
+
+        wall = sc.create<Mesh>(world);
+        wall->loadFromFile(dir.filePath("wall.obj"));
+        wall->setMaterialName("wallmat");
+        wall->setPosition(30, 0, 10);
+
+        floor = sc.create<Plane>(world);
+        floor->setSize(200, 200);
+        floor->setMaterialName("floormat");
+
+        front = sc.create<Plane>(world); // faces the camera: drawn
+        front->setSize(10, 10);
+        front->setPosition(40, -15, 18);
+        front->setDirection(-1, 0, 0);
+        front->setUp(0, 0, 1);
+        front->setMaterialName("red");
+
+        back = sc.create<Plane>(world); // shows its back: culled
+        back->setSize(10, 10);
+        back->setPosition(40, 15, 18);
+        back->setUp(0, 0, 1);
+        back->setDirection(1, 0, 0);
+        back->setMaterialName("red");
+
+        unknown = sc.create<Plane>(world); // names no material: draws nothing
+        unknown->setSize(20, 20);
+        unknown->setPosition(25, 0, 10);
+        unknown->setUp(0, 0, 1);
+        unknown->setDirection(-1, 0, 0);
+        unknown->setMaterialName("no-such-material");
+
+        auto* far = sc.create<Plane>(world); // beyond the depth of view
+        far->setPosition(600, 0, 10);
+        far->setDirection(-1, 0, 0);
+        far->setSize(100, 100);
+        far->setMaterialName("red");
+        auto* behind = sc.create<Plane>(world); // behind the camera
+        behind->setPosition(-50, 0, 10);
+        behind->setDirection(1, 0, 0);
+        behind->setMaterialName("red");
+
+        hud = sc.create<Dummy>();
+        sprite = sc.create<HudSprite>(hud);
+        sprite->setCenter(40, 200);
+        sprite->setSize(40, 20);
+        sprite->setMaterialName("yellow");
+        over = sc.create<HudSprite>(hud); // drawn after: covers the sprite's right half
+        over->setCenter(60, 200);
+        over->setSize(20, 20);
+        over->setMaterialName("blue");
+        auto* backdrop = sc.create<HudSprite>(hud);
+        backdrop->setCenter(270, 200);
+        backdrop->setSize(90, 80);
+        backdrop->setMaterialName("black");
+        text = sc.create<HudText>(hud);
+        text->setPosition(240, 165);
+        text->setText("W\r\nW");
+        hiddenLayer = sc.create<Dummy>(hud);
+        hiddenLayer->setVisible(false);
+        auto* hiddenSprite = sc.create<HudSprite>(hiddenLayer);
+        hiddenSprite->setCenter(150, 20);
+        hiddenSprite->setSize(20, 20);
+        hiddenSprite->setMaterialName("yellow");
+    }
+};
+
+class SceneGl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view = std::make_unique<render::SceneView>(s.sc);
+        view->resize(320, 240);
+        view->show();
+        QElapsedTimer t;
+        t.start();
+        while (!view->isValid() && t.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(view->isValid());
+    }
+    QImage frame() { return view->grabFrame().convertToFormat(QImage::Format_RGB32); }
+
+    SmallScene s;
+    std::unique_ptr<render::SceneView> view;
+};
+
+// Tight box of the pixels brighter than 128 inside r.
+QRect brightBox(const QImage& img, QRect r)
+{
+    QRect box;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(img.pixel(x, y)) > 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+TEST_F(SceneGl, DrawsTheSmallScene)
+{
+    const QImage img = frame();
+    ASSERT_EQ(img.size(), QSize(320, 240));
+    img.save(QCoreApplication::applicationDirPath() + "/scene_gl_test.png");
+
+    // The wall's texture is upright and not mirrored; the unknown-material plane
+    // in front of it draws nothing.
+    EXPECT_PIXEL(img, 135, 90, kRed, 12);
+    EXPECT_PIXEL(img, 185, 90, kGreen, 12);
+    EXPECT_PIXEL(img, 135, 150, kBlue, 12);
+    EXPECT_PIXEL(img, 185, 150, kYellow, 12);
+    // Floor right under the light: diffuse 0.8 x light (1, 0.5, 0), N.L = 1, no attenuation.
+    EXPECT_PIXEL(img, 160, 200, QColor(204, 102, 0), 10);
+    // Farther from the light the floor is darker.
+    EXPECT_LT(qRed(img.pixel(20, 235)), 100);
+    // Sky box front face, left half magenta and right half cyan, seen upright.
+    EXPECT_PIXEL(img, 40, 30, QColor(255, 0, 255), 4);
+    EXPECT_PIXEL(img, 280, 30, QColor(0, 255, 255), 4);
+    // The plane facing the camera is drawn; the one showing its back is culled.
+    // Of two materials named "red" the first (red, not green) is used.
+    EXPECT_PIXEL(img, 228, 88, kRed, 12);
+    EXPECT_PIXEL(img, 92, 88, QColor(255, 0, 255), 4);
+    // Interface sprites in tree order; the hidden layer's sprite is not drawn.
+    EXPECT_PIXEL(img, 30, 200, kYellow, 2);
+    EXPECT_PIXEL(img, 65, 200, kBlue, 2);
+    EXPECT_PIXEL(img, 150, 20, QColor(255, 0, 255), 4);
+    // Text: its first line's top-left at (240, 165), a second line below.
+    const int lh = QtFontMetrics().lineHeight(HudFont::Large);
+    const QRect line1 = brightBox(img, QRect(230, 160, 80, lh));
+    ASSERT_FALSE(line1.isNull());
+    EXPECT_GE(line1.left(), 239);
+    EXPECT_LE(line1.left(), 246);
+    EXPECT_GE(line1.top(), 165);
+    EXPECT_LE(line1.top(), 172);
+    EXPECT_LE(line1.bottom(), 165 + 20);
+    const QRect line2 = brightBox(img, QRect(230, 165 + lh, 80, lh));
+    ASSERT_FALSE(line2.isNull());
+    EXPECT_EQ(line2.top() - line1.top(), lh);
+
+    const render::RenderStats st = view->lastStats();
+    EXPECT_EQ(st.drawnObjects, 4); // wall, floor, two red planes
+    EXPECT_EQ(st.culledObjects, 2); // beyond the depth of view, behind the camera
+}
+
+TEST_F(SceneGl, FogHidesWhatLiesBeyondItsEnd)
+{
+    s.sc.fog().end = 20;
+    const QImage img = frame();
+    EXPECT_PIXEL(img, 135, 90, QColor(0, 0, 0), 2);
+    EXPECT_PIXEL(img, 40, 30, QColor(255, 0, 255), 4); // the sky is not fogged
+}
+
+TEST_F(SceneGl, AntiAliasingSwitchesAtRunTime)
+{
+    view->setAntiAliasing(2); // 4x
+    QImage img = frame();
+    EXPECT_GT(view->samples(), 0);
+    EXPECT_LE(view->samples(), 4);
+    EXPECT_PIXEL(img, 135, 90, kRed, 12);
+    view->setAntiAliasing(4); // 16x, clamped to what the driver has
+    img = frame();
+    EXPECT_GT(view->samples(), 0);
+    EXPECT_PIXEL(img, 185, 150, kYellow, 12);
+    view->setAntiAliasing(7); // not an index: nothing changes
+    EXPECT_EQ(view->antiAliasing(), 4);
+    view->setAntiAliasing(0);
+    img = frame();
+    EXPECT_EQ(view->samples(), 0);
+    EXPECT_PIXEL(img, 30, 200, kYellow, 2);
+}
+
+TEST_F(SceneGl, RuntimeImagesReuploadAndFreedObjectsVanish)
+{
+    // A material of the sprite's own whose image changes (the minimap).
+    auto own = std::make_shared<Material>("minimap");
+    own->setEmission(1);
+    own->setImage(solid(kGreen));
+    s.sprite->setOwnMaterial(own);
+    EXPECT_PIXEL(frame(), 30, 200, kGreen, 2);
+    own->setImage(solid(kRed));
+    EXPECT_PIXEL(frame(), 30, 200, kRed, 2);
+    own->setAlpha(0); // fully transparent: the floor shows through
+    EXPECT_FALSE(near(frame().pixelColor(30, 200), kRed, 60));
+    s.sc.free(s.wall);
+    EXPECT_EQ(s.wall, nullptr);
+    EXPECT_PIXEL(frame(), 135, 90, QColor(255, 0, 255), 4); // the sky where the wall was
+}
