@@ -28,6 +28,8 @@ void bindMaterialLoader(scene::Scene& sc, scene::Object* inventory, scene::Objec
                         scene::Object* dcuifront)
 {
     scene::Scene* s = &sc;
+    // Handles made in an earlier scene mean nothing in this one.
+    loaderHud() = LoaderHud{};
     MaterialLoaderHooks& h = materialLoaderHooks();
     h.addMaterial = [s](const MaterialDef& d) {
         scene::Material& m = s->materials().add(d.name, d.file);

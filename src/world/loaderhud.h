@@ -21,6 +21,7 @@ LoaderHud& loaderHud();
 
 // Points the loader at a scene: materials go to its library, the objects above
 // under the given layers, and the game window's sprites are found by name.
+// Forgets the objects of any earlier binding.
 void bindMaterialLoader(scene::Scene& sc, scene::Object* inventory, scene::Object* dcuimiddle,
                         scene::Object* dcuifront);
 
