@@ -1,14 +1,22 @@
 // Building a full level and one frame of exploration.
+#include "../tests/world/worldpack.h"
 #include "core/gamestate.h"
+#include "core/levelfiles.h"
 #include "game/camera.h"
+#include "platform/render/sceneview.h"
 #include "platform/scene/scene.h"
 #include "world/levelscene.h"
+#include "world/loaderhud.h"
+#include "world/materials.h"
 #include "world/visibility.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 using namespace mf;
 
@@ -59,6 +67,89 @@ void BM_BuildLevel101(benchmark::State& state)
 }
 BENCHMARK(BM_BuildLevel101)->Unit(benchmark::kMillisecond);
 
+// The game folder next to the executables, when the pack has been built.
+QString builtGame()
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../game");
+    return QFile::exists(dir + QStringLiteral("/levels/startmap.map")) ? QDir(dir).absolutePath() : QString();
+}
+
+void BM_ExploreFrame(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString pack = builtGame();
+    if (pack.isEmpty())
+        makeLevel(dir.path()); // resets the state
+    else
+        resetGameState();
+    GameState& g = G();
+    g.qs = QStringLiteral("lq");
+    g.lang = QStringLiteral("en");
+    scene::Scene sc;
+    auto* inventory = sc.create<scene::Dummy>();
+    auto* middle = sc.create<scene::Dummy>();
+    auto* front = sc.create<scene::Dummy>();
+    attachWorldScene(sc);
+    worldScene().inventory = inventory;
+    materialLoaderHooks() = MaterialLoaderHooks{};
+    bindMaterialLoader(sc, inventory, middle, front);
+    if (!pack.isEmpty()) {
+        // The start map of the built pack.
+        g.gameexe = pack;
+        preparematerials();
+        LoadMap(pack + QStringLiteral("/levels/startmap.map"));
+        g.plx = g.spx;
+        g.ply = g.spy;
+        state.SetLabel("startmap");
+    } else {
+        // No pack built: the generated 101 x 101 level with the test pictures.
+        mf::test::writeWorldPack(dir.path());
+        preparematerials();
+        g.skybox = 1;
+        g.playerlight = {0.5, 0.01, 0.01, 1.0, 127.0 / 255.0, 0.0};
+        state.SetLabel("generated");
+    }
+    g.mspeed = 100;
+    g.tspeed = 40;
+    g.fogd = 200;
+    g.camd = 250;
+    g.mbd = 5;
+    g.port = true;
+    BuildLevel();
+
+    render::SceneView view(sc);
+    view.resize(1024, 768);
+    view.show();
+    QElapsedTimer t;
+    t.start();
+    while (!view.isValid() && t.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    const bool renderFrame = state.range(0) != 0;
+    for (auto _ : state) {
+        UpdateRequestDarkening();
+        UpdateArmourAndItemList();
+        AnimateCamera(1.0 / 60);
+        UpdatePlayerLight();
+        MonitorBlockVisibility(g.plx - g.mbd, g.ply - g.mbd, g.plx + g.mbd, g.ply + g.mbd, g.mbd);
+        if (renderFrame) {
+            QImage frame = view.grabFrame();
+            benchmark::DoNotOptimize(frame.constBits());
+        }
+    }
+    state.counters["drawn"] = view.lastStats().drawnObjects;
+    detachWorldScene();
+    materialLoaderHooks() = MaterialLoaderHooks{};
+}
+// Argument 1: tick and render (with the read-back of the frame); 0: the tick alone.
+BENCHMARK(BM_ExploreFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
