@@ -111,6 +111,9 @@ void attachWorldScene(scene::Scene& sc, scene::Object* parent)
     w.sky = sc.create<scene::SkyBox>(w.dcgame);
     w.sky->setName(QStringLiteral("GLSkyBox1"));
     w.sky->setVisible(false);
+    // Level with the world: top up, front along +x.
+    w.sky->setUp(0, 0, 1);
+    w.sky->setDirection(1, 0, 0);
     w.playerlight = sc.create<scene::Light>(w.dcgame);
     w.playerlight->setName(QStringLiteral("playerlight"));
     w.playerlight->setAttenuation(0.5f, 0.01f, 0.01f);

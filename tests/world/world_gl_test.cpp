@@ -3,6 +3,7 @@
 // section's light and fog, and the sky box over cells without a ceiling. The
 // frame is written next to the test executable (world_gl_test.png).
 #include "core/gamestate.h"
+#include "core/levelfiles.h"
 #include "game/camera.h"
 #include "platform/render/sceneview.h"
 #include "support/testgame.h"
@@ -13,7 +14,9 @@
 #include "worldpack.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 using namespace mf;
 
@@ -153,6 +156,83 @@ TEST_F(WorldGl, OnlyCellsNearThePlayerAreDrawn)
     view->grabFrame();
     EXPECT_LT(view->lastStats().drawnObjects + view->lastStats().culledObjects, nearDrawn);
     EXPECT_LE(view->lastStats().drawnObjects, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The game folder the build assembles next to the executables, when the
+// pack with its main-menu level is there.
+QString builtGame()
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../game");
+    return QFile::exists(dir + QStringLiteral("/levels/mm_map.map")) && QFile::exists(dir + QStringLiteral("/mf.cfg"))
+               ? QDir(dir).absolutePath()
+               : QString();
+}
+
+TEST(WorldGlPack, TheMainMenuLevelStandsBehindTheMenu)
+{
+    const QString pack = builtGame();
+    if (pack.isEmpty())
+        GTEST_SKIP() << "the content pack is not built";
+    resetGameState();
+    GameState& g = G();
+    g.gameexe = pack;
+    g.qs = QStringLiteral("lq");
+    g.lang = QStringLiteral("en");
+    scene::Scene sc;
+    auto* inventory = sc.create<scene::Dummy>();
+    auto* middle = sc.create<scene::Dummy>();
+    auto* front = sc.create<scene::Dummy>();
+    attachWorldScene(sc);
+    worldScene().inventory = inventory;
+    materialLoaderHooks() = MaterialLoaderHooks{};
+    bindMaterialLoader(sc, inventory, middle, front);
+    preparematerials();
+    LoadMap(pack + QStringLiteral("/levels/mm_map.map"));
+    g.plx = g.spx;
+    g.ply = g.spy;
+    // The start facing of the level.
+    for (int k = 0; k <= 3; ++k) {
+        int dx = 0, dy = 0;
+        lookToStep(k, dx, dy);
+        if (dx == g.stdx && dy == g.stdy)
+            g.lookside = k;
+    }
+    g.mspeed = 100;
+    g.tspeed = 40;
+    g.fogd = 150;
+    g.camd = 250;
+    g.mbd = 5;
+    BuildLevel();
+
+    render::SceneView view(sc);
+    view.resize(1024, 768);
+    view.show();
+    QElapsedTimer t;
+    t.start();
+    while (!view.isValid() && t.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(view.isValid());
+    for (int k = 0; k < 200; ++k) {
+        AnimateCamera(0.05);
+        UpdatePlayerLight();
+        MonitorBlockVisibility(g.plx - g.mbd, g.ply - g.mbd, g.plx + g.mbd, g.ply + g.mbd, g.mbd);
+    }
+    QImage img = view.grabFrame().convertToFormat(QImage::Format_RGB32);
+    img.save(QCoreApplication::applicationDirPath() + QStringLiteral("/world_gl_test_mm_map.png"));
+    int lit = 0;
+    for (int y = 0; y < img.height(); y += 8)
+        for (int x = 0; x < img.width(); x += 8) {
+            const QColor c = img.pixelColor(x, y);
+            lit += c.red() + c.green() + c.blue() > 30;
+        }
+    EXPECT_GT(lit, 128 * 96 / 4) << "most of the view should show the level";
+    EXPECT_GT(view.lastStats().drawnObjects, 10);
+    detachWorldScene();
+    materialLoaderHooks() = MaterialLoaderHooks{};
 }
 
 } // namespace
