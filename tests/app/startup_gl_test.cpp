@@ -140,8 +140,9 @@ TEST_F(StartupGlTest, CompleteStartUpStartsTheClockAndHidesTheSplash)
     EXPECT_FALSE(splash.isVisible());
 
     // The clock drives the tick: the surface is measured from the view.
-    QApplication::processEvents();
-    w.runTick();
+    ASSERT_EQ(G().scrn.Width, 0);
+    QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
     EXPECT_EQ(G().scrn.Width, w.view()->width());
     EXPECT_EQ(G().scrn.Height, w.view()->height());
 }
