@@ -5,6 +5,7 @@
 #include "core/levelfiles.h"
 #include "core/pump.h"
 #include "core/startup.h"
+#include "game/gameview.h"
 #include "game/loadscreen.h"
 #include "platform/forms/guard.h"
 #include "platform/sound/device.h"
@@ -34,21 +35,19 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    GLSceneViewer1 = new QWidget(this);
-    GLSceneViewer1->setAutoFillBackground(true);
-    QPalette pal = GLSceneViewer1->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    GLSceneViewer1->setPalette(pal);
+    GLSceneViewer1 = new render::SceneView(scene_, this);
     layout->addWidget(GLSceneViewer1);
+    setGameScene(&scene_);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [] { forms::guarded([] { Timer1Timer(); }); });
     Timer1->start();
 
-    GLCadencer1 = new QTimer(this);
-    GLCadencer1->setInterval(0);
-    connect(GLCadencer1, &QTimer::timeout, this, [this] {
+    // One tick per presented frame; the view redraws after each tick.
+    GLCadencer1 = new scene::FrameClock(this);
+    GLSceneViewer1->attachClock(GLCadencer1);
+    connect(GLCadencer1, &scene::FrameClock::progress, this, [this] {
         // Inside a load's message pass the pump draws the load screen itself.
         if (pumpDepth_ == 0)
             runTick();
@@ -62,6 +61,9 @@ TForm1::~TForm1()
 {
     setPumpHook({});
     setLoadScreenHook({});
+    setGameScene(nullptr);
+    // The view draws the scene: it goes first.
+    delete GLSceneViewer1;
     FormDestroy();
 }
 
@@ -114,12 +116,9 @@ void TForm1::restoreApplication()
 void TForm1::setFrameClockEnabled(bool on)
 {
     clockOn_ = on;
-    if (on) {
+    if (on)
         clock_.start();
-        GLCadencer1->start();
-    } else {
-        GLCadencer1->stop();
-    }
+    GLCadencer1->setEnabled(on);
 }
 
 void TForm1::runTick()
@@ -127,19 +126,26 @@ void TForm1::runTick()
     const double dt = clock_.isValid() ? double(clock_.nsecsElapsed()) / 1e9 : 0.0;
     clock_.restart();
     GLCadencer1Progress(*this, dt);
-    GLSceneViewer1->update();
 }
 
 void TForm1::pumpOnce()
 {
+    // The clock rests during the pass: each of its firings would ask for a
+    // frame, and thousands of vsync-bound frames would stall a level load.
+    const bool running = GLCadencer1->enabled();
+    if (running)
+        GLCadencer1->setEnabled(false);
     ++pumpDepth_;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     --pumpDepth_;
     if (clockOn_ && G().lip && (!loadRedraw_.isValid() || loadRedraw_.elapsed() >= kLoadRedrawMs)) {
         loadRedraw_.start();
         runTick();
-        GLSceneViewer1->repaint();
+        if (GLSceneViewer1->isVisible())
+            GLSceneViewer1->repaint();
     }
+    if (running && clockOn_)
+        GLCadencer1->setEnabled(true);
 }
 
 bool TForm1::gameWindowVisible() const { return isVisible(); }

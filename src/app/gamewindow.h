@@ -4,6 +4,9 @@
 // functions; this class only binds events to them.
 #include "core/startup.h"
 #include "game/tick.h"
+#include "platform/render/sceneview.h"
+#include "platform/scene/frameclock.h"
+#include "platform/scene/scene.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -42,7 +45,8 @@ public:
     // progress the load screen is redrawn at most every 30 ms.
     void pumpOnce();
 
-    QWidget* view() const { return GLSceneViewer1; }
+    render::SceneView* view() const { return GLSceneViewer1; }
+    scene::Scene& scene() { return scene_; }
 
     // TickHost
     bool gameWindowVisible() const override;
@@ -57,10 +61,11 @@ private:
     void minimiseApplication();
     void restoreApplication();
 
-    QWidget* GLSceneViewer1 = nullptr;
-    QTimer* Timer1 = nullptr;      // one second: character screen refresh
-    QTimer* GLCadencer1 = nullptr; // fires whenever the loop is idle
-    QElapsedTimer clock_;
+    scene::Scene scene_;
+    render::SceneView* GLSceneViewer1 = nullptr;
+    QTimer* Timer1 = nullptr; // one second: character screen refresh
+    scene::FrameClock* GLCadencer1 = nullptr;
+    QElapsedTimer clock_; // the tick's own time: load-screen ticks count too
     QElapsedTimer loadRedraw_;
     bool clockOn_ = false;
     int pumpDepth_ = 0;

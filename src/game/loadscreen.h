@@ -2,6 +2,7 @@
 // The load screen: shown over everything while a level is loaded, saved or
 // built (lip), with the level's backdrop, a picture and a line of text.
 #include "core/gamestate.h"
+#include "platform/scene/scene.h"
 
 #include <QString>
 
@@ -41,6 +42,42 @@ public:
     virtual void setPictureMaterial(const QString& name) = 0;
     virtual void placePicture(const SpritePlace& place) = 0;
     virtual void placeText(int x, int y, const QString& text) = 0;
+};
+
+// The load screen's objects in the game window's scene: the layer dcload
+// with its backdrop loadscr_b, picture loadscr_f and text loadtxt, as the
+// interface objects create them. Not owned.
+class SceneLoadScreen : public LoadScreenObjects {
+public:
+    SceneLoadScreen(scene::Dummy* dcload, scene::HudSprite* loadscr_b, scene::HudSprite* loadscr_f,
+                    scene::HudText* loadtxt)
+        : dcload_(dcload), b_(loadscr_b), f_(loadscr_f), t_(loadtxt)
+    {
+    }
+    bool layerVisible() const override { return dcload_->visible(); }
+    void setLayerVisible(bool v) override { dcload_->setVisible(v); }
+    QString backdropMaterial() const override { return b_->materialName(); }
+    void setBackdropMaterial(const QString& n) override { b_->setMaterialName(n); }
+    void placeBackdrop(const SpritePlace& p) override { place(*b_, p); }
+    QString pictureMaterial() const override { return f_->materialName(); }
+    void setPictureMaterial(const QString& n) override { f_->setMaterialName(n); }
+    void placePicture(const SpritePlace& p) override { place(*f_, p); }
+    void placeText(int x, int y, const QString& text) override
+    {
+        t_->setPosition(x, y);
+        t_->setText(text);
+    }
+
+private:
+    static void place(scene::HudSprite& s, const SpritePlace& p)
+    {
+        s.setCenter(p.x, p.y);
+        s.setSize(float(p.w), float(p.h));
+    }
+    scene::Dummy* dcload_;
+    scene::HudSprite* b_;
+    scene::HudSprite* f_;
+    scene::HudText* t_;
 };
 
 // Not owned; null until the interface objects exist (the load screen then

@@ -200,3 +200,43 @@ TEST_F(TickTest, OneSecondTimerMarksTheCharacterScreen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SceneLoadScreenTest, LaysOutTheSceneObjects)
+{
+    mf::test::TempGame folder;
+    resetGameState();
+    scene::Scene sc;
+    auto* dcload = sc.create<scene::Dummy>();
+    auto* b = sc.create<scene::HudSprite>(sc.create<scene::Dummy>(dcload));
+    auto* f = sc.create<scene::HudSprite>(sc.create<scene::Dummy>(dcload));
+    auto* t = sc.create<scene::HudText>(sc.create<scene::Dummy>(dcload));
+    SceneLoadScreen objects(dcload, b, f, t);
+    setLoadScreenObjects(&objects);
+
+    GameState& g = G();
+    g.scrn = {600, 800};
+    g.lip = true;
+    g.envir = 1;
+    g.strarr[301] = "Loading";
+    ProcessLoadScreen();
+    EXPECT_TRUE(dcload->visible());
+    EXPECT_EQ(b->materialName(), "etex_1_0");
+    EXPECT_EQ(b->center(), QPointF(300, 400));
+    EXPECT_EQ(b->width(), 600);
+    EXPECT_EQ(f->materialName(), "loadscr_0"); // no such picture: draws nothing
+    EXPECT_FLOAT_EQ(f->width(), 480);
+    EXPECT_FLOAT_EQ(f->height(), 360);
+    EXPECT_EQ(t->position(), QPointF(10, 10));
+    EXPECT_EQ(t->text(), "Loading");
+
+    g.lip = false;
+    ProcessLoadScreen();
+    EXPECT_FALSE(dcload->visible());
+    EXPECT_EQ(f->materialName(), "---");
+    setLoadScreenObjects(nullptr);
+    resetGameState();
+}
+
+} // namespace

@@ -40,9 +40,9 @@ QStringList defaultConfig()
             "0",  "100", "0", "0", "0", "0", "-1", "0", "0", "0", "1024", "768", "60"};
 }
 
-class StartupGuiTest : public mf::test::GameTest {
+class StartupGlTest : public mf::test::GameTest {
 protected:
-    StartupGuiTest()
+    StartupGlTest()
     {
         qputenv("ALSOFT_DRIVERS", "null");
         Memo1().reset();
@@ -60,7 +60,7 @@ protected:
         resetGameState();
         G().gameexe = game.root();
     }
-    ~StartupGuiTest() override
+    ~StartupGlTest() override
     {
         forms::setErrorBoxHook({});
         sound::releaseSoundDevice();
@@ -76,7 +76,7 @@ protected:
     QStringList errors;
 };
 
-TEST_F(StartupGuiTest, ShortConfigurationStopsStartUpWithTheSplashUp)
+TEST_F(StartupGlTest, ShortConfigurationStopsStartUpWithTheSplashUp)
 {
     game.writeLines("mf.cfg", defaultConfig().mid(0, 16));
     TForm10 splash(game.path("textures/splash.jpg"));
@@ -100,7 +100,7 @@ TEST_F(StartupGuiTest, ShortConfigurationStopsStartUpWithTheSplashUp)
     EXPECT_TRUE(w.windowTitle().startsWith("Morrowfen v. "));
 }
 
-TEST_F(StartupGuiTest, MissingMenuLevelStopsStartUpAfterItsMessage)
+TEST_F(StartupGlTest, MissingMenuLevelStopsStartUpAfterItsMessage)
 {
     game.writeLines("mf.cfg", defaultConfig());
     QFile::remove(game.path("levels/mm_map.map"));
@@ -114,7 +114,7 @@ TEST_F(StartupGuiTest, MissingMenuLevelStopsStartUpAfterItsMessage)
     EXPECT_FALSE(w.frameClockEnabled());
 }
 
-TEST_F(StartupGuiTest, CompleteStartUpStartsTheClockAndHidesTheSplash)
+TEST_F(StartupGlTest, CompleteStartUpStartsTheClockAndHidesTheSplash)
 {
     game.writeLines("mf.cfg", defaultConfig());
     TForm10 splash(game.path("textures/splash.jpg"));
@@ -140,13 +140,14 @@ TEST_F(StartupGuiTest, CompleteStartUpStartsTheClockAndHidesTheSplash)
     EXPECT_FALSE(splash.isVisible());
 
     // The clock drives the tick: the surface is measured from the view.
-    QApplication::processEvents();
-    w.runTick();
+    ASSERT_EQ(G().scrn.Width, 0);
+    QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
     EXPECT_EQ(G().scrn.Width, w.view()->width());
     EXPECT_EQ(G().scrn.Height, w.view()->height());
 }
 
-TEST_F(StartupGuiTest, WindowsAreCreatedWithTheirCaptionsAndSizes)
+TEST_F(StartupGlTest, WindowsAreCreatedWithTheirCaptionsAndSizes)
 {
     // The game folder is the test binary's own, without content: start-up stops early.
     createWindows();
@@ -186,7 +187,7 @@ TEST_F(StartupGuiTest, WindowsAreCreatedWithTheirCaptionsAndSizes)
     EXPECT_FALSE(sound::soundAvailable()) << "the game window's destroy releases OpenAL";
 }
 
-TEST_F(StartupGuiTest, CloseReleasesSoundAndEndsTheProgram)
+TEST_F(StartupGlTest, CloseReleasesSoundAndEndsTheProgram)
 {
     game.writeLines("mf.cfg", defaultConfig());
     TForm1 w;
@@ -207,7 +208,7 @@ TEST_F(StartupGuiTest, CloseReleasesSoundAndEndsTheProgram)
 
 namespace {
 
-TEST_F(StartupGuiTest, MinimisingTheGameWindowMinimisesTheApplication)
+TEST_F(StartupGlTest, MinimisingTheGameWindowMinimisesTheApplication)
 {
     TForm1 w;
     QWidget editor; // an open editor window
@@ -250,7 +251,7 @@ struct CountingLoadScreen : LoadScreenObjects {
     void placeText(int, int, const QString&) override { ++updates; }
 };
 
-TEST_F(StartupGuiTest, LoadsRedrawTheLoadScreenAtMostEvery30ms)
+TEST_F(StartupGlTest, LoadsRedrawTheLoadScreenAtMostEvery30ms)
 {
     CountingLoadScreen screen;
     setLoadScreenObjects(&screen);
