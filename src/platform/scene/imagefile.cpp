@@ -10,8 +10,27 @@ namespace mf::scene {
 
 namespace {
 
+// stb_image fills a cut-off uncompressed TGA silently; such a file is broken.
+bool tgaTruncated(const QByteArray& b)
+{
+    if (b.size() < 18)
+        return true;
+    auto u8 = [&](int i) { return int(uchar(b[i])); };
+    auto u16 = [&](int i) { return u8(i) | (u8(i + 1) << 8); };
+    const int type = u8(2);
+    if (type != 1 && type != 2 && type != 3)
+        return false; // run-length data: stb checks as it goes
+    const qint64 cmap = u8(1) ? qint64(u16(5)) * ((u8(7) + 7) / 8) : 0;
+    const qint64 pixels = qint64(u16(12)) * u16(14) * ((u8(16) + 7) / 8);
+    return b.size() < 18 + u8(0) + cmap + pixels;
+}
+
 QImage decodeWithStb(const QByteArray& bytes, QString* why)
 {
+    if (tgaTruncated(bytes)) {
+        *why = QStringLiteral("the file is cut short");
+        return QImage();
+    }
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.constData()), int(bytes.size()), &w,
                                         &h, &n, 4);
