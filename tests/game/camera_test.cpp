@@ -163,4 +163,40 @@ TEST_F(CameraTest, PlayerLightFollowsTheCameraKeepingItsColour)
     EXPECT_FALSE(worldScene().playercone->visible());
 }
 
+TEST_F(CameraTest, DarkeningArmourAndItemListFollowTheScreens)
+{
+    GameState& g = G();
+    auto* reqform = sc.create<scene::HudSprite>();
+    auto* dark = sc.create<scene::HudSprite>();
+    auto* inventory = sc.create<scene::Dummy>();
+    worldScene().reqform = reqform;
+    worldScene().reqform_dark = dark;
+    worldScene().inventory = inventory;
+    g.scrn = {800, 600};
+    reqform->setVisible(true);
+    dark->setVisible(false);
+    UpdateRequestDarkening();
+    EXPECT_TRUE(dark->visible());
+    EXPECT_EQ(dark->center(), QPointF(400, 300));
+    EXPECT_FLOAT_EQ(dark->width(), 800);
+    EXPECT_FLOAT_EQ(dark->height(), 600);
+    reqform->setVisible(false);
+    UpdateRequestDarkening();
+    EXPECT_FALSE(dark->visible());
+
+    g.itms[3].l_armor = 2;
+    g.aarm = 3;
+    g.itemlistmode = true;
+    UpdateArmourAndItemList();
+    EXPECT_EQ(g.player.cloth, 2);
+    EXPECT_TRUE(inventory->visible());
+    g.invmode = true;
+    UpdateArmourAndItemList();
+    EXPECT_FALSE(g.itemlistmode);
+    EXPECT_FALSE(inventory->visible());
+    g.aarm = 5000; // an id from a broken save changes nothing
+    UpdateArmourAndItemList();
+    EXPECT_EQ(g.player.cloth, 2);
+}
+
 } // namespace

@@ -147,6 +147,7 @@ TEST_F(MaterialsTest, EmissionModesAndLamFollowTheirSteps)
     touch(QStringLiteral("textures/lq/0/tex_0.tga"));
     QStringList messages;
     setPumpHook([&] { messages << G().loadmessage; });
+    materialLoaderHooks().LoadSounds = [&] { messages << QStringLiteral("sounds"); };
     preparematerials();
 
     EXPECT_FLOAT_EQ(find(QStringLiteral("ui_bg"))->emission, 1.0f);
@@ -166,7 +167,7 @@ TEST_F(MaterialsTest, EmissionModesAndLamFollowTheirSteps)
     EXPECT_EQ(G().lam, QStringLiteral("itm_0"));
 
     const QStringList want = {"s149: s150", "s149: s151", "s149: s152", "s149: s153", "s149: s154", "s149: s197",
-                              "s149: s155", "s149: s156", "s149: s157", "s149: s158", "s159"};
+                              "s149: s155", "s149: s156", "s149: s157", "s149: s158", "s159", "sounds"};
     EXPECT_EQ(messages, want);
 }
 
