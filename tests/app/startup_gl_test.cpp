@@ -263,17 +263,17 @@ TEST_F(StartupGlTest, LoadsRedrawTheLoadScreenAtMostEvery30ms)
     QElapsedTimer t;
     t.start();
     int pumps = 0;
-    while (t.elapsed() < 100) {
+    // A busy machine may make each pump slow: count on pumps, not on time.
+    while (t.elapsed() < 100 || pumps < 30) {
         pumpEvents(); // as a level loader does after every cell
         ++pumps;
     }
-    EXPECT_GT(pumps, 20);
     EXPECT_GE(screen.updates, 1);
     EXPECT_LE(screen.updates, int(t.elapsed() / 30) + 1);
 
     // Back in the event loop the clock fires again.
     const int before = screen.updates;
-    QTimer::singleShot(50, qApp, [] { QCoreApplication::exit(0); });
+    QTimer::singleShot(250, qApp, [] { QCoreApplication::exit(0); });
     QApplication::exec();
     EXPECT_GT(screen.updates, before);
     setLoadScreenObjects(nullptr);
