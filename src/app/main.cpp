@@ -1,13 +1,18 @@
-// Morrowfen: program entry.
+// Morrowfen: program entry. No command-line options.
+#include "app/windows.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Morrowfen"));
-    QWidget w;
-    w.resize(1024, 768);
-    w.show();
-    return app.exec();
+    // The title of the taskbar entry and of every error box. Not the display
+    // name: Qt would append that to every window's caption.
+    QApplication::setApplicationName(QStringLiteral("Morrowfen"));
+    // Closing the game window ends the program, whatever else is still open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    mf::createWindows();
+    const int rc = app.exec();
+    mf::destroyWindows();
+    return rc;
 }

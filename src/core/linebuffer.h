@@ -12,6 +12,8 @@ enum class TextEncoding { Plain, Utf8Bom, Utf16LE, Utf16BE }; // Plain: UTF-8 wi
 class LineBuffer {
 public:
     void clear();
+    // Empties the buffer and forgets the encoding and file, as at program start.
+    void reset();
     void append(const QString& line);
     // Replaces the content by the file's lines; throws a GameError naming the
     // file when it cannot be read (the content is then unchanged).
@@ -19,6 +21,7 @@ public:
     // Writes every line followed by CR LF, in the encoding of the last load,
     // through a temporary file; throws a GameError naming the file.
     void saveToFile(const QString& path);
+    static constexpr int maxLineLength = 4096; // UTF-16 units
     // Line n (0-based); "" past the end; cut to its first 4096 characters.
     QString line(int n) const;
     int count() const;

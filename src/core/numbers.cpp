@@ -45,7 +45,7 @@ std::optional<int32_t> parseInt(QStringView s)
 {
     if (s.isEmpty() || s.size() > 40)
         return std::nullopt;
-    char buf[48];
+    char buf[48] = {};
     int n = 0;
     for (QChar c : s) {
         if (c.unicode() > 127)
@@ -70,7 +70,7 @@ std::optional<double> parseReal(QStringView s)
 {
     if (s.isEmpty() || s.size() > 64)
         return std::nullopt;
-    char buf[72];
+    char buf[72] = {};
     int n = 0;
     for (QChar c : s) {
         char ch = c.unicode() > 127 ? '?' : char(c.unicode());

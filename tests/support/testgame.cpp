@@ -1,6 +1,7 @@
 #include "support/testgame.h"
 
 #include "core/gamestate.h"
+#include "core/linebuffer.h"
 #include "core/random.h"
 
 #include <QDir>
@@ -47,6 +48,8 @@ QByteArray TempGame::read(const QString& rel) const
 GameTest::GameTest()
 {
     resetGameState();
+    Memo1().reset();
+    Memo5().reset();
     seedRandom(12345);
     G().gameexe = game.root();
 }

@@ -1,0 +1,155 @@
+// Building a full level and one frame of exploration.
+#include "../tests/world/worldpack.h"
+#include "core/gamestate.h"
+#include "core/levelfiles.h"
+#include "game/camera.h"
+#include "platform/render/sceneview.h"
+#include "platform/scene/scene.h"
+#include "world/levelscene.h"
+#include "world/loaderhud.h"
+#include "world/materials.h"
+#include "world/visibility.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace mf;
+
+namespace {
+
+const char* kQuad = "v -10 -10 0\nv 10 -10 0\nv 10 10 0\nv -10 10 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                    "f 1/1 2/2 3/3\nf 1/1 3/3 4/4\n";
+
+// A 101 x 101 maze-like level: walls on every odd-odd cell and the border,
+// doors, chests and sprites scattered, floors and ceilings everywhere open.
+void makeLevel(const QString& root)
+{
+    QDir().mkpath(root + QStringLiteral("/meshes"));
+    for (const char* m : {"m_wall.obj", "m_floor.obj", "m_door.obj"}) {
+        QFile f(root + QStringLiteral("/meshes/") + QString::fromLatin1(m));
+        f.open(QIODevice::WriteOnly);
+        f.write(kQuad);
+    }
+    resetGameState();
+    GameState& g = G();
+    g.gameexe = root;
+    g.dw = g.dh = 100;
+    for (int i = 0; i <= 100; ++i)
+        for (int j = 0; j <= 100; ++j) {
+            lcell& c = g.cells[i][j];
+            c.wall = i == 0 || j == 0 || i == 100 || j == 100 || (i % 2 == 1 && j % 2 == 1);
+            c.passable = !c.wall;
+            c.floor = c.ceil = c.passable;
+            c.door = !c.wall && (i * 7 + j) % 23 == 0;
+            c.chest = !c.wall && !c.door && (i * 5 + j * 3) % 41 == 0;
+            c.spritename = (!c.wall && (i + j * 11) % 37 == 0) ? QStringLiteral("altar1") : QStringLiteral("0");
+        }
+    g.plx = g.ply = 50;
+}
+
+void BM_BuildLevel101(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    makeLevel(dir.path());
+    scene::Scene sc;
+    attachWorldScene(sc);
+    for (auto _ : state) {
+        BuildLevel();
+        benchmark::DoNotOptimize(sc.objectCount());
+    }
+    state.counters["objects"] = sc.objectCount();
+    detachWorldScene();
+}
+BENCHMARK(BM_BuildLevel101)->Unit(benchmark::kMillisecond);
+
+// The game folder next to the executables, when the pack has been built.
+QString builtGame()
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../game");
+    return QFile::exists(dir + QStringLiteral("/levels/startmap.map")) ? QDir(dir).absolutePath() : QString();
+}
+
+void BM_ExploreFrame(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString pack = builtGame();
+    if (pack.isEmpty())
+        makeLevel(dir.path()); // resets the state
+    else
+        resetGameState();
+    GameState& g = G();
+    g.qs = QStringLiteral("lq");
+    g.lang = QStringLiteral("en");
+    scene::Scene sc;
+    auto* inventory = sc.create<scene::Dummy>();
+    auto* middle = sc.create<scene::Dummy>();
+    auto* front = sc.create<scene::Dummy>();
+    attachWorldScene(sc);
+    worldScene().inventory = inventory;
+    materialLoaderHooks() = MaterialLoaderHooks{};
+    bindMaterialLoader(sc, inventory, middle, front);
+    if (!pack.isEmpty()) {
+        // The start map of the built pack.
+        g.gameexe = pack;
+        preparematerials();
+        LoadMap(pack + QStringLiteral("/levels/startmap.map"));
+        g.plx = g.spx;
+        g.ply = g.spy;
+        state.SetLabel("startmap");
+    } else {
+        // No pack built: the generated 101 x 101 level with the test pictures.
+        mf::test::writeWorldPack(dir.path());
+        preparematerials();
+        g.skybox = 1;
+        g.playerlight = {0.5, 0.01, 0.01, 1.0, 127.0 / 255.0, 0.0};
+        state.SetLabel("generated");
+    }
+    g.mspeed = 100;
+    g.tspeed = 40;
+    g.fogd = 200;
+    g.camd = 250;
+    g.mbd = 5;
+    g.port = true;
+    BuildLevel();
+
+    render::SceneView view(sc);
+    view.resize(1024, 768);
+    view.show();
+    QElapsedTimer t;
+    t.start();
+    while (!view.isValid() && t.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    const bool renderFrame = state.range(0) != 0;
+    for (auto _ : state) {
+        UpdateRequestDarkening();
+        UpdateArmourAndItemList();
+        AnimateCamera(1.0 / 60);
+        UpdatePlayerLight();
+        MonitorBlockVisibility(g.plx - g.mbd, g.ply - g.mbd, g.plx + g.mbd, g.ply + g.mbd, g.mbd);
+        if (renderFrame) {
+            QImage frame = view.grabFrame();
+            benchmark::DoNotOptimize(frame.constBits());
+        }
+    }
+    state.counters["drawn"] = view.lastStats().drawnObjects;
+    detachWorldScene();
+    materialLoaderHooks() = MaterialLoaderHooks{};
+}
+// Argument 1: tick and render (with the read-back of the frame); 0: the tick alone.
+BENCHMARK(BM_ExploreFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

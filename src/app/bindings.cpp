@@ -1,0 +1,45 @@
+#include "app/bindings.h"
+
+#include "app/gamewindow.h"
+#include "core/config.h"
+#include "core/levelfiles.h"
+#include "platform/sound/device.h"
+
+namespace mf {
+
+namespace {
+// A routine whose subsystem is not in the game yet: the step does nothing.
+void notYet() {}
+} // namespace
+
+void bindGameRoutines(StartupHooks& h)
+{
+    h.ReadConfig = ReadConfig;
+    h.fillstrarr = fillstrarr;
+    h.getcpeids = getcpeids;
+    h.preparematerials = notYet;                                            // not yet
+    h.prepareuiobjects = notYet;                                            // not yet
+    h.definebutsets = notYet;                                               // not yet
+    h.ClearLevel = notYet;                                                  // not yet
+    h.ResetStats = notYet;                                                  // not yet
+    h.LoadMap = LoadMap;
+    h.GoToStart = notYet;                                                   // not yet
+    h.BuildLevel = notYet;                                                  // not yet
+}
+
+StartupHooks gameStartupHooks(TForm1& w)
+{
+    StartupHooks h;
+    h.setCaption = [&w](const QString& c) { w.setCaption(c); };
+    h.processMessages = [&w] { w.pumpOnce(); };
+    // Without a device the game runs mute instead of failing to start.
+    h.initSound = [] { sound::openSoundDevice(); };
+    // Our HUD fonts are drawn by Qt and cover every character already.
+    h.setGlyphRanges = [] {};
+    h.executableFolder = executableFolder;
+    h.enableFrameClock = [&w] { w.setFrameClockEnabled(true); };
+    bindGameRoutines(h);
+    return h;
+}
+
+} // namespace mf

@@ -1,0 +1,16 @@
+#pragma once
+// The one place where the start-up hooks meet the game's real routines.
+#include "core/startup.h"
+
+namespace mf {
+
+class TForm1;
+
+// The routines of the subsystems (configuration, string tables, materials,
+// interface, level files, level building, character).
+void bindGameRoutines(StartupHooks& hooks);
+
+// The window services of the game window, plus the routines above.
+StartupHooks gameStartupHooks(TForm1& window);
+
+} // namespace mf

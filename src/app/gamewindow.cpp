@@ -1,0 +1,177 @@
+#include "app/gamewindow.h"
+
+#include "app/bindings.h"
+#include "core/gamestate.h"
+#include "core/levelfiles.h"
+#include "core/pump.h"
+#include "core/startup.h"
+#include "game/gameview.h"
+#include "game/loadscreen.h"
+#include "platform/forms/guard.h"
+#include "platform/sound/device.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace mf {
+
+namespace {
+constexpr unsigned SC_MINIMIZE = 0xF020;
+constexpr qint64 kLoadRedrawMs = 30;
+} // namespace
+
+QString executableFolder() { return QCoreApplication::applicationDirPath(); }
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("MainForm"));
+    resize(1024, 768);
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    GLSceneViewer1 = new render::SceneView(scene_, this);
+    layout->addWidget(GLSceneViewer1);
+    setGameScene(&scene_);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [] { forms::guarded([] { Timer1Timer(); }); });
+    Timer1->start();
+
+    // One tick per presented frame; the view redraws after each tick.
+    GLCadencer1 = new scene::FrameClock(this);
+    GLSceneViewer1->attachClock(GLCadencer1);
+    connect(GLCadencer1, &scene::FrameClock::progress, this, [this] {
+        // Inside a load's message pass the pump draws the load screen itself.
+        if (pumpDepth_ == 0)
+            runTick();
+    });
+
+    setPumpHook([this] { pumpOnce(); });
+    setLoadScreenHook(ProcessLoadScreen);
+}
+
+TForm1::~TForm1()
+{
+    setPumpHook({});
+    setLoadScreenHook({});
+    setGameScene(nullptr);
+    // The view draws the scene: it goes first.
+    delete GLSceneViewer1;
+    FormDestroy();
+}
+
+void TForm1::FormCreate() { FormCreate(gameStartupHooks(*this)); }
+
+void TForm1::FormCreate(const StartupHooks& hooks)
+{
+    forms::guarded([&] { runLoadingSequence(hooks); });
+}
+
+void TForm1::FormClose()
+{
+    forms::swallowed([] { sound::releaseSoundDevice(); });
+    QApplication::quit();
+}
+
+void TForm1::FormDestroy() { sound::releaseSoundDevice(); }
+
+bool TForm1::WMSysCommand(unsigned command)
+{
+    if (command != SC_MINIMIZE)
+        return false;
+    minimiseApplication();
+    return true;
+}
+
+void TForm1::minimiseApplication()
+{
+    // The application goes as a whole: every other visible window with it.
+    minimised_.clear();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || w->isMinimized())
+            continue;
+        minimised_.append(w);
+        w->showMinimized();
+    }
+    if (!isMinimized())
+        showMinimized();
+}
+
+void TForm1::restoreApplication()
+{
+    const auto windows = std::exchange(minimised_, {});
+    for (const QPointer<QWidget>& w : windows) {
+        if (w && w->isMinimized())
+            w->showNormal();
+    }
+}
+
+void TForm1::setFrameClockEnabled(bool on)
+{
+    clockOn_ = on;
+    if (on)
+        clock_.start();
+    GLCadencer1->setEnabled(on);
+}
+
+void TForm1::runTick()
+{
+    const double dt = clock_.isValid() ? double(clock_.nsecsElapsed()) / 1e9 : 0.0;
+    clock_.restart();
+    GLCadencer1Progress(*this, dt);
+}
+
+void TForm1::pumpOnce()
+{
+    // The clock rests during the pass: each of its firings would ask for a
+    // frame, and thousands of vsync-bound frames would stall a level load.
+    const bool running = GLCadencer1->enabled();
+    if (running)
+        GLCadencer1->setEnabled(false);
+    ++pumpDepth_;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --pumpDepth_;
+    if (clockOn_ && G().lip && (!loadRedraw_.isValid() || loadRedraw_.elapsed() >= kLoadRedrawMs)) {
+        loadRedraw_.start();
+        runTick();
+        if (GLSceneViewer1->isVisible())
+            GLSceneViewer1->repaint();
+    }
+    if (running && clockOn_)
+        GLCadencer1->setEnabled(true);
+}
+
+bool TForm1::gameWindowVisible() const { return isVisible(); }
+
+glscrn TForm1::viewSize() const { return glscrn{GLSceneViewer1->width(), GLSceneViewer1->height()}; }
+
+void TForm1::setCaption(const QString& caption) { setWindowTitle(caption); }
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    FormClose();
+    e->accept();
+}
+
+void TForm1::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    const auto* sc = static_cast<QWindowStateChangeEvent*>(e);
+    const bool was = sc->oldState() & Qt::WindowMinimized;
+    const bool now = windowState() & Qt::WindowMinimized;
+    if (now && !was)
+        WMSysCommand(SC_MINIMIZE);
+    else if (!now && was)
+        restoreApplication();
+}
+
+} // namespace mf

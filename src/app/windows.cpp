@@ -1,0 +1,75 @@
+#include "app/windows.h"
+
+#include "app/fullscreen.h"
+#include "app/gamewindow.h"
+#include "app/splash.h"
+#include "editors/battlelog.h"
+#include "editors/cardeditor.h"
+#include "editors/chareditor.h"
+#include "editors/debugform.h"
+#include "editors/itemeditor.h"
+#include "editors/mapeditor.h"
+#include "editors/mappicture.h"
+#include "editors/monsterlist.h"
+#include "editors/perkeditor.h"
+#include "editors/settings.h"
+#include "editors/texteditor.h"
+#include "editors/vareditor.h"
+
+namespace mf {
+
+Windows& windows()
+{
+    static Windows w;
+    return w;
+}
+
+void createWindows()
+{
+    Windows& w = windows();
+    w.Form10 = new TForm10(executableFolder() + QStringLiteral("/textures/splash.jpg"));
+    w.Form11 = new TForm11;
+    w.Form12 = new TForm12;
+    w.Form13 = new TForm13;
+    w.Form14 = new TForm14;
+    w.Form15 = new TForm15;
+    w.Form10->show();
+    w.Form1 = new TForm1;
+    w.Form1->FormCreate();
+    w.Form1->show();
+    // After a failed start the splash stays up with its last message: keep it
+    // in sight over the game window.
+    if (w.Form10->isVisible())
+        w.Form10->raise();
+    w.Form2 = new TForm2;
+    w.Form3 = new TForm3;
+    w.Form4 = new TForm4;
+    w.Form5 = new TForm5;
+    w.Form6 = new TForm6;
+    w.Form7 = new TForm7;
+    w.Form8 = new TForm8;
+    w.Form9 = new TForm9;
+}
+
+void destroyWindows()
+{
+    Windows& w = windows();
+    delete w.Form9;
+    delete w.Form8;
+    delete w.Form7;
+    delete w.Form6;
+    delete w.Form5;
+    delete w.Form4;
+    delete w.Form3;
+    delete w.Form2;
+    delete w.Form1;
+    delete w.Form15;
+    delete w.Form14;
+    delete w.Form13;
+    delete w.Form12;
+    delete w.Form11;
+    delete w.Form10;
+    w = Windows{};
+}
+
+} // namespace mf

@@ -1,0 +1,124 @@
+#include "core/config.h"
+
+#include "core/errors.h"
+#include "core/gamestate.h"
+#include "core/linebuffer.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+
+#include <algorithm>
+
+namespace mf {
+
+namespace {
+
+int32_t cfgInt(int n) { return readint(n); }
+
+// Unlike readbool, a configuration Boolean that is neither a number nor
+// True/False is an error.
+bool cfgBool(int n)
+{
+    const QString s = Memo1().line(n);
+    if (auto b = parseBoolStrict(s))
+        return *b;
+    throw GameError(Memo1().fileName(), n, QStringLiteral("\"%1\" is not True, False or a number").arg(s));
+}
+
+} // namespace
+
+void SwitchAA(int32_t i)
+{
+    if (i >= 0 && i <= 4)
+        G().aaIndex = i;
+}
+
+void ReadConfig()
+{
+    GameState& g = G();
+    Memo1().loadFromFile(gamePath(QStringLiteral("mf.cfg")));
+
+    g.lang = readstr(0);
+    // A speed below 1 would stall the camera for good.
+    g.mspeed = std::max(cfgInt(1), int32_t(1));
+    g.tspeed = std::max(cfgInt(2), int32_t(1));
+    g.mbd = cfgInt(3);
+    g.fogd = cfgInt(4);
+    g.camd = cfgInt(5);
+    g.snd = cfgInt(6);
+    g.msk = cfgInt(7);
+    g.squality = cfgInt(8);
+    g.sndon = cfgBool(9);
+    g.mskon = cfgBool(10);
+    g.showblog = cfgBool(11);
+    g.autopump = cfgBool(12);
+    g.texqual = cfgInt(13);
+    g.brightness = cfgInt(14);
+    g.spareproc = cfgBool(15);
+
+    // The anti-aliasing line is optional: anything unreadable means none.
+    SwitchAA(parseInt(Memo1().line(16)).value_or(0));
+
+    g.cardmod = cfgInt(17);
+    g.randommode = cfgBool(18);
+    g.showtooltips = cfgBool(19);
+    g.hardcore = cfgBool(20);
+    // Outside -10..10 the monster scaling divides by zero.
+    g.difficulty = std::clamp(cfgInt(21), int32_t(-10), int32_t(10));
+    g.fullscreen = cfgBool(22);
+    g.xres = cfgInt(23);
+    g.yres = cfgInt(24);
+    g.RR = cfgInt(25);
+
+    if (g.texqual == 0)
+        g.qs = QStringLiteral("lq");
+    else if (g.texqual == 1)
+        g.qs = QStringLiteral("hq");
+
+    const real ambient = real(g.brightness) / 200.0L;
+    g.ambientR = double(ambient);
+    g.ambientG = double(ambient);
+    g.ambientB = double(ambient);
+
+    if (g.fogEnd != double(g.fogd))
+        g.fogEnd = g.fogd;
+    if (g.depthOfView != double(g.camd))
+        g.depthOfView = g.camd;
+}
+
+void fillstrarr(const QString& locale, StringTable& strarr)
+{
+    requireSafeName(locale, QStringLiteral("language"));
+    Memo1().loadFromFile(gamePath(QStringLiteral("text/%1/strings.txt").arg(locale)));
+    const QString text = Memo1().text();
+
+    strarr.fill(QString());
+    long long j = 0;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'@':
+            if (++j > StringTable::high)
+                return; // no room for more entries
+            break;
+        case u'&':
+            strarr[j] += QLatin1String("\r\n");
+            break;
+        case u'\r':
+        case u'\n':
+            break;
+        default:
+            strarr[j] += c;
+        }
+    }
+}
+
+void getcpeids()
+{
+    GameState& g = G();
+    Memo1().clear();
+    requireSafeName(g.lang, QStringLiteral("language"));
+    Memo1().loadFromFile(gamePath(QStringLiteral("text/%1/cpe.txt").arg(g.lang)));
+    for (int n = 0; n <= 100; ++n)
+        g.cpeids[n] = readstr(n);
+}
+
+} // namespace mf

@@ -1,0 +1,35 @@
+#pragma once
+// Content files: one small line-per-value file per card (.crd), perk (.prk),
+// character or monster (.mon, also the saved player) and item (.lot), and the
+// per-language name overrides. Each reader has its own rule for a line that
+// does not read: a card fails, a perk counts as absent, a character and an
+// item stop and keep what they read. An id that points outside its table
+// fails the read in every format. Paths are full paths (see gamePath).
+#include "core/gamestate.h"
+
+#include <QString>
+#include <optional>
+
+namespace mf {
+
+card LoadCard(const QString& fn, const QString& loc);
+void SaveCard(const card& cts, const QString& fn);
+
+// pid is accepted and not used; the result's id stays 0.
+perk LoadPerk(int pid, const QString& fn);
+// Writes the live table entry bperks[pid].
+void SavePerk(int pid, const QString& fn);
+
+character LoadChar(const QString& fn);
+void SaveChar(const character& cts, const QString& fn);
+
+loot LoadLoot(const QString& fn);
+void SaveLoot(const loot& lts, const QString& fn);
+
+// The name a content item takes in a language: line 0 of
+// text/<lang>/overrides/<kind>/<base>.txt, kind one of "spells", "items",
+// "monsters", "perks". Nothing when the file does not exist; throws when the
+// language is not a plain folder name or the file cannot be read.
+std::optional<QString> ReadNameOverride(const QString& kind, const QString& lang, const QString& base);
+
+} // namespace mf

@@ -1,0 +1,73 @@
+#pragma once
+// Level files: the level file itself (header, cell blocks, free sprites) and
+// the side files of the level folder levels/<mapid>/ (per-cell texture and
+// mesh overrides, sky box, light, monster list), plus the saved game's light
+// file. Everything works on G() and the line buffer Memo1, without a window,
+// so the pack builder can write levels at build time.
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace mf {
+
+// Reads a level file (a full path) and the level folder it names into the
+// level in memory; no scene building. All or nothing: on any error (missing
+// or unreadable file, a number that does not read, a size, start or exit
+// outside the grid, an unsafe level id) a GameError naming the file and line
+// is thrown and the level in memory is as it was. The load flag is clear on
+// every exit.
+void LoadMap(const QString& fn);
+// Writes the level in memory as a level file (a full path), atomically.
+void SaveMap(const QString& fn);
+
+// Re-reads the five side files of cell (i, j) into its override fields;
+// nothing when the level id is empty.
+void ReadCellOverrides(int i, int j);
+// Writes the wall-mesh side file of cell (x, y); throws a GameError when it
+// cannot be written (the editor reports it).
+void WriteCellMeshData(int x, int y);
+
+void LoadMonsterList();
+void SaveMonsterList();
+
+// Writes a light file: attenuations x100 and colour x255, rounded halves to
+// even. reas 1: the level folder's lightdata.txt; 2: saves/lightdata.txt;
+// anything else writes nothing.
+void savelight(double ca, double la, double qa, double r, double g, double b, int reas);
+// Sets the player light from saves/lightdata.txt when it exists.
+void LoadSavedLight();
+
+// The level folder of the current level id ("levels/" + mapid, under the game
+// folder). Throws when the id is not a plain folder name.
+QString levelFolder();
+
+struct FolderListing;
+
+// While one of these lives, ReadCellOverrides finds the side files of the
+// current level from one listing of its folder instead of testing each file.
+// A whole-level rebuild holds one around its loop over the cells.
+class LevelFolderScan {
+public:
+    LevelFolderScan();
+    ~LevelFolderScan();
+    LevelFolderScan(const LevelFolderScan&) = delete;
+    LevelFolderScan& operator=(const LevelFolderScan&) = delete;
+
+    // The listing when it is of the given folder, else null.
+    const FolderListing* listingFor(const QString& folder) const;
+    // Keeps the listing true when a file is written into its folder.
+    void noteWritten(const QString& folder, const QString& name);
+
+private:
+    std::unique_ptr<FolderListing> listing_;
+    LevelFolderScan* outer_;
+};
+
+// Installed by the frame tick: shows or hides the load screen as the load
+// flag says. Called right after a level read or write raises the flag.
+void setLoadScreenHook(std::function<void()> hook);
+// Installed by the map editor: called after SaveMap wrote its file; the
+// editor shows "save complete" when its window is visible.
+void setSaveCompleteHook(std::function<void()> hook);
+
+} // namespace mf

@@ -1,0 +1,12 @@
+#include "editors/battlelog.h"
+
+#include "editors/editorwindow.h"
+
+namespace mf {
+
+TForm9::TForm9(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    applyWindowLook(*this, {"Battle log", 246, 560, false, true});
+}
+
+} // namespace mf

@@ -1,0 +1,125 @@
+#include "game/tick.h"
+
+#include "game/loadscreen.h"
+
+namespace mf {
+
+// Each section calls the routines of its subsystem in the order below. A line
+// marked "hook:" is a routine whose subsystem is not in the game yet: replace
+// the comment by the call when it lands, keeping the order.
+
+void tickSection1(double deltaTime)
+{
+    // hook: darkening sprite behind a message form (follows the form, covers the surface)
+    // hook: HandleDMGPops(deltaTime)
+    // hook: battle effect icons: in battle fillefflist and ShowChEffects, else HideChEffects;
+    //       hidden again in battle while the character screen or the item list is up
+    // hook: ProcessBattleQueue()
+    // hook: the player's clothing look from the worn armour; the item list closed while the
+    //       character screen, the main menu or a message form is up
+    // hook: AnimateCamera(deltaTime)
+    // hook: UpdatePlayerLight() (ends with lsk); then playercone hidden whenever visible
+}
+
+void tickSection2(double deltaTime)
+{
+    // hook: LayoutItemPanel()
+}
+
+void tickSection3(double deltaTime)
+{
+    // hook: LayoutBattleHud()
+    // hook: main-menu layer shown exactly while mmmode, character-screen layers exactly while invmode
+}
+
+void tickSection4(double deltaTime)
+{
+    // hook: LayoutRequestForm()
+    // hook: RefreshCharacterScreen() when invmode and intren (it clears intren)
+    // hook: sky box position (0, 0), up (0, 0, 1), direction (1, 0, 0)
+}
+
+void tickSection5(double deltaTime)
+{
+    // hook: FadeTeleportGlow(deltaTime)
+    // hook: ControlMusic()
+    // hook: CheckBattleEnd(), then ScheduleTurn()
+    // hook: no message form on screen and rqfpool[1].active: DisplayRequestForm()
+    // hook: in battle, unless the character screen or the main menu is up: VisualizeBattle(eno)
+    // hook: outside battle: hit-point and mana maxima from endurance and intelligence;
+    //       then CheckLevelUp()
+}
+
+void tickSection6(double deltaTime)
+{
+    // hook: LayoutExplorationHud()
+}
+
+void tickSection7(double deltaTime)
+{
+    // hook: minimap shown unless the character screen, the main menu or a battle is up or
+    //       showmm is off; while shown WorkOnMinimap()
+    // hook: LayoutPerkPanel()
+}
+
+void tickSection8(double deltaTime)
+{
+    // hook: LayoutButtons(), then RenderButtons()
+    // hook: ShowBattleQueueIcons()
+    // hook: unless spareproc: MonitorBlockVisibility(plx - mbd, ply - mbd, plx + mbd, ply + mbd, mbd)
+}
+
+namespace {
+std::array<TickSection, 8> defaultSections()
+{
+    return {tickSection1, tickSection2, tickSection3, tickSection4,
+            tickSection5, tickSection6, tickSection7, tickSection8};
+}
+} // namespace
+
+std::array<TickSection, 8>& tickSections()
+{
+    static std::array<TickSection, 8> s = defaultSections();
+    return s;
+}
+
+void resetTickSections() { tickSections() = defaultSections(); }
+
+QString renderErrorCaption() { return QStringLiteral("Render errors detected"); }
+
+void GLCadencer1Progress(TickHost& host, double deltaTime, double /*newTime*/)
+{
+    try {
+        GameState& g = G();
+        // In full screen the game window is hidden and the scene fills the display.
+        if (g.fullscreen && !host.gameWindowVisible()) {
+            g.scrn.Width = g.xres;
+            g.scrn.Height = g.yres;
+        } else {
+            g.scrn = host.viewSize();
+        }
+
+        if (!g.lip) {
+            static constexpr bool ModeState::*flags[8] = {
+                &ModeState::block1, &ModeState::block2, &ModeState::block3, &ModeState::block4,
+                &ModeState::block5, &ModeState::block6, &ModeState::block7, &ModeState::block8};
+            auto& sections = tickSections();
+            for (std::size_t i = 0; i < 8; ++i) {
+                if (g.*flags[i] && sections[i])
+                    sections[i](deltaTime);
+            }
+        }
+
+        ProcessLoadScreen();
+    } catch (...) {
+        // The frame is dropped; the next firing runs a whole tick again.
+        try {
+            host.setCaption(renderErrorCaption());
+        } catch (...) {
+        }
+    }
+}
+
+void Timer1Timer() { G().intren = true; }
+
+} // namespace mf

@@ -1,0 +1,171 @@
+#include "world/cellplan.h"
+
+#include "core/paths.h"
+
+#include <algorithm>
+
+namespace mf {
+
+namespace {
+
+QString etex(int envir, int k) { return QStringLiteral("etex_%1_%2").arg(envir).arg(k); }
+
+// Variants by lock power: unlocked (and unknown powers above 2), silver, gold.
+QString lockedMaterial(int envir, int power, int open, int silver, int gold)
+{
+    if (power < 0)
+        return {};
+    if (power == 1)
+        return etex(envir, silver);
+    if (power == 2)
+        return etex(envir, gold);
+    return etex(envir, open);
+}
+
+} // namespace
+
+QString doorMaterial(int envir, int power) { return lockedMaterial(envir, power, 3, 5, 6); }
+QString chestMaterial(int envir, int power) { return lockedMaterial(envir, power, 4, 7, 8); }
+
+QString meshFileFor(const QString& overrideName, const QString& defaultPath, const FileTest& exists)
+{
+    // A mesh name comes from a level's side file: only a plain name may reach
+    // the file system; anything else counts as not found.
+    if (!isSafeName(overrideName))
+        return defaultPath;
+    const QString base = QStringLiteral("meshes/") + overrideName;
+    if (exists(base + QStringLiteral(".obj")))
+        return base + QStringLiteral(".obj");
+    if (exists(base + QStringLiteral(".3ds")))
+        return base + QStringLiteral(".3ds");
+    return defaultPath;
+}
+
+std::vector<CellObjectPlan> planCell(const lcell& c, int i, int j, int envir, const FileTest& exists)
+{
+    std::vector<CellObjectPlan> out;
+    const double cx = 20.0 * i, cy = 20.0 * j;
+    if (c.wall) {
+        CellObjectPlan p;
+        p.part = CellPart::Wall;
+        p.mesh = true;
+        p.meshPath = meshFileFor(c.wmo, QStringLiteral("meshes/m_wall.obj"), exists);
+        p.material = c.wco.isEmpty() ? etex(envir, 0) : c.wco;
+        p.x = cx + c.dx;
+        p.y = cy + c.dy;
+        p.z = 10.0 + c.dz;
+        p.pitch = c.pa;
+        p.turn = c.ta;
+        p.roll = c.ra;
+        out.push_back(p);
+    }
+    if (c.door) {
+        CellObjectPlan p;
+        p.part = CellPart::Door;
+        p.mesh = true;
+        p.meshPath = QStringLiteral("meshes/m_door.obj");
+        p.material = doorMaterial(envir, c.power);
+        p.x = cx;
+        p.y = cy;
+        p.z = 10;
+        out.push_back(p);
+    }
+    if (c.chest) {
+        CellObjectPlan p;
+        p.part = CellPart::Chest;
+        p.material = chestMaterial(envir, c.power);
+        p.x = cx;
+        p.y = cy;
+        p.z = 10;
+        p.turn = 90;
+        out.push_back(p);
+    }
+    if (c.floor) {
+        CellObjectPlan p;
+        p.part = CellPart::Floor;
+        p.mesh = true;
+        p.meshPath = meshFileFor(c.fmo, QStringLiteral("meshes/m_floor.obj"), exists);
+        p.material = c.fco.isEmpty() ? etex(envir, 1) : c.fco;
+        p.x = cx;
+        p.y = cy;
+        p.z = 0;
+        out.push_back(p);
+    }
+    if (c.ceil) {
+        CellObjectPlan p;
+        p.part = CellPart::Ceil;
+        p.material = c.cco.isEmpty() ? etex(envir, 2) : c.cco;
+        p.x = cx;
+        p.y = cy;
+        p.z = 20;
+        p.turn = 180;
+        out.push_back(p);
+    }
+    if (c.spritename != QLatin1String("0")) {
+        CellObjectPlan p;
+        p.part = CellPart::Sprite;
+        p.material = c.spritename;
+        p.x = cx;
+        p.y = cy;
+        p.z = 10;
+        out.push_back(p);
+    }
+    return out;
+}
+
+void ClearLevel()
+{
+    GameState& g = G();
+    g.mapid.clear();
+    for (int i = 0; i <= 100; ++i)
+        for (int j = 0; j <= 100; ++j) {
+            lcell& c = g.cells[i][j];
+            c.wall = c.floor = c.ceil = c.passable = c.trap = c.chest = c.door = false;
+            c.traptype = c.power = c.chestno = c.doorno = 0;
+            c.textid = -1;
+            c.spritename = QStringLiteral("0");
+            c.wco.clear();
+            c.fco.clear();
+            c.cco.clear();
+            c.wmo.clear();
+            c.fmo.clear();
+            c.ta = c.ra = c.pa = 0;
+            c.dx = c.dy = c.dz = 0;
+        }
+    const int dw = std::clamp(g.dw, -1, 100), dh = std::clamp(g.dh, -1, 100);
+    for (int i = 0; i <= dw; ++i)
+        for (int j = 0; j <= dh; ++j) {
+            lcell& c = g.cells[i][j];
+            c.x = i;
+            c.y = j;
+            c.wall = i == 0 || j == 0 || i == g.dw || j == g.dh;
+            c.chest = c.door = c.trap = false;
+            c.passable = !c.wall;
+            c.floor = c.ceil = c.passable;
+            c.spritename = QStringLiteral("0");
+            c.ta = c.ra = c.pa = 0;
+        }
+    for (freesprite& s : g.gfreesprite) {
+        s.enabled = false;
+        s.name.clear();
+        s.w = s.h = s.x = s.y = 0;
+    }
+}
+
+void AutoPlaceFloorCeil()
+{
+    GameState& g = G();
+    const int dw = std::clamp(g.dw, -1, 100), dh = std::clamp(g.dh, -1, 100);
+    for (int i = 0; i <= dw; ++i)
+        for (int j = 0; j <= dh; ++j) {
+            lcell& c = g.cells[i][j];
+            if (c.passable)
+                c.floor = c.ceil = true;
+            else if (c.wall)
+                c.floor = c.ceil = false;
+            else
+                c.floor = c.ceil = true;
+        }
+}
+
+} // namespace mf

@@ -1,0 +1,384 @@
+#include "world/materials.h"
+
+#include "core/linebuffer.h"
+#include "core/paths.h"
+#include "core/pump.h"
+
+namespace mf {
+
+namespace {
+
+QString num(long long n) { return QString::number(n); }
+
+bool exists(const QString& rel) { return fileExists(gamePath(rel)); }
+
+QString fallbackTexture() { return gamePath(QStringLiteral("textures/") + G().qs + QStringLiteral("/empty.tga")); }
+
+// "textures\" + rel, or the fallback picture when that file is missing.
+QString textureOrFallback(const QString& rel)
+{
+    const QString full = gamePath(QStringLiteral("textures/") + rel);
+    return fileExists(full) ? full : fallbackTexture();
+}
+
+void add(const MaterialDef& d)
+{
+    if (auto& f = materialLoaderHooks().addMaterial)
+        f(d);
+}
+
+// A registration that bypasses FastAddMaterial: lam stays as it is.
+void addDirect(const QString& name, const QString& rel, bool emissionSet, float emission)
+{
+    MaterialDef d;
+    d.name = name;
+    d.file = textureOrFallback(rel);
+    d.emissionSet = emissionSet;
+    d.emission = emission;
+    d.mode = 0;
+    add(d);
+}
+
+// Quality-folder picture with emission 1 and modulate.
+void addQ(const QString& name, const QString& file)
+{
+    FastAddMaterial(G().qs + QLatin1Char('/') + file, name, 1.0, 0);
+}
+
+void step(int entry, bool withPrefix = true)
+{
+    GameState& g = G();
+    g.loadmessage = withPrefix ? g.strarr[149] + QStringLiteral(": ") + g.strarr[entry] : g.strarr[entry];
+    pumpEvents();
+}
+
+void call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+int countOr(const std::function<int(int)>& f, int sex, const QString& prefix)
+{
+    if (f)
+        return f(sex);
+    // The count of consecutive body pictures from 0, as the portrait counts them.
+    int n = 0;
+    while (n < 100000 && exists(QStringLiteral("textures/%1/bodies/%2/%3_%4.tga").arg(G().qs).arg(sex).arg(prefix).arg(n)))
+        ++n;
+    return n;
+}
+
+// A language's name for a monster or perk, when it has one.
+void applyOverride(const QString& kind, int id, QString& name)
+{
+    if (auto n = ReadNameOverride(kind, G().lang, QString::number(id)))
+        name = *n;
+}
+
+void stepInterface()
+{
+    step(150);
+    auto& hooks = materialLoaderHooks();
+    for (const UiMaterial& m : uiMaterials()) {
+        const QString name = QString::fromLatin1(m.name);
+        if (name == QLatin1String("trbg"))
+            FastAddMaterial(QStringLiteral("trbg.tga"), name, 1.0, 0);
+        else if (name == QLatin1String("spr_door") || name == QLatin1String("spr_table"))
+            FastAddMaterial(G().qs + QLatin1Char('/') + name + QStringLiteral(".tga"), name, 0.0, 0);
+        else
+            addQ(name, name + QStringLiteral(".tga"));
+        if (hooks.assignFormSprite)
+            for (const char* s : m.sprites)
+                hooks.assignFormSprite(QString::fromLatin1(s), G().lam);
+        if (name == QLatin1String("title") && hooks.sizeFormSprite)
+            hooks.sizeFormSprite(QStringLiteral("titlecard"), 400, 200);
+    }
+    call(hooks.createItemListObjects);
+    if (hooks.assignFormSprite)
+        hooks.assignFormSprite(QStringLiteral("invitmdesc"), QStringLiteral("ui_bg"));
+}
+
+void stepPortraits()
+{
+    step(151);
+    GameState& g = G();
+    auto& h = materialLoaderHooks();
+    g.maxheadsm = countOr(h.getmaxfaces, 0, QStringLiteral("head"));
+    g.maxheadsf = countOr(h.getmaxfaces, 1, QStringLiteral("head"));
+    g.maxhairm = countOr(h.getmaxhair, 0, QStringLiteral("hair"));
+    g.maxhairf = countOr(h.getmaxhair, 1, QStringLiteral("hair"));
+    g.maxclothm = countOr(h.getmaxcloth, 0, QStringLiteral("armor"));
+    g.maxclothf = countOr(h.getmaxcloth, 1, QStringLiteral("armor"));
+    const QString b = QStringLiteral("bodies/");
+    for (int n = 0; n < g.maxheadsm; ++n)
+        addQ(QStringLiteral("mal_face_") + num(n), b + QStringLiteral("0/head_") + num(n) + QStringLiteral(".tga"));
+    for (int n = 0; n < g.maxheadsf; ++n)
+        addQ(QStringLiteral("fem_face_") + num(n), b + QStringLiteral("1/head_") + num(n) + QStringLiteral(".tga"));
+    for (int n = 0; n < g.maxhairm; ++n) {
+        addQ(QStringLiteral("mal_hair_") + num(n), b + QStringLiteral("0/hair_") + num(n) + QStringLiteral(".tga"));
+        addQ(QStringLiteral("mal_hairb_") + num(n), b + QStringLiteral("0/hairb_") + num(n) + QStringLiteral(".tga"));
+    }
+    for (int n = 0; n < g.maxhairf; ++n) {
+        addQ(QStringLiteral("fem_hair_") + num(n), b + QStringLiteral("1/hair_") + num(n) + QStringLiteral(".tga"));
+        addQ(QStringLiteral("fem_hairb_") + num(n), b + QStringLiteral("1/hairb_") + num(n) + QStringLiteral(".tga"));
+    }
+    for (int n = 0; n <= 4; ++n) {
+        addQ(QStringLiteral("fem_torso_") + num(n), b + QStringLiteral("1/torso_") + num(n) + QStringLiteral(".tga"));
+        addQ(QStringLiteral("fem_arms_") + num(n), b + QStringLiteral("1/arms_") + num(n) + QStringLiteral(".tga"));
+        addQ(QStringLiteral("mal_torso_") + num(n), b + QStringLiteral("0/torso_") + num(n) + QStringLiteral(".tga"));
+        addQ(QStringLiteral("mal_arms_") + num(n), b + QStringLiteral("0/arms_") + num(n) + QStringLiteral(".tga"));
+    }
+    for (int n = 0; n < g.maxclothm; ++n)
+        addQ(QStringLiteral("mal_cloth_") + num(n), b + QStringLiteral("0/armor_") + num(n) + QStringLiteral(".tga"));
+    for (int n = 0; n < g.maxclothf; ++n)
+        addQ(QStringLiteral("fem_cloth_") + num(n), b + QStringLiteral("1/armor_") + num(n) + QStringLiteral(".tga"));
+    for (int n = 1; n <= 3; ++n)
+        addQ(QStringLiteral("wings_") + num(n), b + QStringLiteral("wings_") + num(n) + QStringLiteral(".tga"));
+
+    g.loadscrs = 0;
+    for (int n = 0;; ++n) {
+        const QString file = QStringLiteral("loadscr/") + num(n) + QStringLiteral(".tga");
+        if (!exists(QStringLiteral("textures/") + g.qs + QLatin1Char('/') + file))
+            break;
+        addQ(QStringLiteral("loadscr_") + num(n), file);
+        ++g.loadscrs;
+    }
+    if (h.assignFormSprite)
+        h.assignFormSprite(QStringLiteral("loadscr_f"), QStringLiteral("---"));
+}
+
+void stepEnvironment()
+{
+    step(152);
+    GameState& g = G();
+    g.sets = GetSets();
+    for (int s = 0; s < g.sets; ++s)
+        for (int v = 0; v <= 9; ++v)
+            addDirect(QStringLiteral("etex_%1_%2").arg(s).arg(v),
+                      QStringLiteral("%1/%2/tex_%3.tga").arg(g.qs).arg(s).arg(v), false, 0);
+}
+
+void stepSpriteList()
+{
+    step(153);
+    // Not guarded: the list must exist.
+    Memo1().loadFromFile(gamePath(QStringLiteral("textures/spritelist.txt")));
+    const int n = Memo1().count();
+    for (int k = 0; k < n; ++k) {
+        const QString line = Memo1().line(k);
+        addDirect(line, G().qs + QLatin1Char('/') + line + QStringLiteral(".tga"), true, 0);
+    }
+}
+
+void stepCards()
+{
+    step(154);
+    GameState& g = G();
+    auto& h = materialLoaderHooks();
+    Memo1().loadFromFile(gamePath(QStringLiteral("textures/uilist.txt")));
+    // Registration reads images, never the line buffer, so the lines stay put.
+    const int lines = Memo1().count();
+    QStringList names;
+    for (int k = 0; k < lines; ++k)
+        names << Memo1().line(k);
+    for (const QString& l : names)
+        FastAddMaterial(g.qs + QLatin1Char('/') + l + QStringLiteral(".tga"), l, 1.0, 0);
+
+    call(h.createTeleportGlow);
+
+    FastAddMaterial(QStringLiteral("cards/") + g.lang + QStringLiteral("/xp.png"), QStringLiteral("card_xp"), 1.0, 0);
+
+    int n = 0;
+    // The deck holds cards 0..1000: a longer run of files stops at the table's end.
+    for (; n <= 1000; ++n) {
+        const QString file = QStringLiteral("cards/") + num(n) + QStringLiteral(".crd");
+        if (!exists(file))
+            break;
+        try {
+            for (int v = 0; v <= 2; ++v)
+                FastAddMaterial(QStringLiteral("cards/%1/%2_%3.png").arg(g.lang).arg(n).arg(v),
+                                QStringLiteral("card_%1_%2").arg(n).arg(v), 1.0, 0);
+            FastAddMaterial(QStringLiteral("cards/h%1.jpg").arg(n), QStringLiteral("ch_") + num(n), 1.0, 0);
+            if (h.LoadCard)
+                g.deck[n] = h.LoadCard(gamePath(file), g.lang);
+        } catch (const std::exception&) {
+            // One broken card does not stop the loading; the count goes on past it.
+        }
+    }
+    g.totcards = n;
+}
+
+void stepPerkIcons()
+{
+    step(197);
+    for (int z = 0; z <= 100; ++z)
+        if (exists(QStringLiteral("textures/perkicons/") + num(z) + QStringLiteral(".tga")))
+            FastAddMaterial(QStringLiteral("perkicons/") + num(z) + QStringLiteral(".tga"), QStringLiteral("perkico_") + num(z), 1.0, 0);
+}
+
+void stepMonstersAndPerks()
+{
+    step(155);
+    GameState& g = G();
+    auto& h = materialLoaderHooks();
+    for (character& m : g.monsters)
+        m.name = QStringLiteral("none");
+    int a = 0;
+    // The table holds monsters 0..100.
+    for (; a <= 100; ++a) {
+        const QString file = QStringLiteral("monsters/") + num(a) + QStringLiteral(".mon");
+        if (!exists(file))
+            break;
+        addQ(QStringLiteral("mon_") + num(a), QStringLiteral("monsters/") + num(a) + QStringLiteral(".tga"));
+        if (h.LoadChar)
+            g.monsters[a] = h.LoadChar(gamePath(file));
+        applyOverride(QStringLiteral("monsters"), a, g.monsters[a].name);
+    }
+    g.monstersno = a + 1;
+
+    for (int p = 0; p <= 100; ++p) {
+        const QString file = QStringLiteral("perks/p_") + num(p) + QStringLiteral(".prk");
+        if (!exists(file)) {
+            g.bperks[p].enabled = false;
+            continue;
+        }
+        if (h.LoadPerk)
+            g.bperks[p] = h.LoadPerk(p, gamePath(file));
+        applyOverride(QStringLiteral("perks"), p, g.bperks[p].name);
+    }
+}
+
+void stepEffects()
+{
+    step(156);
+    for (int n = 1; n <= 100; ++n)
+        addQ(QStringLiteral("effect_") + num(n), QStringLiteral("effect_") + num(n) + QStringLiteral(".tga"));
+    call(materialLoaderHooks().createEffectObjects);
+}
+
+void stepSkyBoxes()
+{
+    step(157);
+    static const char* const faces[] = {"top", "bottom", "left", "right", "front", "back", "clouds"};
+    for (int n = 1;; ++n) {
+        for (const char* f : faces)
+            addQ(QStringLiteral("sb_%1_%2").arg(n).arg(QLatin1String(f)),
+                 QStringLiteral("skyboxes/%1/%2.tga").arg(n).arg(QLatin1String(f)));
+        if (!exists(QStringLiteral("textures/%1/skyboxes/%2/top.tga").arg(G().qs).arg(n)))
+            break;
+    }
+}
+
+void stepItems()
+{
+    step(158);
+    GameState& g = G();
+    auto& h = materialLoaderHooks();
+    for (int n = 0;; ++n) {
+        addQ(QStringLiteral("itm_") + num(n), QStringLiteral("items/") + num(n) + QStringLiteral(".tga"));
+        try {
+            if (h.LoadLoot) {
+                g.itms[n] = h.LoadLoot(gamePath(QStringLiteral("items/") + num(n) + QStringLiteral(".lot")));
+                if (n == 0)
+                    g.itms[0].count = 1;
+            }
+        } catch (const std::exception&) {
+            // An unreadable item file leaves its entry as it was.
+        }
+        // The table holds items 0..1000: a longer run of pictures stops there.
+        if (n >= 1000 || !exists(QStringLiteral("textures/%1/items/%2.tga").arg(g.qs).arg(n + 1))) {
+            g.totitems = n + 1;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+MaterialLoaderHooks& materialLoaderHooks()
+{
+    static MaterialLoaderHooks h;
+    return h;
+}
+
+void FastAddMaterial(const QString& fn, const QString& mn, double emission, int mode)
+{
+    MaterialDef d;
+    d.name = mn;
+    d.file = textureOrFallback(fn);
+    d.emissionSet = true;
+    d.emission = float(emission);
+    d.mode = mode;
+    add(d);
+    G().lam = mn;
+}
+
+int GetSets()
+{
+    int n = 0;
+    while (exists(QStringLiteral("textures/%1/%2/tex_0.tga").arg(G().qs).arg(n)))
+        ++n;
+    return n;
+}
+
+void preparematerials()
+{
+    stepInterface();
+    stepPortraits();
+    stepEnvironment();
+    stepSpriteList();
+    stepCards();
+    stepPerkIcons();
+    stepMonstersAndPerks();
+    stepEffects();
+    stepSkyBoxes();
+    stepItems();
+    step(159, false);
+    call(materialLoaderHooks().LoadSounds);
+}
+
+const std::vector<UiMaterial>& uiMaterials()
+{
+    static const std::vector<UiMaterial> list = {
+        {"ui_bg", {"csbackground", "csperkbg", "reqform"}},
+        {"ui_tooltip", {}},
+        {"ico_strength", {"icon1"}},
+        {"ico_intelligence", {"icon2"}},
+        {"ico_speed", {"icon3"}},
+        {"ico_endurance", {"icon4"}},
+        {"ico_sword", {"icon5"}},
+        {"ico_bow", {"icon6"}},
+        {"ico_armor", {"icon7"}},
+        {"ico_magic", {"icon8"}},
+        {"xpbar", {"xpbar_bg"}},
+        {"xpindic", {"xpbar"}},
+        {"but_0", {}}, {"but_1", {}}, {"but_2", {}},
+        {"male_0", {}}, {"male_1", {}}, {"male_2", {}},
+        {"female_0", {}}, {"female_1", {}}, {"female_2", {}},
+        {"search_0", {}}, {"search_1", {}}, {"search_2", {}},
+        {"spr_door", {}}, {"spr_table", {}},
+        {"fem_char", {}}, {"mal_char", {}},
+        {"oui_0", {}}, {"oui_1", {}}, {"oui_2", {}},
+        {"use_0", {}}, {"use_1", {}}, {"use_2", {}},
+        {"save_0", {}}, {"save_1", {}}, {"save_2", {}},
+        {"rf_scrollbg", {}},
+        {"unknown", {}},
+        {"title", {"titlecard"}},
+        {"keys_silver", {"key_silver"}},
+        {"keys_gold", {"key_gold"}},
+        {"keys_monster", {"monster_ico"}},
+        {"bar_bg", {"pl_hpbar_bg", "pl_mpbar_bg", "monster_hpbar_bg"}},
+        {"hpbar", {"pl_hpbar", "monster_hpbar"}},
+        {"mpbar", {"pl_mpbar"}},
+        {"corner_tl", {"corner_tl"}},
+        {"corner_tr", {"corner_tr"}},
+        {"corner_bl", {"corner_bl"}},
+        {"trbg", {"trbg", "reqform_dark"}},
+        {"sframe_1", {}}, {"sframe_2", {}}, {"sframe_3", {}},
+        {"iico_misc", {}}, {"iico_bow", {}}, {"iico_sword", {}}, {"iico_shield", {}}, {"iico_wand", {}},
+    };
+    return list;
+}
+
+} // namespace mf

@@ -1,0 +1,627 @@
+// The default content pack as built into the game folder: every file it names
+// exists, every script uses only commands the game knows, every id lies within
+// its table, and every level loads through the game's own reader.
+#include "core/config.h"
+#include "core/contentfiles.h"
+#include "core/errors.h"
+#include "core/gamestate.h"
+#include "core/levelfiles.h"
+#include "core/linebuffer.h"
+#include "core/numbers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using mf::G;
+
+const QStringList kLangs{QStringLiteral("en"), QStringLiteral("ru")};
+
+QString gameDir() { return QStringLiteral(MF_GAME_DIR); }
+QString at(const QString& rel) { return gameDir() + QLatin1Char('/') + rel; }
+bool exists(const QString& rel) { return QFileInfo(at(rel)).isFile(); }
+
+QString readText(const QString& rel)
+{
+    QFile f(at(rel));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString t = QString::fromUtf8(f.readAll());
+    if (t.startsWith(QChar(0xFEFF)))
+        t.remove(0, 1);
+    return t;
+}
+
+QStringList filesIn(const QString& rel, const QString& pattern)
+{
+    QStringList out;
+    for (const QString& n : QDir(at(rel)).entryList({pattern}, QDir::Files, QDir::Name))
+        out << rel + QLatin1Char('/') + n;
+    return out;
+}
+
+// ------------------------------------------------------------------ scripts
+
+// What a parameter stands for, so that its value can be checked.
+enum Role {
+    Val,      // any number
+    Var,      // a variable index written as a number (value parameter naming a variable)
+    VarRef,   // must be written &N
+    NumVar,   // N or &N names a variable
+    Op,       // comparison or arithmetic operator
+    CellX,
+    CellY,
+    EvType,
+    Item,
+    Card,
+    Monster,  // -1 is a random one
+    Perk,
+    FSprite,
+    Slot,
+    ChoiceNo,
+    Side,
+    Sel,
+    Text,     // txt_<n> of every language
+    Caption,  // text/<lang>/<name>.txt
+    Script,   // scripts/<name>.txt
+    Sound,
+    Material,
+    Str,
+};
+
+const QMap<QString, QList<Role>>& commands()
+{
+    static const QMap<QString, QList<Role>> t{
+        {"SetInt", {Var, Val}},
+        {"SetStr", {VarRef, Str}},
+        {"Concat", {VarRef, Str}},
+        {"Random", {VarRef, Val}},
+        {"GetItemCount", {Var, Item}},
+        {"GetFSpriteState", {FSprite, Var}},
+        {"GetEventState", {CellX, CellY, Var}},
+        {"GetEventType", {CellX, CellY, Var}},
+        {"SetupEvent", {CellX, CellY, EvType, Val, Val}},
+        {"If", {Val, Op, Val}},
+        {"Else", {}},
+        {"Math", {Var, Val, Op, Val}},
+        {"PlaySound", {Sound}},
+        {"ShowMsg", {Text}},
+        {"ShowImg", {Text, Material}},
+        {"ShowScroll", {Text}},
+        {"ReadPlayerParam", {Sel, NumVar}},
+        {"SetupCell", {CellX, CellY, Val, Val, Val, Val, Val, Val, Material, Val}},
+        {"Teleport", {CellX, CellY, Side}},
+        {"JumpTo", {CellX, CellY, Side}},
+        {"ChangeFSprite", {FSprite, Material}},
+        {"CompareFSprite", {FSprite, Material, Var}},
+        {"AddToBattleList", {Monster}},
+        {"SetFSpritePos", {FSprite, Val, Val, Val}},
+        {"SetFSpriteState", {FSprite, Val}},
+        {"AddItem", {Item, Val}},
+        {"RemoveThisWall", {}},
+        {"RemoveWall", {CellX, CellY}},
+        {"RemoveThisSprite", {}},
+        {"MakeThisPassable", {}},
+        {"MakeThisUnpassable", {}},
+        {"SetCellSprite", {Material}},
+        {"NoSearch", {}},
+        {"SwapCard", {Slot, Card}},
+        {"UnlockCard", {Card}},
+        {"KeepTurn", {}},
+        {"CleanChoice", {}},
+        {"Choice", {ChoiceNo, Caption}},
+        {"ImageCh", {Material}},
+        {"ShowChoice", {Text, Script}},
+        {"UnlockPerk", {Perk}},
+        {"PerkUnlocked", {Perk, NumVar}},
+        {"ChangeLighting", {Val, Val, Val, Val, Val, Val}},
+        {"ResetLighting", {}},
+        {"KillPlayer", {}},
+        {"EndGame", {}},
+        {"GetPassable", {CellX, CellY, Var}},
+        {"ToggleWall", {CellX, CellY}},
+    };
+    return t;
+}
+
+const QSet<QString> kKeywords{"aa", "sw", "bw", "mg", "ar", "tsw", "tbw", "tmg", "tar", "lookside", "pn", "choice"};
+
+struct Statement {
+    QString name;
+    QStringList words;
+};
+
+// Scans a script the way the game's interpreter does (names gathered letter by
+// letter, spaces dropped, a command reads its own words) and reports every
+// statement, or the first problem: letters dropped at ";" that are no command
+// (only EndIf and an inactive Else may be), words running past the end, or a
+// command whose last letter is the text's last character (never examined).
+QString scan(QString text, std::vector<Statement>& out)
+{
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    const auto& table = commands();
+    QString aname;
+    const int n = int(text.size());
+    int cp = 0;
+    auto isSep = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char(';') || c == QLatin1Char(','); };
+    // The game examines 1-based positions 1..len-1: the last character never.
+    while (cp < n - 1) {
+        const QChar c = text[cp];
+        if (!isSep(c)) {
+            aname += c;
+            if (table.contains(aname)) {
+                Statement s{aname, {}};
+                for (int k = 0; k < table[aname].size(); ++k) {
+                    QString w;
+                    do {
+                        ++cp;
+                        if (cp >= n)
+                            return QStringLiteral("%1: its words run past the end").arg(aname);
+                        if (!isSep(text[cp]))
+                            w += text[cp];
+                    } while (text[cp] != QLatin1Char(',') && text[cp] != QLatin1Char(';'));
+                    s.words << w;
+                }
+                out.push_back(s);
+                aname.clear();
+            }
+        }
+        if (text[cp] == QLatin1Char(';')) {
+            if (!aname.isEmpty() && aname != QLatin1String("EndIf") && aname != QLatin1String("Else"))
+                return QStringLiteral("\"%1\" is no command").arg(aname);
+            aname.clear();
+        }
+        ++cp;
+    }
+    if (!aname.isEmpty() && aname != QLatin1String("EndIf") && aname != QLatin1String("Else"))
+        return QStringLiteral("\"%1\" at the end is never run").arg(aname);
+    return {};
+}
+
+struct Tables {
+    int cards = 0, monsters = 0, items = 0;
+    QSet<int> perks;
+    QSet<QString> sounds; // empty when the sound list is not there yet
+};
+
+struct Level {
+    int dw = 100, dh = 100;
+};
+
+// Checks one statement's words; returns the first problem.
+QString checkStatement(const Statement& s, const Tables& t, const Level& lv, QSet<int>& texts, QSet<QString>& captions,
+                       QSet<QString>& scripts)
+{
+    const QList<Role>& roles = commands()[s.name];
+    for (int k = 0; k < roles.size(); ++k) {
+        const QString& w = s.words[k];
+        const Role r = roles[k];
+        auto bad = [&](const QString& why) { return QStringLiteral("%1 word %2 \"%3\": %4").arg(s.name).arg(k + 1).arg(w, why); };
+        if (w.isEmpty())
+            return bad(QStringLiteral("empty"));
+        if (r == Op) {
+            static const QSet<QString> ops{"<", ">", "<=", ">=", "<>", "=", "+", "-", "*", "/"};
+            if (!ops.contains(w))
+                return bad(QStringLiteral("unknown operator"));
+            continue;
+        }
+        // A material may come from a string variable; files are named plainly so they can be checked.
+        if (r == Material && (w.startsWith(QLatin1Char('&')) || w == QLatin1String("^pn") || w == QLatin1String("^aa")))
+            continue;
+        if (r == Text || r == Caption || r == Script || r == Sound || r == Material) {
+            if (w.contains(QLatin1Char('&')) || w.contains(QLatin1Char('^')))
+                return bad(QStringLiteral("a file or material name is written plainly"));
+            if (r == Text) {
+                const auto id = mf::parseInt(w);
+                if (!id)
+                    return bad(QStringLiteral("not a text number"));
+                texts.insert(*id);
+            } else if (r == Caption) {
+                captions.insert(w);
+            } else if (r == Script) {
+                scripts.insert(w);
+            } else if (r == Sound && !t.sounds.isEmpty() && !t.sounds.contains(w)) {
+                return bad(QStringLiteral("not in the sound list"));
+            }
+            continue;
+        }
+        if (w.contains(QLatin1Char('&'))) {
+            const auto v = mf::parseInt(QString(w).remove(QLatin1Char('&')));
+            if (!v || *v < 0 || *v > 1000)
+                return bad(QStringLiteral("variables are 0..1000"));
+            continue;
+        }
+        if (w.startsWith(QLatin1Char('^'))) {
+            if (!kKeywords.contains(w.mid(1)))
+                return bad(QStringLiteral("unknown keyword"));
+            continue;
+        }
+        if (r == VarRef)
+            return bad(QStringLiteral("must be written &N"));
+        if (r == Str)
+            continue;
+        const auto v = mf::parseInt(w);
+        if (!v)
+            return bad(QStringLiteral("not a number"));
+        auto range = [&](int lo, int hi) { return *v >= lo && *v <= hi; };
+        bool ok = true;
+        switch (r) {
+        case Var:
+        case NumVar: ok = range(0, 1000); break;
+        case CellX: ok = range(0, lv.dw); break;
+        case CellY: ok = range(0, lv.dh); break;
+        case EvType: ok = range(0, 17); break;
+        case Item: ok = range(0, t.items - 1); break;
+        case Card: ok = *v == -1 || range(0, t.cards - 1); break;
+        case Monster: ok = *v == -1 || range(0, t.monsters - 1); break;
+        case Perk: ok = t.perks.contains(*v); break;
+        case FSprite: ok = range(0, 200); break;
+        case Slot:
+        case ChoiceNo: ok = range(0, 5); break;
+        case Side: ok = range(0, 3); break;
+        case Sel: ok = range(1, 11); break;
+        default: break;
+        }
+        if (!ok)
+            return bad(QStringLiteral("outside its table"));
+    }
+    return {};
+}
+
+// ------------------------------------------------------------------ fixture
+
+class ContentPack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mf::resetGameState();
+        G().gameexe = gameDir();
+        mf::Memo1().clear();
+        ASSERT_TRUE(exists(QStringLiteral("levels/startmap.map"))) << "the game folder is not built: " << MF_GAME_DIR;
+        while (exists(QStringLiteral("cards/%1.crd").arg(t.cards)))
+            ++t.cards;
+        while (exists(QStringLiteral("monsters/%1.mon").arg(t.monsters)))
+            ++t.monsters;
+        while (exists(QStringLiteral("items/%1.lot").arg(t.items)))
+            ++t.items;
+        for (int p = 0; p <= 100; ++p)
+            if (exists(QStringLiteral("perks/p_%1.prk").arg(p)))
+                t.perks.insert(p);
+        const QString sl = readText(QStringLiteral("sounds/audio/soundlist.txt"));
+        for (const QString& s : sl.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
+            t.sounds.insert(s);
+    }
+    void TearDown() override { mf::resetGameState(); }
+
+    QStringList levels() const { return filesIn(QStringLiteral("levels"), QStringLiteral("*.map")); }
+
+    Tables t;
+};
+
+// ------------------------------------------------------------------ tests
+
+TEST_F(ContentPack, EveryLevelLoadsThroughTheGame)
+{
+    QSet<QString> names;
+    for (const QString& rel : levels()) {
+        SCOPED_TRACE(rel.toStdString());
+        ASSERT_NO_THROW(mf::LoadMap(at(rel)));
+        EXPECT_EQ(G().mapid, QFileInfo(rel).completeBaseName());
+        EXPECT_TRUE(G().cells[G().spx][G().spy].passable);
+        EXPECT_FALSE(G().lip);
+        names.insert(G().mapid);
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("mm_map")));
+    EXPECT_TRUE(names.contains(QStringLiteral("startmap")));
+    EXPECT_TRUE(names.contains(QStringLiteral("map_0"))); // the level after the start map
+
+    mf::LoadMap(at(QStringLiteral("levels/startmap.map")));
+    // Every new game uses the cell (17, 9) of the first level.
+    ASSERT_GE(G().dw, 17);
+    ASSERT_GE(G().dh, 9);
+    EXPECT_TRUE(G().cells[17][9].passable);
+    EXPECT_TRUE(G().cells[G().epx][G().epy].passable);
+    EXPECT_GT(G().skybox, 0);
+    // The first level holds one cell of each kind and every event type.
+    QSet<int> events, doors, chests;
+    for (int x = 0; x <= G().dw; ++x)
+        for (int y = 0; y <= G().dh; ++y) {
+            const mf::lcell& c = G().cells[x][y];
+            if (c.trap)
+                events.insert(c.traptype);
+            if (c.door)
+                doors.insert(c.power);
+            if (c.chest)
+                chests.insert(c.power);
+        }
+    for (int e = 0; e <= 17; ++e)
+        EXPECT_TRUE(events.contains(e)) << "event type " << e;
+    for (int p = 0; p <= 2; ++p) {
+        EXPECT_TRUE(doors.contains(p)) << "door power " << p;
+        EXPECT_TRUE(chests.contains(p)) << "chest power " << p;
+    }
+}
+
+TEST_F(ContentPack, ConfigurationReadsAsDefaults)
+{
+    ASSERT_NO_THROW(mf::ReadConfig());
+    EXPECT_EQ(G().lang, QStringLiteral("en"));
+    EXPECT_EQ(G().texqual, 0);
+    EXPECT_EQ(G().qs, QStringLiteral("lq"));
+}
+
+TEST_F(ContentPack, TablesHoldWhatTheGameExpects)
+{
+    EXPECT_GE(t.cards, 50);
+    EXPECT_GT(t.cards, 49); // a frozen hand may turn into card 49
+    EXPECT_GE(t.items, 18);
+
+    QList<mf::card> deck;
+    for (int n = 0; n < t.cards; ++n) {
+        SCOPED_TRACE(n);
+        deck << mf::LoadCard(at(QStringLiteral("cards/%1.crd").arg(n)), QStringLiteral("en"));
+        const mf::card& c = deck.back();
+        EXPECT_FALSE(c.name.isEmpty());
+        EXPECT_TRUE(c.addeffect >= 0 && c.addeffect <= 100);
+        EXPECT_TRUE(c.govskill >= 0 && c.govskill <= 3);
+        EXPECT_TRUE(c.consumes == -1 || (c.consumes >= 0 && c.consumes < t.items));
+        EXPECT_LE(c.mindam, c.dmgph);
+    }
+    // A new character knows cards 1, 7 and 10 with 10 mana and must be able to play and hit.
+    bool hits = false;
+    for (int n : {1, 7, 10}) {
+        EXPECT_LE(deck[n].mc, 10) << n;
+        hits = hits || deck[n].dmgph > 0;
+    }
+    EXPECT_TRUE(hits);
+
+    QList<mf::loot> items;
+    for (int n = 0; n < t.items; ++n) {
+        SCOPED_TRACE(n);
+        items << mf::LoadLoot(at(QStringLiteral("items/%1.lot").arg(n)));
+        const mf::loot& l = items.back();
+        EXPECT_EQ(l.id, n);
+        EXPECT_TRUE(l.itmtype >= 0 && l.itmtype <= 3);
+        EXPECT_TRUE(l.lb_crd == -1 || (l.lb_crd >= 0 && l.lb_crd < t.cards));
+        for (int r : {l.crf1, l.crf2})
+            EXPECT_TRUE(r == -1 || (r >= 0 && r < t.items));
+    }
+    // The items a new character holds and wears.
+    EXPECT_EQ(items[4].itmtype, 1);
+    EXPECT_EQ(items[5].itmtype, 2);
+    EXPECT_EQ(items[8].itmtype, 3);
+
+    QSet<int> coded;
+    for (int p : t.perks) {
+        SCOPED_TRACE(p);
+        const mf::perk k = mf::LoadPerk(p, at(QStringLiteral("perks/p_%1.prk").arg(p)));
+        EXPECT_TRUE(k.enabled);
+        coded.insert(k.addcoded);
+        EXPECT_TRUE(k.recperk == -1 || t.perks.contains(k.recperk));
+        EXPECT_TRUE(k.addcard == -1 || (k.addcard >= 0 && k.addcard < t.cards));
+        EXPECT_TRUE(k.recrace >= -1 && k.recrace <= 3);
+    }
+    for (int e = 1; e <= 15; ++e)
+        EXPECT_TRUE(coded.contains(e)) << "coded effect " << e;
+
+    bool boss = false;
+    for (int m = 0; m < t.monsters; ++m) {
+        SCOPED_TRACE(m);
+        const mf::character c = mf::LoadChar(at(QStringLiteral("monsters/%1.mon").arg(m)));
+        EXPECT_NE(c.name, QStringLiteral("none"));
+        EXPECT_GT(c.endurance, 0);
+        bool knows = false;
+        for (int k = 0; k <= 1000; ++k)
+            if (c.spellbook[k]) {
+                EXPECT_LT(k, t.cards);
+                knows = true;
+            }
+        EXPECT_TRUE(knows);
+        for (int k = 0; k <= 100; ++k)
+            if (c.perks[k])
+                EXPECT_TRUE(t.perks.contains(k));
+        boss = boss || c.boss;
+    }
+    EXPECT_TRUE(boss);
+
+    // On the first level (number -1) random encounters take only monsters of the
+    // new character's level that the level allows; at least one must qualify.
+    mf::LoadMap(at(QStringLiteral("levels/startmap.map")));
+    bool meetable = false;
+    for (int m = 0; m < t.monsters; ++m) {
+        const mf::character c = mf::LoadChar(at(QStringLiteral("monsters/%1.mon").arg(m)));
+        meetable = meetable || (!c.boss && c.lvl <= 1 && G().monsterlist[m]);
+    }
+    EXPECT_TRUE(meetable);
+
+    const QStringList loot = readText(QStringLiteral("items/lootlist.txt")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_FALSE(loot.isEmpty());
+    for (const QString& l : loot) {
+        const auto id = mf::parseInt(l);
+        ASSERT_TRUE(id) << l.toStdString();
+        EXPECT_TRUE(*id >= 0 && *id < t.items) << *id;
+    }
+}
+
+TEST_F(ContentPack, EveryNameHasOverridesInBothLanguages)
+{
+    const QList<std::pair<QString, int>> kinds{{"spells", t.cards}, {"items", t.items}, {"monsters", t.monsters}};
+    for (const QString& lang : kLangs) {
+        for (const auto& [kind, count] : kinds)
+            for (int n = 0; n < count; ++n)
+                EXPECT_TRUE(mf::ReadNameOverride(kind, lang, QString::number(n)).value_or(QString()).size() > 0)
+                    << lang.toStdString() << " " << kind.toStdString() << " " << n;
+        for (int p : t.perks)
+            EXPECT_TRUE(mf::ReadNameOverride(QStringLiteral("perks"), lang, QString::number(p)).has_value()) << p;
+    }
+}
+
+// Every script and event list of the pack, with every file it names and every id it uses.
+TEST_F(ContentPack, ScriptsAndEventsNameOnlyWhatExists)
+{
+    QSet<int> texts;
+    QSet<QString> captions, choiceScripts;
+    QSet<QString> used; // commands seen anywhere
+    QSet<QString> keywords;
+    int scripts = 0;
+
+    auto checkScript = [&](const QString& rel, const Level& lv) {
+        SCOPED_TRACE(rel.toStdString());
+        const QString text = readText(rel);
+        std::vector<Statement> st;
+        const QString problem = scan(text, st);
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        EXPECT_TRUE(text.trimmed().endsWith(QLatin1Char(';'))) << "a script ends with \";\"";
+        for (const Statement& s : st) {
+            used.insert(s.name);
+            for (const QString& w : s.words)
+                if (w.startsWith(QLatin1Char('^')))
+                    keywords.insert(w.mid(1));
+            const QString bad = checkStatement(s, t, lv, texts, captions, choiceScripts);
+            EXPECT_TRUE(bad.isEmpty()) << bad.toStdString();
+        }
+        ++scripts;
+    };
+
+    // Event lists reached from each level, followed into nested lists.
+    QSet<int> lists;
+    std::function<void(int, const Level&, int)> checkList = [&](int n, const Level& lv, int depth) {
+        const QString rel = QStringLiteral("scripts/scr_%1.txt").arg(n);
+        SCOPED_TRACE(rel.toStdString());
+        ASSERT_TRUE(exists(rel));
+        lists.insert(n);
+        const QStringList v = readText(rel).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(v.size() % 3, 0) << "entries come in threes";
+        for (int i = 0; i + 2 < v.size(); i += 3) {
+            const auto ty = mf::parseInt(v[i]), a = mf::parseInt(v[i + 1]), b = mf::parseInt(v[i + 2]);
+            ASSERT_TRUE(ty && a && b);
+            EXPECT_TRUE(*ty >= 0 && *ty <= 17);
+            if (*ty == 9 || *ty == 10)
+                texts.insert(*a);
+            if (*ty == 1)
+                EXPECT_TRUE(*a >= 0 && *a < t.monsters);
+            if (*ty == 15)
+                EXPECT_TRUE(*a >= 0 && *a < t.cards);
+            if (*ty == 16)
+                EXPECT_TRUE(*a == -1 || (*a >= 0 && *a < t.items));
+            if (*ty >= 2 && *ty <= 8 || *ty == 11) {
+                EXPECT_TRUE(*a >= 0 && *a <= lv.dw && *b >= 0 && *b <= lv.dh) << "entry " << i / 3;
+            }
+            if (*ty == 11 && depth < 16)
+                checkList(G().cells[*a][*b].doorno, lv, depth + 1);
+        }
+    };
+
+    for (const QString& rel : levels()) {
+        SCOPED_TRACE(rel.toStdString());
+        mf::LoadMap(at(rel));
+        const Level lv{G().dw, G().dh};
+        for (int x = 0; x <= lv.dw; ++x)
+            for (int y = 0; y <= lv.dh; ++y) {
+                const mf::lcell& c = G().cells[x][y];
+                if (c.spritename.isEmpty())
+                    ADD_FAILURE() << "empty sprite name at " << x << "," << y;
+                if (!c.trap)
+                    continue;
+                SCOPED_TRACE(QStringLiteral("event at %1, %2").arg(x).arg(y).toStdString());
+                switch (c.traptype) {
+                case 1: EXPECT_TRUE(c.doorno >= 0 && c.doorno < t.monsters); break;
+                case 2:
+                case 3:
+                case 8:
+                    ASSERT_TRUE(c.doorno >= 0 && c.doorno <= lv.dw && c.chestno >= 0 && c.chestno <= lv.dh);
+                    if (c.traptype == 8)
+                        EXPECT_TRUE(G().cells[c.doorno][c.chestno].passable);
+                    break;
+                case 7: {
+                    bool group = false;
+                    for (int i = 0; i <= lv.dw; ++i)
+                        for (int j = 0; j <= lv.dh; ++j)
+                            group = group || G().cells[i][j].textid == c.doorno;
+                    EXPECT_TRUE(group) << "lever group " << c.doorno;
+                    break;
+                }
+                case 9:
+                case 10: texts.insert(c.doorno); break;
+                case 11: checkList(c.doorno, lv, 0); break;
+                case 15: EXPECT_TRUE(c.doorno >= 0 && c.doorno < t.cards); break;
+                case 16: EXPECT_TRUE(c.doorno == -1 || (c.doorno >= 0 && c.doorno < t.items)); break;
+                default: EXPECT_TRUE(c.traptype >= 0 && c.traptype <= 17); break;
+                }
+            }
+        const QString folder = QStringLiteral("levels/") + G().mapid;
+        for (const QString& s : filesIn(folder, QStringLiteral("script_*.txt")) + filesIn(folder, QStringLiteral("sscript_*.txt"))) {
+            // script_<x>_<y>.txt belongs to a cell of the level
+            const QStringList xy = QFileInfo(s).completeBaseName().split(QLatin1Char('_'));
+            ASSERT_EQ(xy.size(), 3) << s.toStdString();
+            EXPECT_LE(xy[1].toInt(), lv.dw);
+            EXPECT_LE(xy[2].toInt(), lv.dh);
+            checkScript(s, lv);
+        }
+    }
+    for (const QString& s : filesIn(QStringLiteral("cards"), QStringLiteral("*_script.txt"))) {
+        const auto id = mf::parseInt(QFileInfo(s).completeBaseName().section(QLatin1Char('_'), 0, 0));
+        EXPECT_TRUE(id && *id < t.cards) << s.toStdString();
+        checkScript(s, Level{});
+    }
+    for (const QString& s : filesIn(QStringLiteral("scripts"), QStringLiteral("*.txt"))) {
+        if (QFileInfo(s).fileName().startsWith(QLatin1String("scr_"))) {
+            EXPECT_TRUE(lists.contains(mf::parseInt(QFileInfo(s).completeBaseName().mid(4)).value_or(-1)))
+                << s.toStdString() << " is used by no level";
+            continue;
+        }
+        checkScript(s, Level{});
+    }
+
+    // What the scripts name exists in every language.
+    for (const QString& lang : kLangs) {
+        for (int n : texts) {
+            EXPECT_TRUE(exists(QStringLiteral("text/%1/txt_%2_h.txt").arg(lang).arg(n))) << lang.toStdString() << " " << n;
+            EXPECT_TRUE(exists(QStringLiteral("text/%1/txt_%2.txt").arg(lang).arg(n))) << lang.toStdString() << " " << n;
+        }
+        for (const QString& c : captions)
+            EXPECT_TRUE(exists(QStringLiteral("text/%1/%2.txt").arg(lang, c))) << lang.toStdString() << " " << c.toStdString();
+    }
+    for (const QString& s : choiceScripts)
+        EXPECT_TRUE(exists(QStringLiteral("scripts/%1.txt").arg(s))) << s.toStdString();
+
+    // Together the scripts show every command and keyword of the language.
+    EXPECT_GT(scripts, 0);
+    for (const QString& c : commands().keys())
+        EXPECT_TRUE(used.contains(c)) << "no script uses " << c.toStdString();
+    for (const QString& k : kKeywords)
+        EXPECT_TRUE(keywords.contains(k)) << "no script uses ^" << k.toStdString();
+}
+
+// The checker itself: the scanner finds the faults a content author makes.
+TEST(ScriptScan, FindsAuthoringFaults)
+{
+    struct Case {
+        const char* script;
+        bool ok;
+    } cases[] = {
+        {"SetInt 5,1;", true},
+        {"Set Int 5 , 1 ;", true},
+        {"NoSearchKeepTurn;", true},
+        {"If &1,=,0;ShowMsg 3;Else;ShowMsg 4;EndIf;", true},
+        {"setint 5,1;", false},   // names are case-sensitive
+        {"\tSetInt 5,1;", false}, // a tab is a letter
+        {"NoSearch", false},      // the last character is never examined
+        {"SetInt 5,1", false},    // the words run past the end
+        {"Bogus 3;", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<Statement> st;
+        EXPECT_EQ(scan(QString::fromUtf8(c.script), st).isEmpty(), c.ok) << c.script;
+    }
+}
+
+} // namespace

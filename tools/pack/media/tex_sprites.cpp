@@ -1,0 +1,638 @@
+// Standing sprites: the pictures that cells and free sprites name. Each stands
+// on the bottom edge of a transparent square (the plane spans the cell's height).
+#include "media.h"
+
+#include <QtMath>
+#include <cmath>
+#include <map>
+
+namespace pack::media {
+
+namespace {
+
+const int S = 256;
+
+QImage stone() { return envTexture(0, 0, 128); }
+QImage darkStone()
+{
+    QImage t = envTexture(0, 2, 128);
+    return t;
+}
+QImage wood(uint32_t seed = 7)
+{
+    QImage t = envTexture(2, 0, 128);
+    (void)seed;
+    return t;
+}
+
+QPainterPath rect(double x, double y, double w, double h) { QPainterPath p; p.addRect(x, y, w, h); return p; }
+QPainterPath rrect(double x, double y, double w, double h, double r) { QPainterPath p; p.addRoundedRect(x, y, w, h, r, r); return p; }
+
+void outline(QPainter& p, const QPainterPath& path, QColor c = QColor(20, 16, 12), double w = 2)
+{
+    p.save();
+    p.setPen(QPen(c, w));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.restore();
+}
+
+// A stepped stone pedestal from y0 to the ground; returns its top.
+double pedestal(QPainter& p, double width, double top, const QImage& tex)
+{
+    double cx = S / 2.0;
+    groundShadow(p, QPointF(cx, 248), width * 0.7, 10);
+    QPainterPath base = rect(cx - width / 2, 222, width, 26);
+    QPainterPath mid = rect(cx - width / 2 + 12, top + 18, width - 24, 222 - top - 18);
+    QPainterPath cap = rect(cx - width / 2 + 4, top, width - 8, 20);
+    for (auto* path : {&base, &mid, &cap}) {
+        fillTextured(p, *path, tex);
+        outline(p, *path);
+    }
+    return top;
+}
+
+void flame(QPainter& p, QPointF base, double h, QColor tint = QColor(255, 170, 60))
+{
+    glow(p, base - QPointF(0, h * 0.4), h * 1.6, withAlpha(tint, 110));
+    QPainterPath f;
+    f.moveTo(base.x(), base.y() - h);
+    f.cubicTo(base.x() + h * 0.45, base.y() - h * 0.5, base.x() + h * 0.4, base.y(), base.x(), base.y());
+    f.cubicTo(base.x() - h * 0.4, base.y(), base.x() - h * 0.45, base.y() - h * 0.5, base.x(), base.y() - h);
+    QRadialGradient g(base - QPointF(0, h * 0.25), h * 0.7);
+    g.setColorAt(0, QColor(255, 252, 220));
+    g.setColorAt(0.45, shade(tint, 1.1));
+    g.setColorAt(1, withAlpha(shade(tint, 0.7), 170));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawPath(f);
+}
+
+void keyShape(QPainter& p, QPointF c, double s, QColor col)
+{
+    p.save();
+    p.translate(c);
+    p.rotate(-30);
+    QLinearGradient g(-s, -s, s, s);
+    g.setColorAt(0, shade(col, 1.5));
+    g.setColorAt(1, shade(col, 0.6));
+    p.setPen(QPen(shade(col, 0.35), s * 0.06));
+    p.setBrush(g);
+    QPainterPath k;
+    k.addEllipse(QPointF(-s * 0.55, 0), s * 0.38, s * 0.38);
+    k.addRect(-s * 0.2, -s * 0.09, s * 1.05, s * 0.18);
+    k.addRect(s * 0.6, 0, s * 0.12, s * 0.3);
+    k.addRect(s * 0.3, 0, s * 0.1, s * 0.24);
+    k = k.simplified();
+    QPainterPath hole;
+    hole.addEllipse(QPointF(-s * 0.55, 0), s * 0.16, s * 0.16);
+    p.drawPath(k.subtracted(hole));
+    p.restore();
+}
+
+QImage sprite(const std::function<void(QPainter&)>& draw)
+{
+    QImage img = canvas(S, S);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    draw(p);
+    return img;
+}
+
+QImage beam(QColor col, bool exit)
+{
+    return sprite([&](QPainter& p) {
+        QLinearGradient g(0, 0, 0, S);
+        g.setColorAt(0, withAlpha(col, 0));
+        g.setColorAt(0.7, withAlpha(col, 90));
+        g.setColorAt(1, withAlpha(col, 170));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRect(QRectF(88, 0, 80, S));
+        QLinearGradient core(0, 0, 0, S);
+        core.setColorAt(0, QColor(255, 255, 255, 0));
+        core.setColorAt(1, QColor(255, 255, 255, 170));
+        p.setBrush(core);
+        p.drawRect(QRectF(116, 30, 24, S - 30));
+        // The rune ring on the floor, seen from the side.
+        p.setPen(QPen(shade(col, 1.4), 5));
+        p.setBrush(withAlpha(col, 60));
+        p.drawEllipse(QPointF(128, 240), 100, 14);
+        p.setPen(QPen(QColor(255, 255, 255, 200), 2));
+        p.drawEllipse(QPointF(128, 240), 80, 10);
+        for (int i = 0; i < 9; ++i) {
+            double a = i * 2 * M_PI / 9;
+            glow(p, QPointF(128 + std::cos(a) * 90, 240 + std::sin(a) * 12), 8, QColor(255, 255, 255, 220));
+        }
+        if (exit) {
+            // Steps going down into the light.
+            for (int i = 0; i < 4; ++i) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(30 + i * 20, 26 + i * 18, 20 + i * 12, 230));
+                p.drawRect(QRectF(70 + i * 8, 200 + i * 10, 116 - i * 16, 10));
+            }
+        }
+        for (int i = 0; i < 14; ++i) {
+            uint32_t st = uint32_t(i * 31 + (exit ? 7 : 3));
+            glow(p, QPointF(96 + rnd01(st) * 64, 40 + rnd01(st) * 190), 4 + rnd01(st) * 5, QColor(255, 255, 255, 200));
+        }
+    });
+}
+
+QImage altar(QColor gem, int kind)
+{
+    return sprite([&](QPainter& p) {
+        QImage tex = kind == 2 ? darkStone() : stone();
+        groundShadow(p, QPointF(128, 248), 110, 10);
+        QPainterPath base = rect(40, 214, 176, 34);
+        QPainterPath body = rect(56, 150, 144, 66);
+        QPainterPath top = rect(36, 134, 184, 20);
+        for (auto* path : {&base, &body, &top}) {
+            fillTextured(p, *path, tex);
+            outline(p, *path);
+        }
+        p.setPen(QPen(withAlpha(shade(gem, 1.3), 200), 3));
+        p.setBrush(Qt::NoBrush);
+        if (kind == 0) {
+            // Attribute altar: a floating gem over a carved star.
+            p.drawPath(starPath(QPointF(128, 184), 22, 10, 5));
+            glow(p, QPointF(128, 92), 70, withAlpha(gem, 150));
+            QPainterPath g;
+            g.moveTo(128, 62); g.lineTo(150, 92); g.lineTo(128, 124); g.lineTo(106, 92); g.closeSubpath();
+            QLinearGradient gg(106, 62, 150, 124);
+            gg.setColorAt(0, QColor(255, 255, 255));
+            gg.setColorAt(0.4, gem);
+            gg.setColorAt(1, shade(gem, 0.4));
+            p.setPen(QPen(shade(gem, 0.3), 1.5));
+            p.setBrush(gg);
+            p.drawPath(g);
+        } else if (kind == 1) {
+            // The species altar: a horned and haloed idol between candles.
+            glow(p, QPointF(128, 80), 80, withAlpha(gem, 120));
+            QPainterPath idol;
+            idol.moveTo(128, 40);
+            idol.cubicTo(160, 60, 150, 110, 150, 134);
+            idol.lineTo(106, 134);
+            idol.cubicTo(106, 110, 96, 60, 128, 40);
+            fillTextured(p, idol, darkStone(), 1.2);
+            outline(p, idol);
+            p.setPen(QPen(shade(gem, 1.4), 4));
+            p.drawEllipse(QPointF(128, 44), 26, 8);
+            p.setPen(QPen(QColor(20, 12, 10), 3));
+            p.drawLine(QPointF(114, 62), QPointF(104, 44));
+            p.drawLine(QPointF(142, 62), QPointF(152, 44));
+            glow(p, QPointF(120, 76), 5, QColor(255, 240, 200));
+            glow(p, QPointF(136, 76), 5, QColor(255, 240, 200));
+            for (double x : {56.0, 200.0}) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(230, 220, 196));
+                p.drawRect(QRectF(x - 6, 106, 12, 28));
+                flame(p, QPointF(x, 106), 20, gem);
+            }
+        } else {
+            // Altar of silence: a still blue flame in a dark bowl.
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(30, 30, 40));
+            p.drawChord(QRectF(86, 100, 84, 60), 180 * 16, 180 * 16);
+            flame(p, QPointF(128, 128), 60, gem);
+            p.setPen(QPen(withAlpha(gem, 160), 2));
+            for (int i = 0; i < 3; ++i)
+                p.drawArc(QRectF(98 - i * 14, 60 - i * 10, 60 + i * 28, 60 + i * 20), 30 * 16, 120 * 16);
+        }
+    });
+}
+
+QImage keyShrine(int which) // 0 empty, 1 silver, 2 gold
+{
+    return sprite([&](QPainter& p) {
+        pedestal(p, 120, 150, stone());
+        // A small roofed niche.
+        QPainterPath niche = rect(78, 70, 100, 82);
+        fillTextured(p, niche, stone());
+        outline(p, niche);
+        QPainterPath hollow = rrect(92, 84, 72, 64, 30);
+        p.fillPath(hollow, QColor(18, 14, 12));
+        QPainterPath roof;
+        roof.moveTo(66, 74); roof.lineTo(128, 36); roof.lineTo(190, 74); roof.closeSubpath();
+        fillTextured(p, roof, darkStone());
+        outline(p, roof);
+        if (which) {
+            QColor c = which == 1 ? QColor(200, 208, 224) : QColor(236, 186, 60);
+            glow(p, QPointF(128, 116), 46, withAlpha(c, 150));
+            keyShape(p, QPointF(128, 116), 36, c);
+        }
+    });
+}
+
+QImage barrel(bool standing, uint32_t seed)
+{
+    return sprite([&](QPainter& p) {
+        groundShadow(p, QPointF(128, 248), 80, 10);
+        QImage tex = envTexture(1, 2, 128);
+        QPainterPath b;
+        if (standing) {
+            b.moveTo(70, 248);
+            b.cubicTo(58, 200, 58, 150, 74, 100);
+            b.lineTo(182, 100);
+            b.cubicTo(198, 150, 198, 200, 186, 248);
+            b.closeSubpath();
+        } else {
+            b.addEllipse(QRectF(44, 150, 168, 96));
+        }
+        fillTextured(p, b, tex);
+        QLinearGradient round(60, 0, 196, 0);
+        round.setColorAt(0, QColor(0, 0, 0, 120));
+        round.setColorAt(0.35, QColor(255, 220, 160, 40));
+        round.setColorAt(1, QColor(0, 0, 0, 150));
+        p.fillPath(b, round);
+        outline(p, b);
+        p.setPen(QPen(QColor(60, 58, 56), 7));
+        if (standing) {
+            for (double y : {118.0, 228.0})
+                p.drawLine(QPointF(72, y), QPointF(184, y));
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(78, 52, 30));
+            p.drawEllipse(QRectF(74, 92, 108, 18));
+            (void)seed;
+        } else {
+            p.drawArc(QRectF(70, 150, 24, 96), 90 * 16, 180 * 16);
+            p.drawArc(QRectF(162, 150, 24, 96), -90 * 16, 180 * 16);
+        }
+    });
+}
+
+QImage stand(bool withCard)
+{
+    return sprite([&](QPainter& p) {
+        groundShadow(p, QPointF(128, 248), 70, 9);
+        QPainterPath post = rect(116, 120, 24, 124);
+        QPainterPath foot = rect(84, 236, 88, 12);
+        QPainterPath desk;
+        desk.moveTo(70, 128); desk.lineTo(186, 128); desk.lineTo(176, 100); desk.lineTo(80, 100); desk.closeSubpath();
+        for (auto* path : {&post, &foot, &desk}) {
+            fillTextured(p, *path, wood());
+            outline(p, *path);
+        }
+        if (withCard) {
+            glow(p, QPointF(128, 70), 70, QColor(120, 200, 255, 140));
+            QRectF card(104, 28, 48, 74);
+            p.setPen(QPen(QColor(60, 40, 20), 2));
+            QLinearGradient g(card.topLeft(), card.bottomRight());
+            g.setColorAt(0, QColor(250, 236, 200));
+            g.setColorAt(1, QColor(190, 160, 110));
+            p.setBrush(g);
+            p.drawRoundedRect(card, 4, 4);
+            p.setBrush(QColor(60, 110, 170));
+            p.drawRect(QRectF(110, 34, 36, 30));
+            p.setPen(QPen(QColor(255, 230, 140), 2));
+            p.drawPath(starPath(QPointF(128, 49), 11, 4, 4));
+        }
+    });
+}
+
+QImage brazier()
+{
+    return sprite([&](QPainter& p) {
+        groundShadow(p, QPointF(128, 248), 60, 8);
+        p.setPen(QPen(QColor(40, 36, 32), 6));
+        p.drawLine(QPointF(128, 150), QPointF(128, 240));
+        p.drawLine(QPointF(128, 230), QPointF(96, 248));
+        p.drawLine(QPointF(128, 230), QPointF(160, 248));
+        QPainterPath bowl;
+        bowl.moveTo(84, 120); bowl.lineTo(172, 120); bowl.cubicTo(166, 150, 150, 156, 128, 156); bowl.cubicTo(106, 156, 90, 150, 84, 120);
+        QLinearGradient g(84, 0, 172, 0);
+        g.setColorAt(0, QColor(50, 46, 42));
+        g.setColorAt(0.4, QColor(110, 100, 90));
+        g.setColorAt(1, QColor(30, 28, 26));
+        p.setPen(QPen(QColor(20, 18, 16), 2));
+        p.setBrush(g);
+        p.drawPath(bowl);
+        flame(p, QPointF(128, 124), 80);
+        flame(p, QPointF(112, 124), 44, QColor(255, 120, 40));
+        flame(p, QPointF(146, 124), 50, QColor(255, 140, 50));
+    });
+}
+
+QImage bones()
+{
+    return sprite([&](QPainter& p) {
+        groundShadow(p, QPointF(128, 246), 100, 8);
+        QColor bone(222, 212, 186);
+        p.setPen(QPen(QColor(70, 60, 48), 2));
+        auto boneAt = [&](QPointF a, QPointF b) {
+            QLineF l(a, b);
+            p.save();
+            p.setPen(QPen(QColor(70, 60, 48), 13, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(l);
+            p.setPen(QPen(bone, 9, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(l);
+            p.setPen(QPen(QColor(70, 60, 48), 1.5));
+            p.setBrush(bone);
+            for (QPointF e : {a, b}) {
+                p.drawEllipse(e + QPointF(-5, -4), 7, 7);
+                p.drawEllipse(e + QPointF(5, 4), 7, 7);
+            }
+            p.restore();
+        };
+        boneAt(QPointF(50, 236), QPointF(150, 224));
+        boneAt(QPointF(120, 240), QPointF(210, 232));
+        boneAt(QPointF(70, 214), QPointF(170, 240));
+        // Skull.
+        QPainterPath skull;
+        skull.addEllipse(QRectF(98, 162, 60, 54));
+        skull.addRoundedRect(QRectF(110, 200, 36, 28), 6, 6);
+        skull = skull.simplified();
+        QRadialGradient sg(QPointF(116, 178), 50);
+        sg.setColorAt(0, QColor(246, 238, 214));
+        sg.setColorAt(1, QColor(160, 146, 118));
+        p.setBrush(sg);
+        p.setPen(QPen(QColor(60, 50, 40), 2));
+        p.drawPath(skull);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 22, 18));
+        p.drawEllipse(QRectF(108, 184, 16, 16));
+        p.drawEllipse(QRectF(132, 184, 16, 16));
+        QPainterPath nose;
+        nose.moveTo(128, 202); nose.lineTo(123, 212); nose.lineTo(133, 212); nose.closeSubpath();
+        p.drawPath(nose);
+        for (int t = 0; t < 4; ++t)
+            p.drawRect(QRectF(116 + t * 7, 218, 3, 8));
+    });
+}
+
+QImage crate()
+{
+    return sprite([&](QPainter& p) {
+        groundShadow(p, QPointF(128, 248), 96, 9);
+        QPainterPath box = rect(52, 112, 152, 136);
+        fillTextured(p, box, envTexture(2, 2, 128));
+        outline(p, box, QColor(30, 20, 12), 3);
+        p.setPen(QPen(QColor(70, 46, 26), 14));
+        p.drawLine(QPointF(60, 120), QPointF(196, 240));
+        p.setPen(QPen(QColor(52, 34, 20), 10));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(57, 117, 142, 126));
+    });
+}
+
+QImage urn()
+{
+    return sprite([&](QPainter& p) {
+        groundShadow(p, QPointF(128, 248), 64, 8);
+        QPainterPath u;
+        u.moveTo(104, 248);
+        u.cubicTo(70, 230, 66, 160, 100, 134);
+        u.cubicTo(108, 126, 108, 116, 100, 108);
+        u.lineTo(156, 108);
+        u.cubicTo(148, 116, 148, 126, 156, 134);
+        u.cubicTo(190, 160, 186, 230, 152, 248);
+        u.closeSubpath();
+        QLinearGradient g(68, 0, 190, 0);
+        g.setColorAt(0, QColor(90, 44, 26));
+        g.setColorAt(0.38, QColor(196, 110, 62));
+        g.setColorAt(1, QColor(60, 30, 18));
+        p.setBrush(g);
+        p.setPen(QPen(QColor(40, 20, 12), 2));
+        p.drawPath(u);
+        p.setPen(QPen(QColor(30, 20, 14, 200), 4));
+        p.drawLine(QPointF(80, 180), QPointF(176, 180));
+        p.setPen(QPen(QColor(230, 190, 110, 200), 2));
+        for (int i = 0; i < 8; ++i)
+            p.drawLine(QPointF(84 + i * 12, 192), QPointF(90 + i * 12, 204));
+    });
+}
+
+QImage statue()
+{
+    return sprite([&](QPainter& p) {
+        pedestal(p, 110, 196, stone());
+        QImage tex = envTexture(0, 1, 128);
+        QPainterPath body;
+        body.moveTo(100, 198);
+        body.cubicTo(96, 150, 100, 110, 106, 76);
+        body.lineTo(150, 76);
+        body.cubicTo(156, 110, 160, 150, 156, 198);
+        body.closeSubpath();
+        body.addEllipse(QRectF(112, 38, 32, 38));
+        QPainterPath wingL;
+        wingL.moveTo(106, 84); wingL.cubicTo(60, 60, 48, 110, 64, 160); wingL.cubicTo(80, 130, 92, 110, 106, 110); wingL.closeSubpath();
+        QPainterPath wingR;
+        wingR.moveTo(150, 84); wingR.cubicTo(196, 60, 208, 110, 192, 160); wingR.cubicTo(176, 130, 164, 110, 150, 110); wingR.closeSubpath();
+        for (auto* path : {&wingL, &wingR, &body}) {
+            fillTextured(p, *path, tex, 1.3);
+            outline(p, *path, QColor(30, 30, 34));
+        }
+        p.setPen(QPen(QColor(40, 40, 46), 2));
+        for (int i = 0; i < 5; ++i)
+            p.drawLine(QPointF(112 + i * 8, 120), QPointF(108 + i * 10, 196));
+    });
+}
+
+QImage signpost()
+{
+    return sprite([&](QPainter& p) {
+        groundShadow(p, QPointF(128, 248), 50, 7);
+        QPainterPath post = rect(120, 96, 16, 152);
+        QPainterPath board;
+        board.moveTo(60, 70); board.lineTo(186, 70); board.lineTo(206, 96); board.lineTo(186, 122); board.lineTo(60, 122); board.closeSubpath();
+        for (auto* path : {&post, &board}) {
+            fillTextured(p, *path, wood());
+            outline(p, *path);
+        }
+        p.setPen(QPen(QColor(40, 24, 12), 3));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(76, 84 + i * 12), QPointF(160 - i * 18, 84 + i * 12));
+    });
+}
+
+QImage lectern()
+{
+    return sprite([&](QPainter& p) {
+        QImage img = stand(false);
+        p.drawImage(0, 0, img);
+        glow(p, QPointF(128, 96), 60, QColor(255, 220, 150, 100));
+        QPainterPath book;
+        book.moveTo(76, 104); book.quadTo(102, 90, 128, 100); book.quadTo(154, 90, 180, 104);
+        book.lineTo(176, 120); book.quadTo(152, 110, 128, 118); book.quadTo(104, 110, 80, 120); book.closeSubpath();
+        p.setPen(QPen(QColor(80, 20, 16), 3));
+        p.setBrush(QColor(240, 228, 196));
+        p.drawPath(book);
+        p.setPen(QPen(QColor(90, 70, 50), 1.5));
+        for (int i = 0; i < 3; ++i) {
+            p.drawLine(QPointF(88, 106 + i * 4), QPointF(120, 104 + i * 4));
+            p.drawLine(QPointF(136, 104 + i * 4), QPointF(168, 106 + i * 4));
+        }
+    });
+}
+
+QImage mushrooms()
+{
+    return sprite([&](QPainter& p) {
+        groundShadow(p, QPointF(128, 248), 90, 8);
+        struct M { double x, h, r; QColor c; };
+        for (M m : {M{90, 70, 28, QColor(90, 200, 220)}, M{150, 100, 38, QColor(110, 220, 200)}, M{190, 50, 20, QColor(160, 120, 230)},
+                    M{118, 40, 16, QColor(120, 230, 160)}}) {
+            glow(p, QPointF(m.x, 248 - m.h), m.r * 2.4, withAlpha(m.c, 90));
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(214, 206, 186));
+            p.drawRect(QRectF(m.x - m.r * 0.2, 248 - m.h, m.r * 0.4, m.h));
+            QRadialGradient g(QPointF(m.x - m.r * 0.3, 248 - m.h - m.r * 0.3), m.r * 1.3);
+            g.setColorAt(0, shade(m.c, 1.5));
+            g.setColorAt(1, shade(m.c, 0.5));
+            p.setBrush(g);
+            p.drawChord(QRectF(m.x - m.r, 248 - m.h - m.r * 0.8, m.r * 2, m.r * 1.6), 0, 180 * 16);
+        }
+    });
+}
+
+QImage cobweb()
+{
+    return sprite([&](QPainter& p) {
+        // Hangs from the ceiling corner: the top of the picture.
+        p.setPen(QPen(QColor(230, 230, 236, 150), 1.5));
+        QPointF o(128, 0);
+        std::vector<QPointF> ends;
+        for (int i = 0; i <= 8; ++i) {
+            double a = M_PI * (0.08 + 0.84 * i / 8);
+            ends.emplace_back(o.x() + std::cos(a) * 150, o.y() + std::sin(a) * 150);
+            p.drawLine(o, ends.back());
+        }
+        for (int r = 1; r <= 6; ++r) {
+            double f = r / 6.0;
+            for (size_t i = 1; i < ends.size(); ++i) {
+                QPointF a = o + (ends[i - 1] - o) * f, b = o + (ends[i] - o) * f;
+                QPointF mid = (a + b) / 2 + (o - (a + b) / 2) * 0.08;
+                QPainterPath s;
+                s.moveTo(a);
+                s.quadTo(mid, b);
+                p.drawPath(s);
+            }
+        }
+    });
+}
+
+QImage pillarSprite()
+{
+    return sprite([&](QPainter& p) {
+        groundShadow(p, QPointF(128, 250), 70, 8);
+        QImage tex = stone();
+        QPainterPath shaft = rect(100, 24, 56, 212);
+        QPainterPath base = rect(84, 226, 88, 24);
+        QPainterPath cap = rect(84, 6, 88, 22);
+        fillTextured(p, shaft, tex);
+        QLinearGradient round(100, 0, 156, 0);
+        round.setColorAt(0, QColor(0, 0, 0, 140));
+        round.setColorAt(0.35, QColor(255, 255, 255, 40));
+        round.setColorAt(1, QColor(0, 0, 0, 160));
+        p.fillPath(shaft, round);
+        outline(p, shaft);
+        for (auto* path : {&base, &cap}) {
+            fillTextured(p, *path, tex);
+            outline(p, *path);
+        }
+        p.setPen(QPen(QColor(0, 0, 0, 60), 2));
+        for (int i = 0; i < 4; ++i)
+            p.drawLine(QPointF(110 + i * 12, 30), QPointF(110 + i * 12, 226));
+    });
+}
+
+QImage doorSprite()
+{
+    return sprite([&](QPainter& p) {
+        QImage d = envTexture(0, 3, 256);
+        // Only the arched door leaf, cut out of the wall.
+        QPainterPath arch;
+        arch.moveTo(44, 256);
+        arch.lineTo(44, 40 + 84);
+        arch.arcTo(QRectF(44, 28, 168, 168), 180, -180);
+        arch.lineTo(212, 256);
+        arch.closeSubpath();
+        p.setClipPath(arch);
+        p.drawImage(0, 0, d);
+    });
+}
+
+QImage table()
+{
+    return sprite([&](QPainter& p) {
+        groundShadow(p, QPointF(128, 248), 110, 9);
+        QPainterPath top = rect(28, 150, 200, 18);
+        QPainterPath l1 = rect(44, 166, 16, 82), l2 = rect(196, 166, 16, 82);
+        for (auto* path : {&l1, &l2, &top}) {
+            fillTextured(p, *path, wood());
+            outline(p, *path);
+        }
+        // A candle and a tankard.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(236, 226, 200));
+        p.drawRect(QRectF(70, 116, 12, 34));
+        flame(p, QPointF(76, 116), 20);
+        p.setBrush(QColor(120, 120, 126));
+        p.drawRect(QRectF(150, 124, 26, 26));
+        p.setPen(QPen(QColor(90, 90, 96), 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(170, 128, 16, 16), -90 * 16, 180 * 16);
+    });
+}
+
+QImage banner()
+{
+    return sprite([&](QPainter& p) {
+        p.setPen(QPen(QColor(60, 50, 40), 6));
+        p.drawLine(QPointF(64, 16), QPointF(192, 16));
+        QPainterPath b;
+        b.moveTo(76, 18); b.lineTo(180, 18); b.lineTo(180, 190); b.lineTo(128, 160); b.lineTo(76, 190); b.closeSubpath();
+        QLinearGradient g(76, 0, 180, 0);
+        g.setColorAt(0, QColor(90, 16, 20));
+        g.setColorAt(0.5, QColor(160, 34, 36));
+        g.setColorAt(1, QColor(80, 14, 18));
+        p.setPen(QPen(QColor(40, 8, 8), 2));
+        p.setBrush(g);
+        p.drawPath(b);
+        p.setPen(QPen(QColor(230, 180, 70), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(starPath(QPointF(128, 84), 30, 12, 6));
+    });
+}
+
+} // namespace
+
+void addSprites(Jobs& j)
+{
+    // Names a level may give a cell or a free sprite.
+    std::vector<std::pair<QString, std::function<QImage()>>> list = {
+        {"mark_enter", [] { return beam(QColor(90, 160, 255), false); }},
+        {"mark_exit", [] { return beam(QColor(255, 200, 80), true); }},
+        {"altar1", [] { return altar(QColor(255, 90, 80), 0); }},
+        {"spr_keyshrines", [] { return keyShrine(1); }},
+        {"spr_keyshrineg", [] { return keyShrine(2); }},
+        {"spr_keyshrinee", [] { return keyShrine(0); }},
+        {"spr_ang_alt", [] { return altar(QColor(190, 120, 255), 1); }},
+        {"spr_barrel_1", [] { return barrel(true, 1); }},
+        {"spr_barrel_2", [] { return barrel(false, 2); }},
+        {"spr_altarsilence", [] { return altar(QColor(110, 170, 255), 2); }},
+        {"spr_stand", [] { return stand(true); }},
+        {"spr_stand_e", [] { return stand(false); }},
+        {"spr_brazier", [] { return brazier(); }},
+        {"spr_bones", [] { return bones(); }},
+        {"spr_crate", [] { return crate(); }},
+        {"spr_urn", [] { return urn(); }},
+        {"spr_statue", [] { return statue(); }},
+        {"spr_sign", [] { return signpost(); }},
+        {"spr_book", [] { return lectern(); }},
+        {"spr_mushrooms", [] { return mushrooms(); }},
+        {"spr_web", [] { return cobweb(); }},
+        {"spr_pillar", [] { return pillarSprite(); }},
+        {"spr_banner", [] { return banner(); }},
+    };
+    for (auto& [name, make] : list) {
+        j.spriteList << name;
+        j.quality(name + ".tga", make);
+    }
+    // Registered with the interface materials, not through the list.
+    j.quality("spr_door.tga", [] { return doorSprite(); });
+    j.quality("spr_table.tga", [] { return table(); });
+}
+
+} // namespace pack::media
