@@ -47,32 +47,36 @@ in float vEyeDepth;
 uniform sampler2D uTex;
 uniform bool uHasTex;
 uniform int uMode;
-uniform bool uLit;
-uniform bool uFog;
 uniform vec3 uEmission;
 uniform vec3 uMatAmbient;
 uniform vec4 uDiffuse;
 uniform vec3 uSceneAmbient;
-uniform int uLightCount;
-uniform vec3 uLightPos[8];
-uniform vec3 uLightColor[8];
-uniform vec3 uLightAtt[8];
+#ifdef LIT
+#if LIGHT_COUNT > 0
+uniform vec3 uLightPos[LIGHT_COUNT];
+uniform vec3 uLightColor[LIGHT_COUNT];
+uniform vec3 uLightAtt[LIGHT_COUNT];
+#endif
+uniform bool uFog;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uFogColor;
+#endif
 out vec4 fragColor;
 void main() {
     vec3 c = uEmission + uMatAmbient * uSceneAmbient;
-    if (uLit) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 l = uLightPos[i] - vWorldPos;
-            float d = length(l);
-            float att = 1.0 / max(uLightAtt[i].x + uLightAtt[i].y * d + uLightAtt[i].z * d * d, 1e-6);
-            c += uDiffuse.rgb * uLightColor[i] * att * max(dot(n, l / max(d, 1e-6)), 0.0);
-        }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#if LIGHT_COUNT > 0
+    for (int i = 0; i < LIGHT_COUNT; ++i) { // a constant count: far cheaper on software rasterisers
+        vec3 l = uLightPos[i] - vWorldPos;
+        float d = length(l);
+        float att = 1.0 / max(uLightAtt[i].x + uLightAtt[i].y * d + uLightAtt[i].z * d * d, 1e-6);
+        c += uDiffuse.rgb * uLightColor[i] * att * max(dot(n, l / max(d, 1e-6)), 0.0);
     }
+#endif
+#endif
     vec4 col = vec4(clamp(c, 0.0, 1.0), clamp(uDiffuse.a, 0.0, 1.0));
     if (uHasTex) {
         vec4 t = texture(uTex, vUV);
@@ -84,11 +88,13 @@ void main() {
 #ifdef ALPHA_TEST
     if (col.a <= 0.0) discard;
 #endif
+#ifdef LIT
     if (uFog) {
         float f = uFogEnd > uFogStart ? clamp((uFogEnd - vEyeDepth) / (uFogEnd - uFogStart), 0.0, 1.0)
                                       : (vEyeDepth < uFogEnd ? 1.0 : 0.0);
         col.rgb = mix(uFogColor, col.rgb, f);
     }
+#endif
     fragColor = col;
 }
 )";
@@ -139,20 +145,6 @@ Renderer::~Renderer()
 void Renderer::initialize()
 {
     f_ = QOpenGLContext::currentContext()->extraFunctions();
-    for (int i = 0; i < 2; ++i) {
-        auto& pr = progs_[i];
-        pr.p = std::make_unique<QOpenGLShaderProgram>();
-        const QByteArray frag = QByteArray("#version 330\n") + (i ? "#define ALPHA_TEST\n" : "") + kFragmentShader;
-        if (!pr.p->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
-            !pr.p->addShaderFromSourceCode(QOpenGLShader::Fragment, frag) || !pr.p->link())
-            qFatal("scene shaders: %s", qPrintable(pr.p->log()));
-        auto loc = [&pr](const char* n) { return pr.p->uniformLocation(n); };
-        pr.u = {loc("uModel"),      loc("uView"),     loc("uProj"),         loc("uNormalMat"),  loc("uTex"),
-                loc("uHasTex"),     loc("uMode"),     loc("uLit"),          loc("uFog"),        loc("uEmission"),
-                loc("uMatAmbient"), loc("uDiffuse"),  loc("uSceneAmbient"), loc("uLightCount"), loc("uLightPos"),
-                loc("uLightColor"), loc("uLightAtt"), loc("uFogStart"),     loc("uFogEnd"),     loc("uFogColor")};
-    }
-
     auto setupLayout = [this] {
         const GLsizei stride = sizeof(MeshVertex);
         f_->glEnableVertexAttribArray(0);
@@ -377,14 +369,58 @@ const Renderer::Glyph& Renderer::glyph(Atlas& a, HudFont font, char32_t ch)
 
 // ---- drawing ----
 
-void Renderer::use(int which)
+Renderer::Program& Renderer::program(int index)
 {
-    QOpenGLShaderProgram* p = progs_[which].p.get();
-    if (prog_ == p)
+    Program& pr = progs_[index];
+    if (pr.p)
+        return pr;
+    const bool blended = index & 1;
+    const int lights = index < 2 ? -1 : (index - 2) / 2;
+    pr.p = std::make_unique<QOpenGLShaderProgram>();
+    QByteArray frag = "#version 330\n";
+    if (blended)
+        frag += "#define ALPHA_TEST\n";
+    if (lights >= 0)
+        frag += "#define LIT\n#define LIGHT_COUNT " + QByteArray::number(lights) + "\n";
+    frag += kFragmentShader;
+    if (!pr.p->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
+        !pr.p->addShaderFromSourceCode(QOpenGLShader::Fragment, frag) || !pr.p->link())
+        qFatal("scene shaders: %s", qPrintable(pr.p->log()));
+    auto loc = [&pr](const char* n) { return pr.p->uniformLocation(n); };
+    pr.u = {loc("uModel"),    loc("uView"),      loc("uProj"),       loc("uNormalMat"), loc("uTex"),
+            loc("uHasTex"),   loc("uMode"),      loc("uFog"),        loc("uEmission"),  loc("uMatAmbient"),
+            loc("uDiffuse"),  loc("uSceneAmbient"), -1,              loc("uLightPos"),  loc("uLightColor"),
+            loc("uLightAtt"), loc("uFogStart"),  loc("uFogEnd"),     loc("uFogColor")};
+    return pr;
+}
+
+void Renderer::use(bool lit, bool blended)
+{
+    const int index = lit ? 2 + 2 * std::clamp(fu_.lights, 0, kMaxLights) + (blended ? 1 : 0) : (blended ? 1 : 0);
+    Program& pr = program(index);
+    if (prog_ != pr.p.get()) {
+        prog_ = pr.p.get();
+        u_ = pr.u;
+        prog_->bind();
+    }
+    if (pr.phase == phase_)
         return;
-    prog_ = p;
-    u_ = progs_[which].u;
-    prog_->bind();
+    pr.phase = phase_;
+    prog_->setUniformValue(u_.tex, 0);
+    prog_->setUniformValue(u_.view, fu_.view);
+    prog_->setUniformValue(u_.proj, fu_.proj);
+    prog_->setUniformValue(u_.sceneAmbient, fu_.ambient);
+    if (lit) {
+        if (fu_.lights > 0) {
+            prog_->setUniformValueArray(u_.lightPos, fu_.lightPos, fu_.lights);
+            prog_->setUniformValueArray(u_.lightColor, fu_.lightColor, fu_.lights);
+            prog_->setUniformValueArray(u_.lightAtt, fu_.lightAtt, fu_.lights);
+        }
+        prog_->setUniformValue(u_.fog, fu_.fog);
+        prog_->setUniformValue(u_.fogStart, fu_.fogStart);
+        prog_->setUniformValue(u_.fogEnd, fu_.fogEnd);
+        prog_->setUniformValue(u_.fogColor, fu_.fogColor);
+    }
 }
 
 // What a blended draw would show exactly as an unblended one does.
@@ -401,7 +437,7 @@ bool Renderer::applyMaterial(const Material* m, bool lit, float extraAlpha)
     if (!m)
         return false;
     const bool opaque = isOpaque(m, extraAlpha);
-    use(opaque ? 0 : 1);
+    use(lit, !opaque);
     const GLuint tex = textureFor(m);
     prog_->setUniformValue(u_.hasTex, tex != 0);
     if (tex) {
@@ -409,7 +445,6 @@ bool Renderer::applyMaterial(const Material* m, bool lit, float extraAlpha)
         f_->glBindTexture(GL_TEXTURE_2D, tex);
     }
     prog_->setUniformValue(u_.mode, int(m->mode));
-    prog_->setUniformValue(u_.lit, lit);
     prog_->setUniformValue(u_.emission, m->emission);
     prog_->setUniformValue(u_.matAmbient, m->ambient);
     QVector4D d = m->diffuse;
@@ -548,10 +583,9 @@ void Renderer::drawHudText(const HudText* t)
         a.uploaded = a.version;
     }
     const QVector4D c = t->color();
-    use(1);
+    use(false, true);
     prog_->setUniformValue(u_.hasTex, true);
     prog_->setUniformValue(u_.mode, 0);
-    prog_->setUniformValue(u_.lit, false);
     prog_->setUniformValue(u_.emission, c.toVector3D());
     prog_->setUniformValue(u_.matAmbient, QVector3D(0, 0, 0));
     prog_->setUniformValue(u_.diffuse, QVector4D(0, 0, 0, c.w()));
@@ -608,38 +642,32 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
     hud_.clear();
     collect(scene_.root(), QMatrix4x4());
 
-    setBoth(&Uniforms::tex, 0);
-    setBoth(&Uniforms::sceneAmbient, scene_.ambient());
+    ++phase_;
+    fu_.ambient = scene_.ambient();
+    fu_.lights = 0;
 
     const Camera* cam = scene_.camera();
     if (cam && deviceW > 0 && deviceH > 0) {
         view_ = cam->viewMatrix();
         proj_ = cam->projectionMatrix(logicalW, logicalH);
-        setBoth(&Uniforms::view, view_);
-        setBoth(&Uniforms::proj, proj_);
-
-        QVector3D pos[kMaxLights], col[kMaxLights], att[kMaxLights];
-        int n = 0;
+        fu_.view = view_;
+        fu_.proj = proj_;
         for (const Drawable& d : lights_) {
-            if (n == kMaxLights)
+            if (fu_.lights == kMaxLights)
                 break;
             const auto* l = static_cast<const Light*>(d.obj);
-            pos[n] = d.world.column(3).toVector3D();
-            col[n] = l->diffuse;
-            att[n] = QVector3D(l->constantAttenuation, l->linearAttenuation, l->quadraticAttenuation);
-            ++n;
+            fu_.lightPos[fu_.lights] = d.world.column(3).toVector3D();
+            fu_.lightColor[fu_.lights] = l->diffuse;
+            fu_.lightAtt[fu_.lights] = QVector3D(l->constantAttenuation, l->linearAttenuation, l->quadraticAttenuation);
+            ++fu_.lights;
         }
-        setBoth(&Uniforms::lightCount, n);
-        for (Program& pr : progs_) {
-            pr.p->bind();
-            pr.p->setUniformValueArray(pr.u.lightPos, pos, kMaxLights);
-            pr.p->setUniformValueArray(pr.u.lightColor, col, kMaxLights);
-            pr.p->setUniformValueArray(pr.u.lightAtt, att, kMaxLights);
-        }
-        prog_ = nullptr;
+        const Fog& fog = scene_.fog();
+        fu_.fog = fog.enabled;
+        fu_.fogStart = fog.start;
+        fu_.fogEnd = fog.end;
+        fu_.fogColor = fog.color;
 
-        // Sky first: no depth, no light, no fog.
-        setBoth(&Uniforms::fog, false);
+        // Sky first: no depth; the unlit variant has no light and no fog.
         f_->glDisable(GL_DEPTH_TEST);
         f_->glDepthMask(GL_FALSE);
         f_->glDisable(GL_CULL_FACE);
@@ -647,11 +675,6 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
         for (const Drawable& d : skies_)
             drawSky(static_cast<const SkyBox*>(d.obj), d.world, *cam);
 
-        const Fog& fog = scene_.fog();
-        setBoth(&Uniforms::fog, fog.enabled);
-        setBoth(&Uniforms::fogStart, fog.start);
-        setBoth(&Uniforms::fogEnd, fog.end);
-        setBoth(&Uniforms::fogColor, fog.color);
         f_->glEnable(GL_DEPTH_TEST);
         f_->glDepthFunc(GL_LEQUAL);
         f_->glDepthMask(GL_TRUE);
@@ -741,10 +764,9 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
     f_->glBindSampler(0, hudSampler_);
     QMatrix4x4 ortho;
     ortho.ortho(0, logicalW, logicalH, 0, -1, 1);
-    setBoth(&Uniforms::view, QMatrix4x4());
-    setBoth(&Uniforms::proj, ortho);
-    setBoth(&Uniforms::normalMat, QMatrix3x3());
-    setBoth(&Uniforms::fog, false);
+    ++phase_;
+    fu_.view = QMatrix4x4();
+    fu_.proj = ortho;
     for (const Object* o : hud_) {
         if (o->kind() == Kind::HudSprite)
             drawHudSprite(static_cast<const HudSprite*>(o));

@@ -79,26 +79,34 @@ private:
     QOpenGLExtraFunctions* f_ = nullptr;
     bool initialized_ = false;
     struct Uniforms {
-        int model, view, proj, normalMat, tex, hasTex, mode, lit, fog, emission, matAmbient, diffuse, sceneAmbient,
+        int model, view, proj, normalMat, tex, hasTex, mode, fog, emission, matAmbient, diffuse, sceneAmbient,
             lightCount, lightPos, lightColor, lightAtt, fogStart, fogEnd, fogColor;
     };
-    // 0: opaque, without the alpha test (keeps early depth rejection); 1: blended.
+    // Shader variants: unlit (sky, interface) or lit with a fixed number of
+    // lights and fog (the world), each with or without the alpha test (left out
+    // of opaque draws so hidden pixels are rejected early). Compiled on first use.
     struct Program {
         std::unique_ptr<QOpenGLShaderProgram> p;
         Uniforms u{};
-    } progs_[2];
+        quint64 phase = 0; // frame uniforms applied for this phase
+    };
+    static const int kVariants = 2 + 2 * 9;
+    Program progs_[kVariants];
     QOpenGLShaderProgram* prog_ = nullptr; // the one in use
     Uniforms u_{};
-    void use(int which);
-    template <class T>
-    void setBoth(int Uniforms::*field, const T& value)
-    {
-        for (Program& pr : progs_) {
-            pr.p->bind();
-            pr.p->setUniformValue(pr.u.*field, value);
-        }
-        prog_ = nullptr;
-    }
+    void use(bool lit, bool blended);
+    Program& program(int index);
+    // What every variant needs, applied lazily when a variant is first used in a phase.
+    struct FrameUniforms {
+        QMatrix4x4 view, proj;
+        QVector3D ambient;
+        int lights = 0;
+        QVector3D lightPos[8], lightColor[8], lightAtt[8];
+        bool fog = false;
+        float fogStart = 0, fogEnd = 0;
+        QVector3D fogColor;
+    } fu_;
+    quint64 phase_ = 1;
     static bool isOpaque(const scene::Material* m, float extraAlpha);
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint textVao_ = 0, textVbo_ = 0;
