@@ -667,14 +667,6 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
         fu_.fogEnd = fog.end;
         fu_.fogColor = fog.color;
 
-        // Sky first: no depth; the unlit variant has no light and no fog.
-        f_->glDisable(GL_DEPTH_TEST);
-        f_->glDepthMask(GL_FALSE);
-        f_->glDisable(GL_CULL_FACE);
-        f_->glBindVertexArray(quadVao_);
-        for (const Drawable& d : skies_)
-            drawSky(static_cast<const SkyBox*>(d.obj), d.world, *cam);
-
         f_->glEnable(GL_DEPTH_TEST);
         f_->glDepthFunc(GL_LEQUAL);
         f_->glDepthMask(GL_TRUE);
@@ -753,6 +745,21 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
                          [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
         for (const Visible& v : opaque_)
             drawVisible(v);
+
+        // The sky lies behind everything: drawn at the far depth where nothing
+        // opaque is, it looks as if drawn first but shades only the pixels that
+        // show it. Unlit variant: no light, no fog.
+        f_->glDepthRangef(1, 1);
+        f_->glDepthMask(GL_FALSE);
+        f_->glDisable(GL_CULL_FACE);
+        f_->glBindVertexArray(quadVao_);
+        for (const Drawable& d : skies_)
+            drawSky(static_cast<const SkyBox*>(d.obj), d.world, *cam);
+        f_->glDepthRangef(0, 1);
+        f_->glDepthMask(GL_TRUE);
+        f_->glEnable(GL_CULL_FACE);
+        f_->glBindSampler(0, worldSampler_);
+
         for (const Visible& v : blended_)
             drawVisible(v);
     }
