@@ -203,8 +203,9 @@ struct Tables {
             return true;
         static const QRegularExpression numbered(QStringLiteral(
             "^(mon|itm|ch|perkico|effect|loadscr)_\\d+$|^card_\\d+_[012]$|^etex_\\d+_\\d$|^card_xp$"));
-        // Registered with the interface materials, or set by the game on a used shrine or card stand.
-        static const QSet<QString> fixed{"spr_door", "spr_table", "title", "unknown", "ui_bg", "rf_scrollbg",
+        // Registered with the interface materials, set by the game on a used shrine or card
+        // stand, or "0", a cell without sprite.
+        static const QSet<QString> fixed{"0", "spr_door", "spr_table", "title", "unknown", "ui_bg", "rf_scrollbg",
                                          "spr_keyshrinee", "spr_stand_e"};
         return sprites.contains(m) || ui.contains(m) || fixed.contains(m) || numbered.match(m).hasMatch();
     }
