@@ -169,6 +169,12 @@ struct SmallScene {
         behind->setDirection(1, 0, 0);
         behind->setMaterialName("red");
 
+        auto* facing = sc.create<FacingSprite>(world); // turned to the camera whatever its own frame
+        facing->setPosition(40, 25, 2);
+        facing->setDirection(0, 1, 0);
+        facing->setSize(6, 6);
+        facing->setMaterialName("yellow");
+
         hud = sc.create<Dummy>();
         sprite = sc.create<HudSprite>(hud);
         sprite->setCenter(40, 200);
@@ -249,6 +255,8 @@ TEST_F(SceneGl, DrawsTheSmallScene)
     // Of two materials named "red" the first (red, not green) is used.
     EXPECT_PIXEL(img, 228, 88, kRed, 12);
     EXPECT_PIXEL(img, 92, 88, QColor(255, 0, 255), 4);
+    // The camera-facing sprite at (40, 25, 2): 25/40 of the half width left, 8/40 below the centre.
+    EXPECT_PIXEL(img, 60, 152, kYellow, 12);
     // Interface sprites in tree order; the hidden layer's sprite is not drawn.
     EXPECT_PIXEL(img, 30, 200, kYellow, 2);
     EXPECT_PIXEL(img, 65, 200, kBlue, 2);
@@ -267,7 +275,7 @@ TEST_F(SceneGl, DrawsTheSmallScene)
     EXPECT_EQ(line2.top() - line1.top(), lh);
 
     const render::RenderStats st = view->lastStats();
-    EXPECT_EQ(st.drawnObjects, 4); // wall, floor, two red planes
+    EXPECT_EQ(st.drawnObjects, 5); // wall, floor, two red planes, the facing sprite
     EXPECT_EQ(st.culledObjects, 2); // beyond the depth of view, behind the camera
 }
 

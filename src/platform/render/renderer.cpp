@@ -39,7 +39,7 @@ void main() {
 
 // colour = emission + ambient * scene ambient + diffuse * light * attenuation * max(N.L, 0),
 // clamped, then combined with the texture by the material's mode; linear fog last.
-const char* kFragmentShader = R"(#version 330
+const char* kFragmentShader = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
@@ -81,7 +81,9 @@ void main() {
         else if (uMode == 3) col = vec4(mix(col.rgb, t.rgb, t.a), col.a);   // decal
         else col *= t;                                                      // modulate
     }
+#ifdef ALPHA_TEST
     if (col.a <= 0.0) discard;
+#endif
     if (uFog) {
         float f = uFogEnd > uFogStart ? clamp((uFogEnd - vEyeDepth) / (uFogEnd - uFogStart), 0.0, 1.0)
                                       : (vEyeDepth < uFogEnd ? 1.0 : 0.0);
@@ -137,15 +139,19 @@ Renderer::~Renderer()
 void Renderer::initialize()
 {
     f_ = QOpenGLContext::currentContext()->extraFunctions();
-    prog_ = std::make_unique<QOpenGLShaderProgram>();
-    if (!prog_->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
-        !prog_->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) || !prog_->link())
-        qFatal("scene shaders: %s", qPrintable(prog_->log()));
-    auto loc = [this](const char* n) { return prog_->uniformLocation(n); };
-    u_ = {loc("uModel"),      loc("uView"),         loc("uProj"),       loc("uNormalMat"), loc("uTex"),
-          loc("uHasTex"),     loc("uMode"),         loc("uLit"),        loc("uFog"),       loc("uEmission"),
-          loc("uMatAmbient"), loc("uDiffuse"),      loc("uSceneAmbient"), loc("uLightCount"), loc("uLightPos"),
-          loc("uLightColor"), loc("uLightAtt"),     loc("uFogStart"),   loc("uFogEnd"),    loc("uFogColor")};
+    for (int i = 0; i < 2; ++i) {
+        auto& pr = progs_[i];
+        pr.p = std::make_unique<QOpenGLShaderProgram>();
+        const QByteArray frag = QByteArray("#version 330\n") + (i ? "#define ALPHA_TEST\n" : "") + kFragmentShader;
+        if (!pr.p->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
+            !pr.p->addShaderFromSourceCode(QOpenGLShader::Fragment, frag) || !pr.p->link())
+            qFatal("scene shaders: %s", qPrintable(pr.p->log()));
+        auto loc = [&pr](const char* n) { return pr.p->uniformLocation(n); };
+        pr.u = {loc("uModel"),      loc("uView"),     loc("uProj"),         loc("uNormalMat"),  loc("uTex"),
+                loc("uHasTex"),     loc("uMode"),     loc("uLit"),          loc("uFog"),        loc("uEmission"),
+                loc("uMatAmbient"), loc("uDiffuse"),  loc("uSceneAmbient"), loc("uLightCount"), loc("uLightPos"),
+                loc("uLightColor"), loc("uLightAtt"), loc("uFogStart"),     loc("uFogEnd"),     loc("uFogColor")};
+    }
 
     auto setupLayout = [this] {
         const GLsizei stride = sizeof(MeshVertex);
@@ -371,10 +377,31 @@ const Renderer::Glyph& Renderer::glyph(Atlas& a, HudFont font, char32_t ch)
 
 // ---- drawing ----
 
+void Renderer::use(int which)
+{
+    QOpenGLShaderProgram* p = progs_[which].p.get();
+    if (prog_ == p)
+        return;
+    prog_ = p;
+    u_ = progs_[which].u;
+    prog_->bind();
+}
+
+// What a blended draw would show exactly as an unblended one does.
+bool Renderer::isOpaque(const Material* m, float extraAlpha)
+{
+    if (!m->blended)
+        return true;
+    const bool textured = m->textureEnabled && !m->image().isNull();
+    return m->diffuse.w() * extraAlpha >= 1.0f && (!textured || m->imageOpaque());
+}
+
 bool Renderer::applyMaterial(const Material* m, bool lit, float extraAlpha)
 {
     if (!m)
         return false;
+    const bool opaque = isOpaque(m, extraAlpha);
+    use(opaque ? 0 : 1);
     const GLuint tex = textureFor(m);
     prog_->setUniformValue(u_.hasTex, tex != 0);
     if (tex) {
@@ -388,7 +415,7 @@ bool Renderer::applyMaterial(const Material* m, bool lit, float extraAlpha)
     QVector4D d = m->diffuse;
     d.setW(d.w() * extraAlpha);
     prog_->setUniformValue(u_.diffuse, d);
-    if (m->blended) {
+    if (!opaque) {
         f_->glEnable(GL_BLEND);
         f_->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     } else {
@@ -521,6 +548,7 @@ void Renderer::drawHudText(const HudText* t)
         a.uploaded = a.version;
     }
     const QVector4D c = t->color();
+    use(1);
     prog_->setUniformValue(u_.hasTex, true);
     prog_->setUniformValue(u_.mode, 0);
     prog_->setUniformValue(u_.lit, false);
@@ -535,6 +563,26 @@ void Renderer::drawHudText(const HudText* t)
     f_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(textVerts_.size() * sizeof(float)), textVerts_.data(),
                      GL_STREAM_DRAW);
     f_->glDrawArrays(GL_TRIANGLES, 0, GLsizei(textVerts_.size() / 8));
+}
+
+void Renderer::drawVisible(const Visible& v)
+{
+    applyMaterial(v.material, true, 1.0f);
+    prog_->setUniformValue(u_.model, v.model);
+    prog_->setUniformValue(u_.normalMat, v.world.normalMatrix());
+    if (v.obj->kind() == Kind::Mesh) {
+        const GpuMesh* g = meshFor(static_cast<const Mesh*>(v.obj)->data());
+        f_->glBindVertexArray(g->vao);
+        f_->glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        return;
+    }
+    f_->glBindVertexArray(quadVao_);
+    const bool facing = v.obj->kind() == Kind::FacingSprite;
+    if (facing)
+        f_->glDisable(GL_CULL_FACE);
+    f_->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (facing)
+        f_->glEnable(GL_CULL_FACE);
 }
 
 RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float logicalW, float logicalH)
@@ -560,18 +608,16 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
     hud_.clear();
     collect(scene_.root(), QMatrix4x4());
 
-    prog_->bind();
-    prog_->setUniformValue(u_.tex, 0);
-    prog_->setUniformValue(u_.sceneAmbient, scene_.ambient());
+    setBoth(&Uniforms::tex, 0);
+    setBoth(&Uniforms::sceneAmbient, scene_.ambient());
 
     const Camera* cam = scene_.camera();
-    if (cam && cam->shown() && deviceW > 0 && deviceH > 0) {
+    if (cam && deviceW > 0 && deviceH > 0) {
         view_ = cam->viewMatrix();
         proj_ = cam->projectionMatrix(logicalW, logicalH);
-        prog_->setUniformValue(u_.view, view_);
-        prog_->setUniformValue(u_.proj, proj_);
+        setBoth(&Uniforms::view, view_);
+        setBoth(&Uniforms::proj, proj_);
 
-        // Lights
         QVector3D pos[kMaxLights], col[kMaxLights], att[kMaxLights];
         int n = 0;
         for (const Drawable& d : lights_) {
@@ -583,13 +629,17 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
             att[n] = QVector3D(l->constantAttenuation, l->linearAttenuation, l->quadraticAttenuation);
             ++n;
         }
-        prog_->setUniformValue(u_.lightCount, n);
-        prog_->setUniformValueArray(u_.lightPos, pos, kMaxLights);
-        prog_->setUniformValueArray(u_.lightColor, col, kMaxLights);
-        prog_->setUniformValueArray(u_.lightAtt, att, kMaxLights);
+        setBoth(&Uniforms::lightCount, n);
+        for (Program& pr : progs_) {
+            pr.p->bind();
+            pr.p->setUniformValueArray(pr.u.lightPos, pos, kMaxLights);
+            pr.p->setUniformValueArray(pr.u.lightColor, col, kMaxLights);
+            pr.p->setUniformValueArray(pr.u.lightAtt, att, kMaxLights);
+        }
+        prog_ = nullptr;
 
         // Sky first: no depth, no light, no fog.
-        prog_->setUniformValue(u_.fog, false);
+        setBoth(&Uniforms::fog, false);
         f_->glDisable(GL_DEPTH_TEST);
         f_->glDepthMask(GL_FALSE);
         f_->glDisable(GL_CULL_FACE);
@@ -598,10 +648,10 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
             drawSky(static_cast<const SkyBox*>(d.obj), d.world, *cam);
 
         const Fog& fog = scene_.fog();
-        prog_->setUniformValue(u_.fog, fog.enabled);
-        prog_->setUniformValue(u_.fogStart, fog.start);
-        prog_->setUniformValue(u_.fogEnd, fog.end);
-        prog_->setUniformValue(u_.fogColor, fog.color);
+        setBoth(&Uniforms::fog, fog.enabled);
+        setBoth(&Uniforms::fogStart, fog.start);
+        setBoth(&Uniforms::fogEnd, fog.end);
+        setBoth(&Uniforms::fogColor, fog.color);
         f_->glEnable(GL_DEPTH_TEST);
         f_->glDepthFunc(GL_LEQUAL);
         f_->glDepthMask(GL_TRUE);
@@ -616,19 +666,19 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
         const QVector3D camUp = camWorld.column(1).toVector3D();
         const QVector3D camFwd = camWorld.column(2).toVector3D();
         const float reach = cam->depthOfView();
+        opaque_.clear();
+        blended_.clear();
         for (const Drawable& d : drawables_) {
             const Object3D* o = d.obj;
             float radius = 0;
             const MaterialSlot* slot = nullptr;
-            const MeshData* mesh = nullptr;
             QMatrix4x4 model = d.world;
             switch (o->kind()) {
             case Kind::Mesh: {
                 const auto* m = static_cast<const Mesh*>(o);
                 if (!m->data())
                     continue;
-                mesh = m->data().get();
-                radius = mesh->radius;
+                radius = m->data()->radius;
                 slot = &m->materialSlot();
                 break;
             }
@@ -658,7 +708,8 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
                 continue;
             }
             const QVector3D centre = d.world.column(3).toVector3D();
-            bool out = (centre - eye).length() - radius > reach;
+            const float distance = (centre - eye).length();
+            bool out = distance - radius > reach;
             for (const QVector4D& pl : planes)
                 if (!out && QVector3D::dotProduct(pl.toVector3D(), centre) + pl.w() < -radius)
                     out = true;
@@ -666,24 +717,21 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
                 ++stats.culledObjects;
                 continue;
             }
-            if (!applyMaterial(slot->resolve(scene_.materials()), true, 1.0f))
+            const Material* mat = slot->resolve(scene_.materials());
+            if (!mat)
                 continue; // an unknown material draws nothing
-            prog_->setUniformValue(u_.model, model);
-            prog_->setUniformValue(u_.normalMat, d.world.normalMatrix());
-            if (mesh) {
-                const GpuMesh* g = meshFor(static_cast<const Mesh*>(o)->data());
-                f_->glBindVertexArray(g->vao);
-                f_->glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-            } else {
-                f_->glBindVertexArray(quadVao_);
-                if (o->kind() == Kind::FacingSprite)
-                    f_->glDisable(GL_CULL_FACE);
-                f_->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-                if (o->kind() == Kind::FacingSprite)
-                    f_->glEnable(GL_CULL_FACE);
-            }
+            (isOpaque(mat, 1.0f) ? opaque_ : blended_).push_back({o, mat, model, d.world, distance});
             ++stats.drawnObjects;
         }
+        // Opaque things near to far so hidden pixels are rejected early; the
+        // rest after them, in tree order, as the depth buffer then shows them
+        // over what is behind.
+        std::stable_sort(opaque_.begin(), opaque_.end(),
+                         [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+        for (const Visible& v : opaque_)
+            drawVisible(v);
+        for (const Visible& v : blended_)
+            drawVisible(v);
     }
 
     // Interface: pixels, y down, in tree order.
@@ -693,10 +741,10 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
     f_->glBindSampler(0, hudSampler_);
     QMatrix4x4 ortho;
     ortho.ortho(0, logicalW, logicalH, 0, -1, 1);
-    prog_->setUniformValue(u_.view, QMatrix4x4());
-    prog_->setUniformValue(u_.proj, ortho);
-    prog_->setUniformValue(u_.normalMat, QMatrix3x3());
-    prog_->setUniformValue(u_.fog, false);
+    setBoth(&Uniforms::view, QMatrix4x4());
+    setBoth(&Uniforms::proj, ortho);
+    setBoth(&Uniforms::normalMat, QMatrix3x3());
+    setBoth(&Uniforms::fog, false);
     for (const Object* o : hud_) {
         if (o->kind() == Kind::HudSprite)
             drawHudSprite(static_cast<const HudSprite*>(o));
@@ -709,7 +757,8 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
     f_->glBindSampler(0, 0);
     f_->glDisable(GL_BLEND);
     f_->glDepthMask(GL_TRUE);
-    prog_->release();
+    f_->glUseProgram(0);
+    prog_ = nullptr;
 
     if (fbo_) {
         f_->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

@@ -53,6 +53,14 @@ private:
         const scene::Object3D* obj;
         QMatrix4x4 world;
     };
+    struct Visible {
+        const scene::Object3D* obj;
+        const scene::Material* material;
+        QMatrix4x4 model, world;
+        float distance;
+    };
+    void drawVisible(const Visible& v);
+    std::vector<Visible> opaque_, blended_;
 
     void collect(const scene::Object* obj, const QMatrix4x4& parentWorld);
     void ensureTarget(int w, int h);
@@ -70,11 +78,28 @@ private:
     scene::Scene& scene_;
     QOpenGLExtraFunctions* f_ = nullptr;
     bool initialized_ = false;
-    std::unique_ptr<QOpenGLShaderProgram> prog_;
-    struct {
+    struct Uniforms {
         int model, view, proj, normalMat, tex, hasTex, mode, lit, fog, emission, matAmbient, diffuse, sceneAmbient,
             lightCount, lightPos, lightColor, lightAtt, fogStart, fogEnd, fogColor;
-    } u_{};
+    };
+    // 0: opaque, without the alpha test (keeps early depth rejection); 1: blended.
+    struct Program {
+        std::unique_ptr<QOpenGLShaderProgram> p;
+        Uniforms u{};
+    } progs_[2];
+    QOpenGLShaderProgram* prog_ = nullptr; // the one in use
+    Uniforms u_{};
+    void use(int which);
+    template <class T>
+    void setBoth(int Uniforms::*field, const T& value)
+    {
+        for (Program& pr : progs_) {
+            pr.p->bind();
+            pr.p->setUniformValue(pr.u.*field, value);
+        }
+        prog_ = nullptr;
+    }
+    static bool isOpaque(const scene::Material* m, float extraAlpha);
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint textVao_ = 0, textVbo_ = 0;
     GLuint worldSampler_ = 0, hudSampler_ = 0;

@@ -15,6 +15,16 @@ void Material::setImage(const QImage& image)
 {
     image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGBA8888);
     ++imageVersion_;
+    imageOpaque_ = true;
+    const bool mayHaveAlpha = !image.isNull() && image.hasAlphaChannel();
+    for (int y = 0; mayHaveAlpha && y < image_.height() && imageOpaque_; ++y) {
+        const uchar* row = image_.constScanLine(y);
+        for (int x = 0; x < image_.width(); ++x)
+            if (row[4 * x + 3] != 255) {
+                imageOpaque_ = false;
+                break;
+            }
+    }
 }
 
 Material& MaterialLibrary::append(std::shared_ptr<Material> m)

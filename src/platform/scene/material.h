@@ -27,6 +27,8 @@ public:
     const QImage& image() const { return image_; }
     void setImage(const QImage& image);
     quint64 imageVersion() const { return imageVersion_; }
+    // Every pixel of the image has alpha 255 (lets the renderer skip blending).
+    bool imageOpaque() const { return imageOpaque_; }
     bool textureEnabled = true;
 
     // "Transparency": blend by the image's own alpha (pixels of alpha 0 are
@@ -48,6 +50,7 @@ private:
     quint64 id_;
     QImage image_;
     quint64 imageVersion_ = 0;
+    bool imageOpaque_ = true;
 };
 
 class MaterialLibrary {
