@@ -3,6 +3,10 @@
 #include "app/gamewindow.h"
 #include "core/config.h"
 #include "core/levelfiles.h"
+#include "game/levelflow.h"
+#include "world/cellplan.h"
+#include "world/levelscene.h"
+#include "world/materials.h"
 #include "platform/sound/device.h"
 
 namespace mf {
@@ -17,14 +21,14 @@ void bindGameRoutines(StartupHooks& h)
     h.ReadConfig = ReadConfig;
     h.fillstrarr = fillstrarr;
     h.getcpeids = getcpeids;
-    h.preparematerials = notYet;                                            // not yet
+    h.preparematerials = preparematerials;
     h.prepareuiobjects = notYet;                                            // not yet
     h.definebutsets = notYet;                                               // not yet
-    h.ClearLevel = notYet;                                                  // not yet
+    h.ClearLevel = ClearLevel;
     h.ResetStats = notYet;                                                  // not yet
     h.LoadMap = LoadMap;
-    h.GoToStart = notYet;                                                   // not yet
-    h.BuildLevel = notYet;                                                  // not yet
+    h.GoToStart = GoToStart;
+    h.BuildLevel = BuildLevel;
 }
 
 StartupHooks gameStartupHooks(TForm1& w)

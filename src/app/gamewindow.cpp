@@ -9,6 +9,8 @@
 #include "game/loadscreen.h"
 #include "platform/forms/guard.h"
 #include "platform/sound/device.h"
+#include "world/levelscene.h"
+#include "world/loaderhud.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,6 +40,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
     GLSceneViewer1 = new render::SceneView(scene_, this);
     layout->addWidget(GLSceneViewer1);
     setGameScene(&scene_);
+    buildSceneLayers();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -57,8 +60,27 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
     setLoadScreenHook(ProcessLoadScreen);
 }
 
+void TForm1::buildSceneLayers()
+{
+    // The 3D world first, then the interface layers over it in drawing order.
+    attachWorldScene(scene_);
+    auto layer = [this](scene::Object* parent, const char* name) {
+        auto* d = scene_.create<scene::Dummy>(parent);
+        d->setName(QLatin1String(name));
+        return d;
+    };
+    auto* dcui = layer(nullptr, "dcui");
+    auto* dcuimiddle = layer(dcui, "dcuimiddle");
+    auto* dcuifront = layer(dcui, "dcuifront");
+    auto* inventory = layer(nullptr, "inventory");
+    inventory->setVisible(false); // shown exactly while the item list is up
+    worldScene().inventory = inventory;
+    bindMaterialLoader(scene_, inventory, dcuimiddle, dcuifront);
+}
+
 TForm1::~TForm1()
 {
+    detachWorldScene();
     setPumpHook({});
     setLoadScreenHook({});
     setGameScene(nullptr);

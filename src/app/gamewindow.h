@@ -58,6 +58,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void buildSceneLayers();
     void minimiseApplication();
     void restoreApplication();
 

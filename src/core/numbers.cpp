@@ -41,56 +41,61 @@ int32_t sat32(int64_t v)
     return int32_t(v);
 }
 
-std::optional<int32_t> parseInt(QStringView s)
+namespace {
+// The digits of a number as plain ASCII, a leading "+" dropped ("+-1" refused);
+// "," read as "." when commaIsPoint. Empty when the text cannot be a number.
+struct Ascii {
+    char buf[72] = {};
+    const char* b = buf;
+    const char* e = buf;
+};
+
+bool toAscii(QStringView s, bool commaIsPoint, Ascii& a)
 {
-    if (s.isEmpty() || s.size() > 40)
-        return std::nullopt;
-    char buf[48] = {};
+    if (s.isEmpty() || s.size() > 64)
+        return false;
     int n = 0;
     for (QChar c : s) {
         if (c.unicode() > 127)
-            return std::nullopt;
-        buf[n++] = char(c.unicode());
+            return false;
+        char ch = char(c.unicode());
+        if (commaIsPoint && ch == ',')
+            ch = '.';
+        a.buf[n++] = ch;
     }
-    const char* b = buf;
-    const char* e = buf + n;
-    if (*b == '+') {
-        ++b;
-        if (b == e || *b == '-')
-            return std::nullopt;
+    a.e = a.buf + n;
+    if (*a.b == '+') {
+        ++a.b;
+        if (a.b == a.e || *a.b == '-')
+            return false;
     }
+    return true;
+}
+} // namespace
+
+std::optional<int32_t> parseInt(QStringView s)
+{
+    Ascii a;
+    if (!toAscii(s, false, a))
+        return std::nullopt;
     int32_t v = 0;
-    auto r = std::from_chars(b, e, v, 10);
-    if (r.ec != std::errc() || r.ptr != e)
+    auto r = std::from_chars(a.b, a.e, v, 10);
+    if (r.ec != std::errc() || r.ptr != a.e)
         return std::nullopt;
     return v;
 }
 
 std::optional<double> parseReal(QStringView s)
 {
-    if (s.isEmpty() || s.size() > 64)
+    Ascii a;
+    if (!toAscii(s, true, a))
         return std::nullopt;
-    char buf[72] = {};
-    int n = 0;
-    for (QChar c : s) {
-        char ch = c.unicode() > 127 ? '?' : char(c.unicode());
-        if (ch == ',')
-            ch = '.';
-        buf[n++] = ch;
-    }
-    const char* b = buf;
-    const char* e = buf + n;
-    if (*b == '+') {
-        ++b;
-        if (b == e || *b == '-')
-            return std::nullopt;
-    }
-    for (const char* p = b; p != e; ++p) // only digits, sign, point and exponent
+    for (const char* p = a.b; p != a.e; ++p) // only digits, sign, point and exponent
         if (!((*p >= '0' && *p <= '9') || *p == '.' || *p == '-' || *p == '+' || *p == 'e' || *p == 'E'))
             return std::nullopt;
     double v = 0;
-    auto r = std::from_chars(b, e, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v))
+    auto r = std::from_chars(a.b, a.e, v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != a.e || !std::isfinite(v))
         return std::nullopt;
     return v;
 }

@@ -1,6 +1,9 @@
 #include "game/tick.h"
 
+#include "core/gamestate.h"
+#include "game/camera.h"
 #include "game/loadscreen.h"
+#include "world/visibility.h"
 
 namespace mf {
 
@@ -10,15 +13,14 @@ namespace mf {
 
 void tickSection1(double deltaTime)
 {
-    // hook: darkening sprite behind a message form (follows the form, covers the surface)
+    UpdateRequestDarkening();
     // hook: HandleDMGPops(deltaTime)
     // hook: battle effect icons: in battle fillefflist and ShowChEffects, else HideChEffects;
     //       hidden again in battle while the character screen or the item list is up
     // hook: ProcessBattleQueue()
-    // hook: the player's clothing look from the worn armour; the item list closed while the
-    //       character screen, the main menu or a message form is up
-    // hook: AnimateCamera(deltaTime)
-    // hook: UpdatePlayerLight() (ends with lsk); then playercone hidden whenever visible
+    UpdateArmourAndItemList();
+    AnimateCamera(deltaTime);
+    UpdatePlayerLight();
 }
 
 void tickSection2(double deltaTime)
@@ -66,7 +68,9 @@ void tickSection8(double deltaTime)
 {
     // hook: LayoutButtons(), then RenderButtons()
     // hook: ShowBattleQueueIcons()
-    // hook: unless spareproc: MonitorBlockVisibility(plx - mbd, ply - mbd, plx + mbd, ply + mbd, mbd)
+    const GameState& g = G();
+    if (!g.spareproc)
+        MonitorBlockVisibility(g.plx - g.mbd, g.ply - g.mbd, g.plx + g.mbd, g.ply + g.mbd, g.mbd);
 }
 
 namespace {

@@ -52,6 +52,12 @@ protected:
             strings << QStringLiteral("entry %1@").arg(i);
         game.writeLines("text/en/strings.txt", strings);
         game.writeLines("text/en/cpe.txt", {"none", "regeneration"});
+        // The one texture the material loader cannot do without: a 1 x 1 TGA.
+        const char tga[] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 32, 8,
+                            char(0x40), char(0x40), char(0x40), char(0xff)};
+        game.write("textures/lq/empty.tga", QByteArray(tga, sizeof tga));
+        game.write("textures/spritelist.txt", "");
+        game.write("textures/uilist.txt", "");
         // A small menu backdrop level, written by the game's own writer.
         game.mkdir("levels");
         G().mapid = "mm";

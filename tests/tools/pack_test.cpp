@@ -1,6 +1,8 @@
 // The default content pack as built into the game folder: every file it names
 // exists, every script uses only commands the game knows, every id lies within
 // its table, and every level loads through the game's own reader.
+#include "pack.h"
+
 #include "core/config.h"
 #include "core/contentfiles.h"
 #include "core/errors.h"
@@ -15,6 +17,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -189,7 +192,23 @@ QString scan(QString text, std::vector<Statement>& out)
 struct Tables {
     int cards = 0, monsters = 0, items = 0;
     QSet<int> perks;
-    QSet<QString> sounds; // empty when the sound list is not there yet
+    QSet<QString> sounds;  // empty when the sound list is not there yet
+    QSet<QString> sprites; // the sprite list; empty when the media are not there yet
+    QSet<QString> ui;      // the interface list
+
+    // A material the game registers at start-up (only checked once the media exist).
+    bool knownMaterial(const QString& m) const
+    {
+        if (sprites.isEmpty())
+            return true;
+        static const QRegularExpression numbered(QStringLiteral(
+            "^(mon|itm|ch|perkico|effect|loadscr)_\\d+$|^card_\\d+_[012]$|^etex_\\d+_\\d$|^card_xp$"));
+        // Registered with the interface materials, set by the game on a used shrine or card
+        // stand, or "0", a cell without sprite.
+        static const QSet<QString> fixed{"0", "spr_door", "spr_table", "title", "unknown", "ui_bg", "rf_scrollbg",
+                                         "spr_keyshrinee", "spr_stand_e"};
+        return sprites.contains(m) || ui.contains(m) || fixed.contains(m) || numbered.match(m).hasMatch();
+    }
 };
 
 struct Level {
@@ -230,6 +249,8 @@ QString checkStatement(const Statement& s, const Tables& t, const Level& lv, QSe
                 scripts.insert(w);
             } else if (r == Sound && !t.sounds.isEmpty() && !t.sounds.contains(w)) {
                 return bad(QStringLiteral("not in the sound list"));
+            } else if (r == Material && !t.knownMaterial(w)) {
+                return bad(QStringLiteral("no such material"));
             }
             continue;
         }
@@ -295,9 +316,15 @@ protected:
         for (int p = 0; p <= 100; ++p)
             if (exists(QStringLiteral("perks/p_%1.prk").arg(p)))
                 t.perks.insert(p);
-        const QString sl = readText(QStringLiteral("sounds/audio/soundlist.txt"));
-        for (const QString& s : sl.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
-            t.sounds.insert(s);
+        auto list = [](const QString& rel) {
+            QSet<QString> out;
+            for (const QString& s : readText(rel).split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
+                out.insert(s);
+            return out;
+        };
+        t.sounds = list(QStringLiteral("sounds/audio/soundlist.txt"));
+        t.sprites = list(QStringLiteral("textures/spritelist.txt"));
+        t.ui = list(QStringLiteral("textures/uilist.txt"));
     }
     void TearDown() override { mf::resetGameState(); }
 
@@ -394,6 +421,10 @@ TEST_F(ContentPack, TablesHoldWhatTheGameExpects)
         for (int r : {l.crf1, l.crf2})
             EXPECT_TRUE(r == -1 || (r >= 0 && r < t.items));
     }
+    // The game counts items by their pictures: each item file needs one, without gaps.
+    if (exists(QStringLiteral("textures/lq/items/0.tga")))
+        for (int n = 0; n < t.items; ++n)
+            EXPECT_TRUE(exists(QStringLiteral("textures/lq/items/%1.tga").arg(n))) << "picture of item " << n;
     // The items a new character holds and wears.
     EXPECT_EQ(items[4].itmtype, 1);
     EXPECT_EQ(items[5].itmtype, 2);
@@ -527,8 +558,11 @@ TEST_F(ContentPack, ScriptsAndEventsNameOnlyWhatExists)
         for (int x = 0; x <= lv.dw; ++x)
             for (int y = 0; y <= lv.dh; ++y) {
                 const mf::lcell& c = G().cells[x][y];
-                if (c.spritename.isEmpty())
-                    ADD_FAILURE() << "empty sprite name at " << x << "," << y;
+                if (c.spritename.isEmpty() || (c.spritename != QLatin1String("0") && !t.knownMaterial(c.spritename)))
+                    ADD_FAILURE() << "sprite \"" << c.spritename.toStdString() << "\" at " << x << "," << y;
+                for (const QString& m : {c.wco, c.fco, c.cco})
+                    if (!m.isEmpty() && !t.knownMaterial(m))
+                        ADD_FAILURE() << "material \"" << m.toStdString() << "\" at " << x << "," << y;
                 if (!c.trap)
                     continue;
                 SCOPED_TRACE(QStringLiteral("event at %1, %2").arg(x).arg(y).toStdString());
@@ -557,6 +591,9 @@ TEST_F(ContentPack, ScriptsAndEventsNameOnlyWhatExists)
                 default: EXPECT_TRUE(c.traptype >= 0 && c.traptype <= 17); break;
                 }
             }
+        for (int k = 0; k <= 200; ++k)
+            if (G().gfreesprite[k].enabled || !G().gfreesprite[k].name.isEmpty())
+                EXPECT_TRUE(t.knownMaterial(G().gfreesprite[k].name)) << "free sprite " << k;
         const QString folder = QStringLiteral("levels/") + G().mapid;
         for (const QString& s : filesIn(folder, QStringLiteral("script_*.txt")) + filesIn(folder, QStringLiteral("sscript_*.txt"))) {
             // script_<x>_<y>.txt belongs to a cell of the level
@@ -599,6 +636,23 @@ TEST_F(ContentPack, ScriptsAndEventsNameOnlyWhatExists)
         EXPECT_TRUE(used.contains(c)) << "no script uses " << c.toStdString();
     for (const QString& k : kKeywords)
         EXPECT_TRUE(keywords.contains(k)) << "no script uses ^" << k.toStdString();
+}
+
+// The builder needs nothing but an empty folder, and builds the same files again.
+TEST(ContentBuild, BuildsIntoAnEmptyFolderAsTheGameFolderHolds)
+{
+    QTemporaryDir out;
+    mf::resetGameState();
+    ASSERT_NO_THROW(pack::buildContent({QStringLiteral(MF_SOURCE_DIR "/content"), out.path(), {}}));
+    for (const char* rel : {"mf.cfg", "levels/startmap.map", "levels/startmap/script_17_9.txt", "cards/1.crd",
+                            "monsters/0.mon", "items/17.lot", "perks/p_14.prk", "scripts/scr_1.txt",
+                            "text/ru/txt_1.txt", "text/en/overrides/items/4.txt"}) {
+        QFile a(out.path() + QLatin1Char('/') + QLatin1String(rel)), b(at(QLatin1String(rel)));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly)) << rel;
+        ASSERT_TRUE(b.open(QIODevice::ReadOnly)) << rel;
+        EXPECT_EQ(a.readAll(), b.readAll()) << rel;
+    }
+    mf::resetGameState();
 }
 
 // The checker itself: the scanner finds the faults a content author makes.

@@ -5,6 +5,7 @@
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
 #include "game/camera.h"
+#include "game/levelflow.h"
 #include "platform/render/sceneview.h"
 #include "support/testgame.h"
 #include "world/levelscene.h"
@@ -192,15 +193,7 @@ TEST(WorldGlPack, TheMainMenuLevelStandsBehindTheMenu)
     bindMaterialLoader(sc, inventory, middle, front);
     preparematerials();
     LoadMap(pack + QStringLiteral("/levels/mm_map.map"));
-    g.plx = g.spx;
-    g.ply = g.spy;
-    // The start facing of the level.
-    for (int k = 0; k <= 3; ++k) {
-        int dx = 0, dy = 0;
-        lookToStep(k, dx, dy);
-        if (dx == g.stdx && dy == g.stdy)
-            g.lookside = k;
-    }
+    GoToStart();
     g.mspeed = 100;
     g.tspeed = 40;
     g.fogd = 150;

@@ -44,8 +44,24 @@ void buildCardScripts(const Options& o, const ContentIndex& idx)
 
 } // namespace
 
+// Removes what an earlier build wrote, so that a removed card, item or level
+// does not linger in the game folder (the game counts files until the first gap).
+void clearEarlierContent(const Options& o)
+{
+    for (const char* d : {"cards", "items", "monsters", "perks", "scripts", "levels"})
+        QDir(o.outDir + QLatin1Char('/') + QLatin1String(d)).removeRecursively();
+    for (const QString& lang : packLanguages()) {
+        QDir text(o.outDir + QStringLiteral("/text/") + lang);
+        QDir(text.filePath(QStringLiteral("overrides"))).removeRecursively();
+        // Message texts and choice captions; the string tables beside them are not ours.
+        for (const QString& f : text.entryList({QStringLiteral("txt_*.txt"), QStringLiteral("ch_*.txt")}, QDir::Files))
+            text.remove(f);
+    }
+}
+
 void buildContent(const Options& o)
 {
+    clearEarlierContent(o);
     // The game's writers need their folders; saves/ is where the game saves but never creates.
     for (const char* d : {"saves", "cards", "items", "monsters", "perks", "scripts", "levels"})
         QDir().mkpath(o.outDir + QLatin1Char('/') + QLatin1String(d));

@@ -5,7 +5,7 @@
 //   Title             (the body: every line after "---")
 //   ---
 //   Body lines
-//   [caption ch_yes]  -> text/<lang>/ch_yes.txt (one line)
+//   [caption ch_yes]  -> text/<lang>/ch_yes.txt (one line; caption names start with ch_)
 //   Yes
 //
 // Lines starting with "//" are comments.
@@ -52,9 +52,9 @@ Messages parse(const QString& file)
                 cur = &m.texts[id];
             } else {
                 const QString name = h.captured(2);
-                if (!mf::isSafeName(name) || name == QLatin1String("strings") || name == QLatin1String("cpe") ||
-                    name.startsWith(QLatin1String("txt_")))
-                    sourceError(file, n, QStringLiteral("\"%1\" cannot be a caption name").arg(name));
+                // "ch_" keeps captions apart from the string tables in the same folder.
+                if (!mf::isSafeName(name) || !name.startsWith(QLatin1String("ch_")))
+                    sourceError(file, n, QStringLiteral("\"%1\" cannot be a caption name; captions are named ch_...").arg(name));
                 if (m.captions.count(name))
                     sourceError(file, n, QStringLiteral("caption %1 is defined twice").arg(name));
                 cur = &m.captions[name];
