@@ -107,6 +107,11 @@ struct SmallScene {
         lib.add("blue", solid(kBlue)).setEmission(1);
         lib.add("black", solid(Qt::black));
         lib.add("red", solid(kGreen)).setEmission(1); // a later twin never wins
+        QImage cut = solid(Qt::white, 8, 8); // left half fully transparent
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 4; ++x)
+                cut.setPixelColor(x, y, QColor(0, 0, 0, 0));
+        lib.add("cutout", cut).setEmission(1);
         sc.setAmbient({0, 0, 0});
         sc.fog().start = 10;
         sc.fog().end = 1000;
@@ -168,6 +173,13 @@ struct SmallScene {
         behind->setPosition(-50, 0, 10);
         behind->setDirection(1, 0, 0);
         behind->setMaterialName("red");
+
+        auto* cutout = sc.create<Plane>(world); // blended: the sky shows through its clear half
+        cutout->setSize(8, 8);
+        cutout->setPosition(40, 30, 22);
+        cutout->setUp(0, 0, 1);
+        cutout->setDirection(-1, 0, 0);
+        cutout->setMaterialName("cutout");
 
         auto* facing = sc.create<FacingSprite>(world); // turned to the camera whatever its own frame
         facing->setPosition(40, 25, 2);
@@ -255,6 +267,9 @@ TEST_F(SceneGl, DrawsTheSmallScene)
     // Of two materials named "red" the first (red, not green) is used.
     EXPECT_PIXEL(img, 228, 88, kRed, 12);
     EXPECT_PIXEL(img, 92, 88, QColor(255, 0, 255), 4);
+    // A see-through plane over the sky: clear half shows the sky, the other is white.
+    EXPECT_PIXEL(img, 32, 72, QColor(255, 0, 255), 4);
+    EXPECT_PIXEL(img, 48, 72, QColor(255, 255, 255), 12); // a touch of fog at 50
     // The camera-facing sprite at (40, 25, 2): 25/40 of the half width left, 8/40 below the centre.
     EXPECT_PIXEL(img, 60, 152, kYellow, 12);
     // Interface sprites in tree order; the hidden layer's sprite is not drawn.
@@ -275,7 +290,7 @@ TEST_F(SceneGl, DrawsTheSmallScene)
     EXPECT_EQ(line2.top() - line1.top(), lh);
 
     const render::RenderStats st = view->lastStats();
-    EXPECT_EQ(st.drawnObjects, 5); // wall, floor, two red planes, the facing sprite
+    EXPECT_EQ(st.drawnObjects, 6); // wall, floor, two red planes, the see-through plane, the facing sprite
     EXPECT_EQ(st.culledObjects, 2); // beyond the depth of view, behind the camera
 }
 

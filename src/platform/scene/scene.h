@@ -203,7 +203,7 @@ private:
 
 enum class SkyFace { Top, Bottom, Left, Right, Front, Back, Clouds };
 
-// Drawn before everything else, centred on the camera in its own orientation
+// Drawn behind everything (as if first), centred on the camera in its own orientation
 // (front along the direction, top along up), without depth, light or fog.
 class SkyBox : public Object3D {
 public:
