@@ -148,6 +148,21 @@ void TForm1::runTick()
     const double dt = clock_.isValid() ? double(clock_.nsecsElapsed()) / 1e9 : 0.0;
     clock_.restart();
     GLCadencer1Progress(*this, dt);
+    applyViewSettings();
+}
+
+void TForm1::applyViewSettings()
+{
+    // The configuration keeps these in the game state; the view follows them.
+    const GameState& g = G();
+    scene_.setAmbient(QVector3D(float(g.ambientR), float(g.ambientG), float(g.ambientB)));
+    scene_.fog().end = float(g.fogEnd);
+    if (scene::Camera* cam = scene_.camera())
+        cam->setDepthOfView(float(g.depthOfView));
+    if (g.aaIndex != appliedAA_) {
+        appliedAA_ = g.aaIndex;
+        GLSceneViewer1->setAntiAliasing(g.aaIndex);
+    }
 }
 
 void TForm1::pumpOnce()

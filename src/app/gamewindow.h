@@ -59,6 +59,7 @@ protected:
 
 private:
     void buildSceneLayers();
+    void applyViewSettings();
     void minimiseApplication();
     void restoreApplication();
 
@@ -69,6 +70,7 @@ private:
     QElapsedTimer clock_; // the tick's own time: load-screen ticks count too
     QElapsedTimer loadRedraw_;
     bool clockOn_ = false;
+    int appliedAA_ = 0;
     int pumpDepth_ = 0;
     QList<QPointer<QWidget>> minimised_;
 };

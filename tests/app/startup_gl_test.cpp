@@ -151,6 +151,11 @@ TEST_F(StartupGlTest, CompleteStartUpStartsTheClockAndHidesTheSplash)
     QApplication::exec();
     EXPECT_EQ(G().scrn.Width, w.view()->width());
     EXPECT_EQ(G().scrn.Height, w.view()->height());
+    // The view follows the configuration: brightness 100 gives ambient 0.5, fog and depth as set.
+    EXPECT_FLOAT_EQ(w.scene().ambient().x(), 0.5f);
+    EXPECT_FLOAT_EQ(w.scene().fog().end, 140.0f);
+    ASSERT_NE(w.scene().camera(), nullptr);
+    EXPECT_FLOAT_EQ(w.scene().camera()->depthOfView(), 200.0f);
 }
 
 TEST_F(StartupGlTest, WindowsAreCreatedWithTheirCaptionsAndSizes)
