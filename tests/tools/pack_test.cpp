@@ -12,6 +12,7 @@
 #include "core/numbers.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -687,6 +688,46 @@ TEST(ContentBuild, BuildsIntoAnEmptyFolderAsTheGameFolderHolds)
         ASSERT_TRUE(a.open(QIODevice::ReadOnly)) << rel;
         ASSERT_TRUE(b.open(QIODevice::ReadOnly)) << rel;
         EXPECT_EQ(a.readAll(), b.readAll()) << rel;
+    }
+    mf::resetGameState();
+}
+
+// A fault in an event list names the entry's own line, not the block's head.
+TEST(ContentBuild, EventListFaultNamesTheEntryLine)
+{
+    QTemporaryDir src, out;
+    const QString content = QStringLiteral(MF_SOURCE_DIR "/content");
+    for (const QString& rel : {QStringLiteral("mf.cfg"), QStringLiteral("data"), QStringLiteral("text"),
+                               QStringLiteral("cardscripts"), QStringLiteral("levels")}) {
+        const QString from = content + QLatin1Char('/') + rel;
+        if (QFileInfo(from).isFile()) {
+            ASSERT_TRUE(QFile::copy(from, src.filePath(rel)));
+            continue;
+        }
+        QDir().mkpath(src.filePath(rel));
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            const QString to = src.filePath(rel + f.mid(from.size()));
+            QDir().mkpath(QFileInfo(to).path());
+            ASSERT_TRUE(QFile::copy(f, to));
+        }
+    }
+    QFile lvl(src.filePath(QStringLiteral("levels/map_0.lvl")));
+    ASSERT_TRUE(lvl.open(QIODevice::ReadOnly));
+    const QByteArray text = lvl.readAll();
+    lvl.close();
+    const int lines = int(text.count('\n')) + (text.endsWith('\n') ? 0 : 1);
+    ASSERT_TRUE(lvl.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lvl.write(text + (text.endsWith('\n') ? "" : "\n") + "[events 90]\n9, 27, 0\n1, 99, 0\n");
+    lvl.close();
+    mf::resetGameState();
+    try {
+        pack::buildContent({src.path(), out.path(), {}});
+        ADD_FAILURE() << "a battle against a monster that does not exist was accepted";
+    } catch (const mf::GameError& e) {
+        const std::string want = "map_0.lvl, line " + std::to_string(lines + 2) + ": battle against monster 99";
+        EXPECT_NE(std::string(e.what()).find(want), std::string::npos) << e.what() << "\nexpected: " << want;
     }
     mf::resetGameState();
 }
