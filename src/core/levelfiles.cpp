@@ -164,17 +164,7 @@ lightparams readLightLines()
     return l;
 }
 
-lightparams defaultLight()
-{
-    lightparams l;
-    l.constAtt = 0.5;
-    l.linAtt = 0.01;
-    l.quadAtt = 0.01;
-    l.r = 1.0;
-    l.g = double(127.0L / 255.0L);
-    l.b = 0.0;
-    return l;
-}
+lightparams defaultLight() { return lightparams{}; }
 
 void readMonsterListInto(DArray<bool, 0, 100>& list, const SideFiles& sf)
 {
