@@ -424,17 +424,19 @@ TEST_F(ContentPack, TablesHoldWhatTheGameExpects)
             EXPECT_TRUE(r == -1 || (r >= 0 && r < t.items));
     }
     // The game counts items by their pictures: each item file needs one, without gaps.
-    if (exists(QStringLiteral("textures/lq/items/0.tga")))
+    if (exists(QStringLiteral("textures/lq/items/0.tga"))) {
         for (int n = 0; n < t.items; ++n)
             EXPECT_TRUE(exists(QStringLiteral("textures/lq/items/%1.tga").arg(n))) << "picture of item " << n;
+    }
     // ... and a picture past the last item would count an item without a file.
     EXPECT_FALSE(exists(QStringLiteral("textures/lq/items/%1.tga").arg(t.items)));
     // The armour look is a clothing picture of both sexes.
-    if (exists(QStringLiteral("textures/lq/bodies/0/armor_0.tga")))
+    if (exists(QStringLiteral("textures/lq/bodies/0/armor_0.tga"))) {
         for (const mf::loot& l : items)
             for (int sex : {0, 1})
                 EXPECT_TRUE(exists(QStringLiteral("textures/lq/bodies/%1/armor_%2.tga").arg(sex).arg(l.l_armor)))
                     << "look " << l.l_armor << " of item " << l.id;
+    }
     // The items a new character holds and wears.
     EXPECT_EQ(items[4].itmtype, 1);
     EXPECT_EQ(items[5].itmtype, 2);
@@ -467,8 +469,9 @@ TEST_F(ContentPack, TablesHoldWhatTheGameExpects)
             }
         EXPECT_TRUE(knows);
         for (int k = 0; k <= 100; ++k)
-            if (c.perks[k])
+            if (c.perks[k]) {
                 EXPECT_TRUE(t.perks.contains(k));
+            }
         boss = boss || c.boss;
     }
     EXPECT_TRUE(boss);
@@ -574,13 +577,16 @@ TEST_F(ContentPack, ScriptsAndEventsNameOnlyWhatExists)
             EXPECT_TRUE(*ty >= 0 && *ty <= 17);
             if (*ty == 9 || *ty == 10)
                 texts.insert(*a);
-            if (*ty == 1)
+            if (*ty == 1) {
                 EXPECT_TRUE(*a >= 0 && *a < t.monsters);
-            if (*ty == 15)
+            }
+            if (*ty == 15) {
                 EXPECT_TRUE(*a >= 0 && *a < t.cards);
-            if (*ty == 16)
+            }
+            if (*ty == 16) {
                 EXPECT_TRUE(*a == -1 || (*a >= 0 && *a < t.items));
-            if (*ty >= 2 && *ty <= 8 || *ty == 11) {
+            }
+            if ((*ty >= 2 && *ty <= 8) || *ty == 11) {
                 EXPECT_TRUE(*a >= 0 && *a <= lv.dw && *b >= 0 && *b <= lv.dh) << "entry " << i / 3;
             }
             if (*ty == 11 && depth < 16)
@@ -609,8 +615,9 @@ TEST_F(ContentPack, ScriptsAndEventsNameOnlyWhatExists)
                 case 3:
                 case 8:
                     ASSERT_TRUE(c.doorno >= 0 && c.doorno <= lv.dw && c.chestno >= 0 && c.chestno <= lv.dh);
-                    if (c.traptype == 8)
+                    if (c.traptype == 8) {
                         EXPECT_TRUE(G().cells[c.doorno][c.chestno].passable);
+                    }
                     break;
                 case 7: {
                     bool group = false;
@@ -629,8 +636,9 @@ TEST_F(ContentPack, ScriptsAndEventsNameOnlyWhatExists)
                 }
             }
         for (int k = 0; k <= 200; ++k)
-            if (G().gfreesprite[k].enabled || !G().gfreesprite[k].name.isEmpty())
+            if (G().gfreesprite[k].enabled || !G().gfreesprite[k].name.isEmpty()) {
                 EXPECT_TRUE(t.knownMaterial(G().gfreesprite[k].name)) << "free sprite " << k;
+            }
         const QString folder = QStringLiteral("levels/") + G().mapid;
         for (const QString& s : filesIn(folder, QStringLiteral("script_*.txt")) + filesIn(folder, QStringLiteral("sscript_*.txt"))) {
             // script_<x>_<y>.txt belongs to a cell of the level
