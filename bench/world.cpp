@@ -125,12 +125,15 @@ void BM_ExploreFrame(benchmark::State& state)
     while (!view.isValid() && t.elapsed() < 5000)
         QCoreApplication::processEvents();
     const bool renderFrame = state.range(0) != 0;
+    // Fewer visibility passes: the view at rest runs the full-level pass instead.
+    g.spareproc = state.range(1) != 0;
     for (auto _ : state) {
         UpdateRequestDarkening();
         UpdateArmourAndItemList();
         AnimateCamera(1.0 / 60);
         UpdatePlayerLight();
-        MonitorBlockVisibility(g.plx - g.mbd, g.ply - g.mbd, g.plx + g.mbd, g.ply + g.mbd, g.mbd);
+        if (!g.spareproc)
+            MonitorBlockVisibility(g.plx - g.mbd, g.ply - g.mbd, g.plx + g.mbd, g.ply + g.mbd, g.mbd);
         if (renderFrame) {
             QImage frame = view.grabFrame();
             benchmark::DoNotOptimize(frame.constBits());
@@ -140,8 +143,9 @@ void BM_ExploreFrame(benchmark::State& state)
     detachWorldScene();
     materialLoaderHooks() = MaterialLoaderHooks{};
 }
-// Argument 1: tick and render (with the read-back of the frame); 0: the tick alone.
-BENCHMARK(BM_ExploreFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// First argument 1: tick and render (with the read-back of the frame); 0: the tick
+// alone. Second argument: spareproc.
+BENCHMARK(BM_ExploreFrame)->Args({1, 0})->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

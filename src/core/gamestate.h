@@ -143,8 +143,9 @@ struct tltip {
 // Values of the 3D view that the configuration, level files and the tick set
 // and the renderer reads (the view itself lives in the scene layer).
 struct lightparams {
-    double constAtt = 0, linAtt = 0, quadAtt = 0;
-    double r = 0, g = 0, b = 0;
+    // As the game window designs the light; a level without light data keeps these.
+    double constAtt = 0.5, linAtt = 0.01, quadAtt = 0.01;
+    double r = 1, g = 127.0 / 255.0, b = 0;
 };
 
 template <typename T>

@@ -164,17 +164,7 @@ lightparams readLightLines()
     return l;
 }
 
-lightparams defaultLight()
-{
-    lightparams l;
-    l.constAtt = 0.5;
-    l.linAtt = 0.01;
-    l.quadAtt = 0.01;
-    l.r = 1.0;
-    l.g = double(127.0L / 255.0L);
-    l.b = 0.0;
-    return l;
-}
+lightparams defaultLight() { return lightparams{}; }
 
 void readMonsterListInto(DArray<bool, 0, 100>& list, const SideFiles& sf)
 {
@@ -277,8 +267,12 @@ void LoadMap(const QString& fn)
     h.stdx = readint(8);
     h.stdy = readint(9);
     checkHeader(h, fn);
+    // A missing line reads as empty, which only a Boolean or a text survives:
+    // the file may end before the last sprite's flags and name (editors often
+    // drop the final empty name line), but not before its last number.
     const int want = levelFileLines(h.dw, h.dh);
-    if (m.count() < want)
+    const int needed = want - 3;
+    if (m.count() < needed)
         throw GameError(fn, m.count(),
                         QStringLiteral("the file ends here; a level of %1 x %2 cells has %3 lines")
                             .arg(h.dw + 1).arg(h.dh + 1).arg(want));

@@ -143,16 +143,20 @@ void AnimateCamera(double dt)
         cam->setDirX(float(dx() - s));
     if (g.cdy < dy())
         cam->setDirY(float(dy() - s));
+    // A snap on either axis asks for the full visibility pass. The pass reads
+    // only the game state, not the camera, so a second one in the same frame
+    // would redo the first: one pass serves both snaps.
+    bool snapped = false;
     if (s >= std::fabs(dx() - g.cdx)) {
         cam->setDirX(float(g.cdx));
-        if (g.spareproc)
-            FullMBW(g.mbd);
+        snapped = true;
     }
     if (s >= std::fabs(dy() - g.cdy)) {
         cam->setDirY(float(g.cdy));
-        if (g.spareproc)
-            FullMBW(g.mbd);
+        snapped = true;
     }
+    if (snapped && g.spareproc)
+        FullMBW(g.mbd);
     // Past the far side of the circle: an about-turn is immediate.
     if (std::fabs(dx() - g.cdx) > 1)
         cam->setDirX(float(g.cdx));

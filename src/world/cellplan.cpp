@@ -8,7 +8,19 @@ namespace mf {
 
 namespace {
 
-QString etex(int envir, int k) { return QStringLiteral("etex_%1_%2").arg(envir).arg(k); }
+// A level build asks for the same few names for every cell: they are made
+// once per environment, not once per object.
+QString etex(int envir, int k)
+{
+    static int namedEnvir = 0;
+    static QString names[10];
+    if (names[0].isEmpty() || namedEnvir != envir) {
+        namedEnvir = envir;
+        for (int v = 0; v <= 9; ++v)
+            names[v] = QStringLiteral("etex_%1_%2").arg(envir).arg(v);
+    }
+    return names[k];
+}
 
 // Variants by lock power: unlocked (and unknown powers above 2), silver, gold.
 QString lockedMaterial(int envir, int power, int open, int silver, int gold)

@@ -54,7 +54,10 @@ void placeObject(scene::Object3D* o, const CellObjectPlan& p)
         o->roll(float(p.roll));
 }
 
-void buildCell(int i, int j, const FileTest& exists)
+// The full path of a mesh; a whole build resolves each path once.
+using MeshPath = std::function<QString(const QString& rel)>;
+
+void buildCell(int i, int j, const FileTest& exists, const MeshPath& meshPath)
 {
     FreeCell(i, j);
     ReadCellOverrides(i, j);
@@ -75,7 +78,7 @@ void buildCell(int i, int j, const FileTest& exists)
                 m->setMaterialName(p.material);
             placeObject(m, p);
             try {
-                m->loadFromFile(gamePath(p.meshPath));
+                m->loadFromFile(meshPath(p.meshPath));
             } catch (...) {
                 if (!firstError)
                     firstError = std::current_exception();
@@ -156,7 +159,7 @@ void FreeCell(int i, int j)
     guarded(w.sprite[i][j]);
 }
 
-void BuildCell(int i, int j) { buildCell(i, j, directFileTest()); }
+void BuildCell(int i, int j) { buildCell(i, j, directFileTest(), gamePath); }
 
 void ModFreeSprite(int i)
 {
@@ -186,13 +189,18 @@ void BuildLevel()
     LevelFolderScan scan;
     QHash<QString, bool> cache;
     const FileTest exists = cachedFileTest(cache);
+    QHash<QString, QString> fullPaths;
+    const MeshPath meshPath = [&fullPaths](const QString& rel) {
+        auto it = fullPaths.constFind(rel);
+        return it != fullPaths.constEnd() ? *it : *fullPaths.insert(rel, gamePath(rel));
+    };
     const int dw = std::min(g.dw, 100), dh = std::min(g.dh, 100);
     // A cell that fails is left with what it could build; the others still
     // build, and the first error is reported once the level stands.
     for (int i = 0; i <= dw; ++i)
         for (int j = 0; j <= dh; ++j) {
             try {
-                buildCell(i, j, exists);
+                buildCell(i, j, exists, meshPath);
             } catch (...) {
                 if (!firstError)
                     firstError = std::current_exception();

@@ -14,9 +14,14 @@ bool exists(const QString& rel) { return fileExists(gamePath(rel)); }
 
 QString fallbackTexture() { return gamePath(QStringLiteral("textures/") + G().qs + QStringLiteral("/empty.tga")); }
 
-// "textures\" + rel, or the fallback picture when that file is missing.
+// "textures\" + rel, or the fallback picture when that file is missing. The
+// names in rel come from list files and the configuration: a part that is not
+// one plain file name reaches no file and counts as missing.
 QString textureOrFallback(const QString& rel)
 {
+    for (const QString& part : QString(rel).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/')))
+        if (!isSafeName(part))
+            return fallbackTexture();
     const QString full = gamePath(QStringLiteral("textures/") + rel);
     return fileExists(full) ? full : fallbackTexture();
 }

@@ -273,7 +273,7 @@ TEST_F(LevelFilesTest, BadLevelFileFailsAndChangesNothing)
         {"word in a cell", [](QStringList& l) { l[10 + 15 * 5 + 9] = "trap"; }, "line 94"},
         {"word in a sprite angle", [cells](QStringList& l) { l[10 + cells + 10 * 7 + 5] = "north"; }, QString("line %1").arg(10 + cells + 75)},
         {"truncated in the cells", [](QStringList& l) { l = l.mid(0, 100); }, "line 100"},
-        {"truncated at a sprite name", [](QStringList& l) { l.removeLast(); }, QString("line %1").arg(10 + cells + 2009)},
+        {"truncated at the last sprite angle", [](QStringList& l) { l = l.mid(0, l.size() - 4); }, QString("line %1").arg(10 + cells + 2006)},
         {"bad sky box", [](QStringList&) {}, "skybox.txt, line 0"},
     };
     game.mkdir(QStringLiteral("levels"));
@@ -320,6 +320,31 @@ TEST_F(LevelFilesTest, BadLevelFileFailsAndChangesNothing)
             for (int y = 0; y <= 5; ++y)
                 expectCellBlocksEqual(g.cells[x][y], before->cells[x][y], x, y);
         EXPECT_EQ(g.gfreesprite[7].dirx, before->gfreesprite[7].dirx);
+    }
+}
+
+// Missing lines read as empty: the last sprite's flags and name may be
+// absent (a text editor drops the trailing empty name line), its numbers not.
+TEST_F(LevelFilesTest, FileEndingBeforeTheLastSpriteFlagsAndNameLoads)
+{
+    game.mkdir(QStringLiteral("levels"));
+    makeLevel(2, 1);
+    G().gfreesprite[200].enabled = G().gfreesprite[200].fixed = true;
+    SaveMap(levelPath());
+    const QStringList lines = fileLines(game.read(QStringLiteral("levels/test.map")));
+    for (int cut = 1; cut <= 3; ++cut) {
+        SCOPED_TRACE(cut);
+        game.writeLines(QStringLiteral("levels/test.map"), lines.mid(0, lines.size() - cut));
+        resetGameState();
+        G().gameexe = game.root();
+        LoadMap(levelPath());
+        const freesprite& s = G().gfreesprite[200];
+        EXPECT_EQ(s.name, QString());
+        EXPECT_EQ(s.fixed, cut < 2);
+        EXPECT_EQ(s.enabled, cut < 3);
+        EXPECT_EQ(s.diry, -0.0);
+        EXPECT_EQ(G().gfreesprite[199].name, "fs199");
+        EXPECT_EQ(G().dw, 2);
     }
 }
 

@@ -12,8 +12,10 @@
 #include "core/numbers.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -425,6 +427,14 @@ TEST_F(ContentPack, TablesHoldWhatTheGameExpects)
     if (exists(QStringLiteral("textures/lq/items/0.tga")))
         for (int n = 0; n < t.items; ++n)
             EXPECT_TRUE(exists(QStringLiteral("textures/lq/items/%1.tga").arg(n))) << "picture of item " << n;
+    // ... and a picture past the last item would count an item without a file.
+    EXPECT_FALSE(exists(QStringLiteral("textures/lq/items/%1.tga").arg(t.items)));
+    // The armour look is a clothing picture of both sexes.
+    if (exists(QStringLiteral("textures/lq/bodies/0/armor_0.tga")))
+        for (const mf::loot& l : items)
+            for (int sex : {0, 1})
+                EXPECT_TRUE(exists(QStringLiteral("textures/lq/bodies/%1/armor_%2.tga").arg(sex).arg(l.l_armor)))
+                    << "look " << l.l_armor << " of item " << l.id;
     // The items a new character holds and wears.
     EXPECT_EQ(items[4].itmtype, 1);
     EXPECT_EQ(items[5].itmtype, 2);
@@ -480,6 +490,33 @@ TEST_F(ContentPack, TablesHoldWhatTheGameExpects)
         ASSERT_TRUE(id) << l.toStdString();
         EXPECT_TRUE(*id >= 0 && *id < t.items) << *id;
     }
+}
+
+// The hand shows card_<n>_<v> from textures/cards/<lang>/<n>_<v>.png: every card
+// has its three faces in every language, on the background's size, and the
+// variants differ only in the colour of their text (white, yellow, lime).
+TEST_F(ContentPack, EveryCardHasItsThreeFacesInEveryLanguage)
+{
+    auto count = [](const QImage& img, QRgb want) {
+        int n = 0;
+        for (int y = 95; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += (img.pixel(x, y) & 0xffffff) == (want & 0xffffff) ? 1 : 0;
+        return n;
+    };
+    for (const QString& lang : kLangs)
+        for (int n = 0; n < t.cards; ++n) {
+            SCOPED_TRACE(QStringLiteral("%1 card %2").arg(lang).arg(n).toStdString());
+            QImage v[3];
+            for (int k = 0; k < 3; ++k) {
+                v[k] = QImage(at(QStringLiteral("textures/cards/%1/%2_%3.png").arg(lang).arg(n).arg(k)));
+                ASSERT_FALSE(v[k].isNull()) << "variant " << k;
+                EXPECT_EQ(v[k].size(), QSize(140, 220));
+            }
+            EXPECT_GT(count(v[1], qRgb(255, 255, 0)), 20);
+            EXPECT_GT(count(v[2], qRgb(0, 255, 0)), 20);
+            EXPECT_EQ(count(v[0], qRgb(0, 255, 0)), 0);
+        }
 }
 
 TEST_F(ContentPack, EveryNameHasOverridesInBothLanguages)
@@ -651,6 +688,46 @@ TEST(ContentBuild, BuildsIntoAnEmptyFolderAsTheGameFolderHolds)
         ASSERT_TRUE(a.open(QIODevice::ReadOnly)) << rel;
         ASSERT_TRUE(b.open(QIODevice::ReadOnly)) << rel;
         EXPECT_EQ(a.readAll(), b.readAll()) << rel;
+    }
+    mf::resetGameState();
+}
+
+// A fault in an event list names the entry's own line, not the block's head.
+TEST(ContentBuild, EventListFaultNamesTheEntryLine)
+{
+    QTemporaryDir src, out;
+    const QString content = QStringLiteral(MF_SOURCE_DIR "/content");
+    for (const QString& rel : {QStringLiteral("mf.cfg"), QStringLiteral("data"), QStringLiteral("text"),
+                               QStringLiteral("cardscripts"), QStringLiteral("levels")}) {
+        const QString from = content + QLatin1Char('/') + rel;
+        if (QFileInfo(from).isFile()) {
+            ASSERT_TRUE(QFile::copy(from, src.filePath(rel)));
+            continue;
+        }
+        QDir().mkpath(src.filePath(rel));
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            const QString to = src.filePath(rel + f.mid(from.size()));
+            QDir().mkpath(QFileInfo(to).path());
+            ASSERT_TRUE(QFile::copy(f, to));
+        }
+    }
+    QFile lvl(src.filePath(QStringLiteral("levels/map_0.lvl")));
+    ASSERT_TRUE(lvl.open(QIODevice::ReadOnly));
+    const QByteArray text = lvl.readAll();
+    lvl.close();
+    const int lines = int(text.count('\n')) + (text.endsWith('\n') ? 0 : 1);
+    ASSERT_TRUE(lvl.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lvl.write(text + (text.endsWith('\n') ? "" : "\n") + "[events 90]\n9, 27, 0\n1, 99, 0\n");
+    lvl.close();
+    mf::resetGameState();
+    try {
+        pack::buildContent({src.path(), out.path(), {}});
+        ADD_FAILURE() << "a battle against a monster that does not exist was accepted";
+    } catch (const mf::GameError& e) {
+        const std::string want = "map_0.lvl, line " + std::to_string(lines + 2) + ": battle against monster 99";
+        EXPECT_NE(std::string(e.what()).find(want), std::string::npos) << e.what() << "\nexpected: " << want;
     }
     mf::resetGameState();
 }

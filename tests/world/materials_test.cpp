@@ -171,6 +171,23 @@ TEST_F(MaterialsTest, EmissionModesAndLamFollowTheirSteps)
     EXPECT_EQ(messages, want);
 }
 
+TEST_F(MaterialsTest, ListedNamesReachOnlyPicturesOfTheQualityFolder)
+{
+    // Names from the list files that would step out of the folder still make
+    // their materials, with the fallback picture.
+    game.writeLines(QStringLiteral("textures/spritelist.txt"), {QStringLiteral("../../secret"), QStringLiteral("altar1")});
+    game.writeLines(QStringLiteral("textures/uilist.txt"), {QStringLiteral("../../secret2")});
+    touch(QStringLiteral("secret.tga"));
+    touch(QStringLiteral("secret2.tga"));
+    touch(QStringLiteral("textures/lq/altar1.tga"));
+    preparematerials();
+    ASSERT_TRUE(find(QStringLiteral("../../secret")));
+    EXPECT_EQ(find(QStringLiteral("../../secret"))->file, fallback());
+    ASSERT_TRUE(find(QStringLiteral("../../secret2")));
+    EXPECT_EQ(find(QStringLiteral("../../secret2"))->file, fallback());
+    EXPECT_EQ(find(QStringLiteral("altar1"))->file, game.path(QStringLiteral("textures/lq/altar1.tga")));
+}
+
 TEST_F(MaterialsTest, ABrokenCardFaceSkipsTheRestOfThatCardOnly)
 {
     for (int n = 0; n <= 2; ++n)

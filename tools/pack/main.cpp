@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     try {
         pack::buildMedia(o);
         pack::buildText(o);
+        pack::buildCardFaces(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mfpack: %s\n", e.what());
         return 1;

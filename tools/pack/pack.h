@@ -31,5 +31,8 @@ QByteArray convertCpe(const QByteArray& source, const QString& fileName);
 
 // Generated media: textures, meshes, sounds and music.
 void buildMedia(const Options& o);
+// The hand-card faces of every card and language, drawn from the card files,
+// string tables and card pictures already in the game folder.
+void buildCardFaces(const Options& o);
 
 } // namespace pack

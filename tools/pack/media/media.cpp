@@ -96,6 +96,8 @@ struct Sheet {
     }
 };
 
+} // namespace
+
 void runParallel(std::vector<std::function<void()>>& work)
 {
     std::atomic<size_t> next{0};
@@ -125,7 +127,6 @@ void runParallel(std::vector<std::function<void()>>& work)
         std::rethrow_exception(first);
 }
 
-} // namespace
 } // namespace media
 
 void buildMedia(const Options& o)

@@ -66,6 +66,12 @@ void addMeshes(Jobs& j);
 void addSounds(Jobs& j);
 void addMusic(Jobs& j);
 
+// The badge of effect type 1..22.
+QImage effectIcon(int type);
+
+// Runs the work items on all cores; rethrows the first failure.
+void runParallel(std::vector<std::function<void()>>& work);
+
 // Environment set s, variant v (wall, floor, ceiling, doors, chests, torch wall).
 QImage envTexture(int set, int variant, int size);
 

@@ -125,6 +125,8 @@ QImage symbolIcon(int size, const QString& sym, QColor col, bool plate = false)
     return img;
 }
 
+} // namespace
+
 // An effect badge: a coloured medallion with the effect's emblem.
 QImage effectIcon(int type)
 {
@@ -167,6 +169,8 @@ QImage effectIcon(int type)
     drawSymbol(p, e.sym, QRectF(s * 0.18, s * 0.18, s * 0.64, s * 0.64), e.col);
     return img;
 }
+
+namespace {
 
 QImage bar(QColor top, QColor bottom, int w, int h, bool gloss)
 {

@@ -92,7 +92,8 @@ struct Checker {
     }
 };
 
-QStringList eventListLines(const TextBlock& b, const QString& file)
+// The list's values, three a entry, and the source line of each entry.
+QStringList eventListLines(const TextBlock& b, const QString& file, QList<int>& entryLines)
 {
     QStringList out;
     const QStringList lines = b.text.split(QLatin1Char('\n'));
@@ -105,6 +106,7 @@ QStringList eventListLines(const TextBlock& b, const QString& file)
             sourceError(file, b.line + 1 + i, QStringLiteral("an entry is \"type, a, b\""));
         for (const QString& w : v)
             out << QString::number(toInt(w, file, b.line + 1 + i, QStringLiteral("entry value")));
+        entryLines << b.line + 1 + i;
     }
     return out;
 }
@@ -147,9 +149,10 @@ void buildLevels(const Options& o, ContentIndex& idx)
                     check.event(c.line, c.traptype, c.doorno, c.chestno, x, y, true);
             }
         for (const TextBlock& b : s.eventLists) {
-            const QStringList v = eventListLines(b, s.file);
+            QList<int> entryLines;
+            const QStringList v = eventListLines(b, s.file, entryLines);
             for (int i = 0; i + 2 < v.size(); i += 3)
-                check.event(b.line, v[i].toInt(), v[i + 1].toInt(), v[i + 2].toInt(), v[i + 1].toInt(),
+                check.event(entryLines[i / 3], v[i].toInt(), v[i + 1].toInt(), v[i + 2].toInt(), v[i + 1].toInt(),
                             v[i + 2].toInt(), false);
             writeLines(o.outDir + QStringLiteral("/scripts/scr_%1.txt").arg(b.key), v);
         }

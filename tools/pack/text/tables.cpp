@@ -162,11 +162,13 @@ void buildCards(const Options& o, ContentIndex& idx, int items)
     idx.cards = int(t.rows().size());
 }
 
-void buildItems(const Options& o, ContentIndex& idx)
+// Builds the items; returns their table so that the cards they teach can be
+// checked once the deck is known.
+Table buildItems(const Options& o, ContentIndex& idx)
 {
-    const Table t(o.contentDir + QStringLiteral("/data/items.txt"),
-                  cols("id name_en name_ru itmtype lb_str lb_int lb_spd lb_end lb_sw lb_mg lb_bw lb_ar lb_crd l_armor "
-                       "crf1 crf2"));
+    Table t(o.contentDir + QStringLiteral("/data/items.txt"),
+            cols("id name_en name_ru itmtype lb_str lb_int lb_spd lb_end lb_sw lb_mg lb_bw lb_ar lb_crd l_armor "
+                 "crf1 crf2"));
     t.requireDense("item");
     idx.items = int(t.rows().size());
     for (const Row& r : t.rows()) {
@@ -193,13 +195,11 @@ void buildItems(const Options& o, ContentIndex& idx)
         mf::SaveLoot(l, o.outDir + QStringLiteral("/items/%1.lot").arg(id));
         writeOverrides(o, t, r, QStringLiteral("items"), id);
     }
+    return t;
 }
 
-void checkItemCards(const Options& o, const ContentIndex& idx)
+void checkItemCards(const Table& t, const ContentIndex& idx)
 {
-    const Table t(o.contentDir + QStringLiteral("/data/items.txt"),
-                  cols("id name_en name_ru itmtype lb_str lb_int lb_spd lb_end lb_sw lb_mg lb_bw lb_ar lb_crd l_armor "
-                       "crf1 crf2"));
     for (const Row& r : t.rows())
         if (t.num(r, "lb_crd") >= idx.cards)
             t.fail(r, QStringLiteral("teaches card %1, which does not exist").arg(t.num(r, "lb_crd")));
@@ -324,9 +324,9 @@ void buildLootList(const Options& o, const ContentIndex& idx)
 
 void buildTables(const Options& o, ContentIndex& idx)
 {
-    buildItems(o, idx);
+    const Table items = buildItems(o, idx);
     buildCards(o, idx, idx.items);
-    checkItemCards(o, idx);
+    checkItemCards(items, idx);
     buildPerks(o, idx, idx.cards);
     buildMonsters(o, idx);
     buildLootList(o, idx);
