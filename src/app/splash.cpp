@@ -11,8 +11,9 @@
 
 namespace mf {
 
+// Not kept on top: the error box of a failed start must come up over it.
 TForm10::TForm10(const QString& picturePath, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(forms::appTitle());
     setFixedSize(450, 300);

@@ -3,6 +3,7 @@
 #include "core/gamestate.h"
 #include "game/camera.h"
 #include "game/loadscreen.h"
+#include "world/levelscene.h"
 #include "world/visibility.h"
 
 namespace mf {
@@ -38,7 +39,13 @@ void tickSection4(double deltaTime)
 {
     // hook: LayoutRequestForm()
     // hook: RefreshCharacterScreen() when invmode and intren (it clears intren)
-    // hook: sky box position (0, 0), up (0, 0, 1), direction (1, 0, 0)
+    // The sky stays level with the world whatever turned it.
+    if (scene::SkyBox* sky = worldScene().sky) {
+        sky->setX(0);
+        sky->setY(0);
+        sky->setUp(0, 0, 1);
+        sky->setDirection(1, 0, 0);
+    }
 }
 
 void tickSection5(double deltaTime)

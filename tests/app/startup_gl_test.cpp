@@ -190,6 +190,8 @@ TEST_F(StartupGlTest, WindowsAreCreatedWithTheirCaptionsAndSizes)
         EXPECT_FALSE(c.window->isVisible() && c.window != w.Form10) << c.caption << " stays hidden";
     }
     EXPECT_TRUE(w.Form10->windowFlags() & Qt::FramelessWindowHint);
+    // A window kept on top would hide the error box of a failed start.
+    EXPECT_FALSE(w.Form10->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w.Form1->isVisible());
     EXPECT_EQ(w.Form1->view()->size(), QSize(1024, 768));
     ASSERT_NE(w.Form15, nullptr);

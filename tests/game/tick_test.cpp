@@ -2,6 +2,7 @@
 #include "game/loadscreen.h"
 #include "game/tick.h"
 #include "support/testgame.h"
+#include "world/levelscene.h"
 
 #include <stdexcept>
 #include <vector>
@@ -236,6 +237,33 @@ TEST(SceneLoadScreenTest, LaysOutTheSceneObjects)
     EXPECT_FALSE(dcload->visible());
     EXPECT_EQ(f->materialName(), "---");
     setLoadScreenObjects(nullptr);
+    resetGameState();
+}
+
+} // namespace
+
+namespace {
+
+// Section 4 puts the sky box back level every frame: x and y 0, z kept,
+// up (0, 0, 1), direction (1, 0, 0).
+TEST(TickSection4Test, SkyBoxIsSetLevelEveryFrame)
+{
+    mf::test::TempGame folder;
+    resetGameState();
+    scene::Scene sc;
+    attachWorldScene(sc);
+    scene::SkyBox* sky = worldScene().sky;
+    ASSERT_NE(sky, nullptr);
+    sky->setPosition(30, -40, 7);
+    sky->turn(35);
+    sky->pitch(-20);
+    sky->roll(50);
+
+    tickSection4(0.016);
+    EXPECT_EQ(sky->position(), QVector3D(0, 0, 7));
+    EXPECT_TRUE(qFuzzyCompare(sky->up(), QVector3D(0, 0, 1))) << sky->up().x() << sky->up().y() << sky->up().z();
+    EXPECT_TRUE(qFuzzyCompare(sky->direction(), QVector3D(1, 0, 0)));
+    detachWorldScene();
     resetGameState();
 }
 

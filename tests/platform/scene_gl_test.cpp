@@ -337,3 +337,27 @@ TEST_F(SceneGl, RuntimeImagesReuploadAndFreedObjectsVanish)
     EXPECT_EQ(s.wall, nullptr);
     EXPECT_PIXEL(frame(), 135, 90, QColor(255, 0, 255), 4); // the sky where the wall was
 }
+
+TEST_F(SceneGl, DrawsOnAfterMovingToAnotherWindow)
+{
+    EXPECT_PIXEL(frame(), 135, 90, kRed, 12);
+    // A new top-level window gives the view a new context: everything the old
+    // one held must be made again, textures and meshes included.
+    QWidget other;
+    other.resize(320, 240);
+    view->setParent(&other);
+    view->resize(320, 240);
+    other.show();
+    view->show();
+    QElapsedTimer t;
+    t.start();
+    while (!view->isValid() && t.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(view->isValid());
+    const QImage img = frame();
+    EXPECT_PIXEL(img, 135, 90, kRed, 12);
+    EXPECT_PIXEL(img, 185, 150, kYellow, 12);
+    EXPECT_PIXEL(img, 40, 30, QColor(255, 0, 255), 4);
+    EXPECT_PIXEL(img, 30, 200, kYellow, 2);
+    view->setParent(nullptr); // the fixture deletes it
+}

@@ -121,25 +121,41 @@ bool finite(float v)
 
 Renderer::~Renderer()
 {
+    release();
+}
+
+void Renderer::release()
+{
     if (!initialized_)
         return;
     for (auto& [id, t] : textures_)
         f_->glDeleteTextures(1, &t.tex);
+    textures_.clear();
     for (auto& [id, m] : meshes_) {
         f_->glDeleteVertexArrays(1, &m.vao);
         f_->glDeleteBuffers(1, &m.vbo);
         f_->glDeleteBuffers(1, &m.ibo);
     }
-    for (Atlas& a : atlases_)
+    meshes_.clear();
+    for (Atlas& a : atlases_) {
         if (a.tex)
             f_->glDeleteTextures(1, &a.tex);
+        a.tex = 0;
+        a.uploaded = 0; // the glyph images stay: uploaded again on first use
+    }
     f_->glDeleteVertexArrays(1, &quadVao_);
     f_->glDeleteBuffers(1, &quadVbo_);
     f_->glDeleteVertexArrays(1, &textVao_);
     f_->glDeleteBuffers(1, &textVbo_);
     f_->glDeleteSamplers(1, &worldSampler_);
     f_->glDeleteSamplers(1, &hudSampler_);
+    quadVao_ = quadVbo_ = textVao_ = textVbo_ = worldSampler_ = hudSampler_ = 0;
     releaseTarget();
+    for (Program& pr : progs_)
+        pr = Program{};
+    prog_ = nullptr;
+    initialized_ = false;
+    f_ = nullptr;
 }
 
 void Renderer::initialize()

@@ -19,6 +19,9 @@ public:
     explicit Renderer(scene::Scene& scene) : scene_(scene) {}
     ~Renderer(); // with the context current
     void initialize();
+    // Frees every GL object (with the context current) before the context goes;
+    // initialize() on a new context makes them again as they are needed.
+    void release();
     // Draws into the framebuffer `target` (device pixels); the interface is laid
     // out in logical pixels.
     RenderStats render(unsigned target, int deviceW, int deviceH, float logicalW, float logicalH);

@@ -1,6 +1,7 @@
 #include "platform/render/sceneview.h"
 #include "platform/render/renderer.h"
 
+#include <QOpenGLContext>
 #include <QSurfaceFormat>
 
 namespace mf::render {
@@ -25,8 +26,18 @@ SceneView::SceneView(scene::Scene& scene, QWidget* parent)
 
 SceneView::~SceneView()
 {
+    // The context may outlive this part of the object: it must not call back.
+    if (QOpenGLContext* c = context())
+        disconnect(c, nullptr, this, nullptr);
     makeCurrent();
     renderer_.reset();
+    doneCurrent();
+}
+
+void SceneView::releaseGL()
+{
+    makeCurrent();
+    renderer_->release();
     doneCurrent();
 }
 
@@ -58,6 +69,9 @@ QImage SceneView::grabFrame()
 
 void SceneView::initializeGL()
 {
+    // A view moved to another window gets a new context: the old one's
+    // objects go with it, and are made again in the new one.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &SceneView::releaseGL);
     renderer_->initialize();
 }
 

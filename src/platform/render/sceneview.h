@@ -58,6 +58,7 @@ protected:
     void paintGL() override;
 
 private:
+    void releaseGL();
     scene::Scene& scene_;
     std::unique_ptr<Renderer> renderer_;
     int aaIndex_ = 0;
