@@ -21,7 +21,7 @@ void call(const F& f, A&&... args)
 
 QString GetAppVersionStr()
 {
-    // A version with fewer than four numbers leaves the missing ones empty.
+    // A project version with fewer than four numbers counts the missing ones as 0.
     return QStringLiteral("%1.%2.%3.%4")
         .arg(MF_VERSION_MAJOR + 0)
         .arg(MF_VERSION_MINOR + 0)

@@ -182,8 +182,9 @@ void BuildLevel()
     g.lip = true;
     g.sip = false;
     std::exception_ptr firstError;
-    for (int i = 0; i <= 100; ++i)
-        for (int j = 0; j <= 100; ++j)
+    // Newest first: the scene then frees each object without shifting the others.
+    for (int i = 100; i >= 0; --i)
+        for (int j = 100; j >= 0; --j)
             FreeCell(i, j);
     // One listing of the level folder serves every cell's side files.
     LevelFolderScan scan;

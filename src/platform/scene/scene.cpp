@@ -238,8 +238,11 @@ void Scene::freeObject(Object* obj)
     if (!obj || obj == root_)
         return;
     if (Object* p = obj->parent_) {
+        // Levels free their objects newest first: searching from the back
+        // makes each free of a long child list cost nothing to find and shift.
         auto& s = p->children_;
-        s.erase(std::find(s.begin(), s.end(), obj));
+        auto it = std::find(s.rbegin(), s.rend(), obj);
+        s.erase(std::next(it).base());
         obj->parent_ = nullptr;
     }
     delete obj;
