@@ -5,6 +5,7 @@
 #include "game/camera.h"
 #include "platform/render/sceneview.h"
 #include "platform/scene/scene.h"
+#include "support/glview.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
 #include "world/materials.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -118,12 +118,7 @@ void BM_ExploreFrame(benchmark::State& state)
     BuildLevel();
 
     render::SceneView view(sc);
-    view.resize(1024, 768);
-    view.show();
-    QElapsedTimer t;
-    t.start();
-    while (!view.isValid() && t.elapsed() < 5000)
-        QCoreApplication::processEvents();
+    mf::test::showGlView(view, 1024, 768);
     const bool renderFrame = state.range(0) != 0;
     // Fewer visibility passes: the view at rest runs the full-level pass instead.
     g.spareproc = state.range(1) != 0;

@@ -7,6 +7,7 @@
 #include "game/camera.h"
 #include "game/levelflow.h"
 #include "platform/render/sceneview.h"
+#include "support/glview.h"
 #include "support/testgame.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
@@ -16,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 using namespace mf;
@@ -74,13 +74,7 @@ protected:
         BuildLevel();
 
         view = std::make_unique<render::SceneView>(sc);
-        view->resize(1024, 768);
-        view->show();
-        QElapsedTimer t;
-        t.start();
-        while (!view->isValid() && t.elapsed() < 5000)
-            QCoreApplication::processEvents();
-        ASSERT_TRUE(view->isValid());
+        ASSERT_TRUE(mf::test::showGlView(*view, 1024, 768));
     }
     void TearDown() override
     {
@@ -202,13 +196,7 @@ TEST(WorldGlPack, TheMainMenuLevelStandsBehindTheMenu)
     BuildLevel();
 
     render::SceneView view(sc);
-    view.resize(1024, 768);
-    view.show();
-    QElapsedTimer t;
-    t.start();
-    while (!view.isValid() && t.elapsed() < 5000)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(view.isValid());
+    ASSERT_TRUE(mf::test::showGlView(view, 1024, 768));
     for (int k = 0; k < 200; ++k) {
         AnimateCamera(0.05);
         UpdatePlayerLight();
