@@ -31,15 +31,7 @@ protected:
         g.qs = QStringLiteral("lq");
         g.lang = QStringLiteral("en");
         mf::test::writeWorldPack(game.root());
-
-        auto* inventory = sc.create<scene::Dummy>();
-        auto* middle = sc.create<scene::Dummy>();
-        auto* front = sc.create<scene::Dummy>();
-        attachWorldScene(sc);
-        worldScene().inventory = inventory;
-        materialLoaderHooks() = MaterialLoaderHooks{};
-        bindMaterialLoader(sc, inventory, middle, front);
-        preparematerials();
+        mf::test::prepareWorldScene(sc);
 
         // A 9 x 9 room: pillars, a closed door ahead, a chest, a sprite, and no
         // ceiling over two columns so the sky shows.
@@ -79,8 +71,7 @@ protected:
     void TearDown() override
     {
         view.reset();
-        detachWorldScene();
-        materialLoaderHooks() = MaterialLoaderHooks{};
+        mf::test::releaseWorldScene();
     }
     // Section 1's camera work and section 8's visibility pass.
     void tick(double dt)
@@ -178,14 +169,7 @@ TEST(WorldGlPack, TheMainMenuLevelStandsBehindTheMenu)
     g.qs = QStringLiteral("lq");
     g.lang = QStringLiteral("en");
     scene::Scene sc;
-    auto* inventory = sc.create<scene::Dummy>();
-    auto* middle = sc.create<scene::Dummy>();
-    auto* front = sc.create<scene::Dummy>();
-    attachWorldScene(sc);
-    worldScene().inventory = inventory;
-    materialLoaderHooks() = MaterialLoaderHooks{};
-    bindMaterialLoader(sc, inventory, middle, front);
-    preparematerials();
+    mf::test::prepareWorldScene(sc);
     LoadMap(pack + QStringLiteral("/levels/mm_map.map"));
     GoToStart();
     g.mspeed = 100;
@@ -212,8 +196,7 @@ TEST(WorldGlPack, TheMainMenuLevelStandsBehindTheMenu)
         }
     EXPECT_GT(lit, 128 * 96 / 4) << "most of the view should show the level";
     EXPECT_GT(view.lastStats().drawnObjects, 10);
-    detachWorldScene();
-    materialLoaderHooks() = MaterialLoaderHooks{};
+    mf::test::releaseWorldScene();
 }
 
 } // namespace
