@@ -3,9 +3,9 @@
 // and a sky box, plus an interface of sprites and texts, at 1024 x 768.
 // Run under a display (xvfb-run -a ./bench_scene_render).
 #include "platform/render/sceneview.h"
+#include "support/glview.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -128,12 +128,7 @@ struct Dungeon {
         }
 
         view = std::make_unique<render::SceneView>(sc);
-        view->resize(1024, 768);
-        view->show();
-        QElapsedTimer t;
-        t.start();
-        while (!view->isValid() && t.elapsed() < 5000)
-            QCoreApplication::processEvents();
+        mf::test::showGlView(*view, 1024, 768); // main checks the context
     }
 
     // One whole frame as the game gets it: scheduled, painted, composed and

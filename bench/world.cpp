@@ -5,6 +5,7 @@
 #include "game/camera.h"
 #include "platform/render/sceneview.h"
 #include "platform/scene/scene.h"
+#include "support/glview.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
 #include "world/materials.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -78,33 +78,26 @@ void BM_ExploreFrame(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString pack = builtGame();
-    if (pack.isEmpty())
+    if (pack.isEmpty()) {
         makeLevel(dir.path()); // resets the state
-    else
+        mf::test::writeWorldPack(dir.path()); // the test pictures (and meshes)
+    } else {
         resetGameState();
+        G().gameexe = pack;
+    }
     GameState& g = G();
     g.qs = QStringLiteral("lq");
     g.lang = QStringLiteral("en");
     scene::Scene sc;
-    auto* inventory = sc.create<scene::Dummy>();
-    auto* middle = sc.create<scene::Dummy>();
-    auto* front = sc.create<scene::Dummy>();
-    attachWorldScene(sc);
-    worldScene().inventory = inventory;
-    materialLoaderHooks() = MaterialLoaderHooks{};
-    bindMaterialLoader(sc, inventory, middle, front);
+    mf::test::prepareWorldScene(sc);
     if (!pack.isEmpty()) {
         // The start map of the built pack.
-        g.gameexe = pack;
-        preparematerials();
         LoadMap(pack + QStringLiteral("/levels/startmap.map"));
         g.plx = g.spx;
         g.ply = g.spy;
         state.SetLabel("startmap");
     } else {
         // No pack built: the generated 101 x 101 level with the test pictures.
-        mf::test::writeWorldPack(dir.path());
-        preparematerials();
         g.skybox = 1;
         g.playerlight = {0.5, 0.01, 0.01, 1.0, 127.0 / 255.0, 0.0};
         state.SetLabel("generated");
@@ -118,12 +111,7 @@ void BM_ExploreFrame(benchmark::State& state)
     BuildLevel();
 
     render::SceneView view(sc);
-    view.resize(1024, 768);
-    view.show();
-    QElapsedTimer t;
-    t.start();
-    while (!view.isValid() && t.elapsed() < 5000)
-        QCoreApplication::processEvents();
+    mf::test::showGlView(view, 1024, 768);
     const bool renderFrame = state.range(0) != 0;
     // Fewer visibility passes: the view at rest runs the full-level pass instead.
     g.spareproc = state.range(1) != 0;
@@ -140,8 +128,7 @@ void BM_ExploreFrame(benchmark::State& state)
         }
     }
     state.counters["drawn"] = view.lastStats().drawnObjects;
-    detachWorldScene();
-    materialLoaderHooks() = MaterialLoaderHooks{};
+    mf::test::releaseWorldScene();
 }
 // First argument 1: tick and render (with the read-back of the frame); 0: the tick
 // alone. Second argument: spareproc.

@@ -57,71 +57,38 @@ std::vector<CellObjectPlan> planCell(const lcell& c, int i, int j, int envir, co
 {
     std::vector<CellObjectPlan> out;
     const double cx = 20.0 * i, cy = 20.0 * j;
+    // An object at the cell's centre: a mesh when given its file, else a plane.
+    auto add = [&](CellPart part, const QString& material, double z, const QString& meshPath = {}) -> CellObjectPlan& {
+        CellObjectPlan& p = out.emplace_back();
+        p.part = part;
+        p.mesh = !meshPath.isEmpty();
+        p.meshPath = meshPath;
+        p.material = material;
+        p.x = cx;
+        p.y = cy;
+        p.z = z;
+        return p;
+    };
     if (c.wall) {
-        CellObjectPlan p;
-        p.part = CellPart::Wall;
-        p.mesh = true;
-        p.meshPath = meshFileFor(c.wmo, QStringLiteral("meshes/m_wall.obj"), exists);
-        p.material = c.wco.isEmpty() ? etex(envir, 0) : c.wco;
-        p.x = cx + c.dx;
-        p.y = cy + c.dy;
-        p.z = 10.0 + c.dz;
+        CellObjectPlan& p = add(CellPart::Wall, c.wco.isEmpty() ? etex(envir, 0) : c.wco, 10.0 + c.dz,
+                                meshFileFor(c.wmo, QStringLiteral("meshes/m_wall.obj"), exists));
+        p.x += c.dx;
+        p.y += c.dy;
         p.pitch = c.pa;
         p.turn = c.ta;
         p.roll = c.ra;
-        out.push_back(p);
     }
-    if (c.door) {
-        CellObjectPlan p;
-        p.part = CellPart::Door;
-        p.mesh = true;
-        p.meshPath = QStringLiteral("meshes/m_door.obj");
-        p.material = doorMaterial(envir, c.power);
-        p.x = cx;
-        p.y = cy;
-        p.z = 10;
-        out.push_back(p);
-    }
-    if (c.chest) {
-        CellObjectPlan p;
-        p.part = CellPart::Chest;
-        p.material = chestMaterial(envir, c.power);
-        p.x = cx;
-        p.y = cy;
-        p.z = 10;
-        p.turn = 90;
-        out.push_back(p);
-    }
-    if (c.floor) {
-        CellObjectPlan p;
-        p.part = CellPart::Floor;
-        p.mesh = true;
-        p.meshPath = meshFileFor(c.fmo, QStringLiteral("meshes/m_floor.obj"), exists);
-        p.material = c.fco.isEmpty() ? etex(envir, 1) : c.fco;
-        p.x = cx;
-        p.y = cy;
-        p.z = 0;
-        out.push_back(p);
-    }
-    if (c.ceil) {
-        CellObjectPlan p;
-        p.part = CellPart::Ceil;
-        p.material = c.cco.isEmpty() ? etex(envir, 2) : c.cco;
-        p.x = cx;
-        p.y = cy;
-        p.z = 20;
-        p.turn = 180;
-        out.push_back(p);
-    }
-    if (c.spritename != QLatin1String("0")) {
-        CellObjectPlan p;
-        p.part = CellPart::Sprite;
-        p.material = c.spritename;
-        p.x = cx;
-        p.y = cy;
-        p.z = 10;
-        out.push_back(p);
-    }
+    if (c.door)
+        add(CellPart::Door, doorMaterial(envir, c.power), 10, QStringLiteral("meshes/m_door.obj"));
+    if (c.chest)
+        add(CellPart::Chest, chestMaterial(envir, c.power), 10).turn = 90;
+    if (c.floor)
+        add(CellPart::Floor, c.fco.isEmpty() ? etex(envir, 1) : c.fco, 0,
+            meshFileFor(c.fmo, QStringLiteral("meshes/m_floor.obj"), exists));
+    if (c.ceil)
+        add(CellPart::Ceil, c.cco.isEmpty() ? etex(envir, 2) : c.cco, 20).turn = 180;
+    if (c.spritename != QLatin1String("0"))
+        add(CellPart::Sprite, c.spritename, 10);
     return out;
 }
 

@@ -34,12 +34,6 @@ using namespace mf;
 
 namespace {
 
-QStringList defaultConfig()
-{
-    return {"en", "600", "50", "7", "140", "200", "80", "60", "44100", "-1", "-1", "0", "0",
-            "0",  "100", "0", "0", "0", "0", "-1", "0", "0", "0", "1024", "768", "60"};
-}
-
 class StartupGlTest : public mf::test::GameTest {
 protected:
     StartupGlTest()
@@ -84,7 +78,7 @@ protected:
 
 TEST_F(StartupGlTest, ShortConfigurationStopsStartUpWithTheSplashUp)
 {
-    game.writeLines("mf.cfg", defaultConfig().mid(0, 16));
+    game.writeLines("mf.cfg", mf::test::defaultConfigLines().mid(0, 16));
     TForm10 splash(game.path("textures/splash.jpg"));
     splash.show();
     TForm1 w;
@@ -108,7 +102,7 @@ TEST_F(StartupGlTest, ShortConfigurationStopsStartUpWithTheSplashUp)
 
 TEST_F(StartupGlTest, MissingMenuLevelStopsStartUpAfterItsMessage)
 {
-    game.writeLines("mf.cfg", defaultConfig());
+    game.writeLines("mf.cfg", mf::test::defaultConfigLines());
     QFile::remove(game.path("levels/mm_map.map"));
     TForm1 w;
     w.FormCreate(hooksFor(w));
@@ -122,7 +116,7 @@ TEST_F(StartupGlTest, MissingMenuLevelStopsStartUpAfterItsMessage)
 
 TEST_F(StartupGlTest, CompleteStartUpStartsTheClockAndHidesTheSplash)
 {
-    game.writeLines("mf.cfg", defaultConfig());
+    game.writeLines("mf.cfg", mf::test::defaultConfigLines());
     TForm10 splash(game.path("textures/splash.jpg"));
     splash.show();
     TForm1 w;
@@ -202,7 +196,7 @@ TEST_F(StartupGlTest, WindowsAreCreatedWithTheirCaptionsAndSizes)
 
 TEST_F(StartupGlTest, CloseReleasesSoundAndEndsTheProgram)
 {
-    game.writeLines("mf.cfg", defaultConfig());
+    game.writeLines("mf.cfg", mf::test::defaultConfigLines());
     TForm1 w;
     w.FormCreate(hooksFor(w));
     w.show();

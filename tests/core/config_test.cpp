@@ -10,13 +10,6 @@ using namespace mf;
 
 namespace {
 
-// A full, valid configuration: the values of the default pack.
-QStringList defaultConfig()
-{
-    return {"en", "600", "50", "7", "140", "200", "80", "60", "44100", "-1", "-1", "0", "0",
-            "0",  "100", "0", "0", "0", "0", "-1", "0", "0", "0", "1024", "768", "60"};
-}
-
 class ConfigTest : public mf::test::GameTest {
 protected:
     ConfigTest() { Memo1().reset(); }
@@ -74,7 +67,7 @@ TEST_F(ConfigTest, ReadsEveryLineAndAppliesTheView)
     EXPECT_EQ(g.fogEnd, 150);
     EXPECT_EQ(g.depthOfView, 250);
 
-    writeConfig(defaultConfig());
+    writeConfig(mf::test::defaultConfigLines());
     ReadConfig();
     EXPECT_EQ(g.qs, "lq");
     EXPECT_EQ(g.ambientR, 0.5);
@@ -93,7 +86,7 @@ TEST_F(ConfigTest, BooleansAreStrict)
                           {"0", 0},    {"yes", -1},  {"", -1},  {"on", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        QStringList cfg = defaultConfig();
+        QStringList cfg = mf::test::defaultConfigLines();
         cfg[9] = c.text; // sndon
         writeConfig(cfg);
         G().sndon = c.want != 1;
@@ -108,7 +101,7 @@ TEST_F(ConfigTest, BooleansAreStrict)
 
 TEST_F(ConfigTest, SixteenLinesFailAtLine17AfterLine16IsPassed)
 {
-    QStringList cfg = defaultConfig().mid(0, 16);
+    QStringList cfg = mf::test::defaultConfigLines().mid(0, 16);
     cfg[14] = "120";
     cfg[15] = "-1";
     writeConfig(cfg);
@@ -126,7 +119,7 @@ TEST_F(ConfigTest, SixteenLinesFailAtLine17AfterLine16IsPassed)
 
 TEST_F(ConfigTest, UnreadableNumberStopsAtItsLine)
 {
-    QStringList cfg = defaultConfig();
+    QStringList cfg = mf::test::defaultConfigLines();
     cfg[3] = "7.5";
     writeConfig(cfg);
     expectFailsAt(3);
@@ -145,7 +138,7 @@ TEST_F(ConfigTest, AntiAliasingLine)
     const Case cases[] = {{"4", 4}, {"0", 0}, {"7", 2}, {"-1", 2}, {"abc", 0}, {"", 0}, {"1.0", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        QStringList cfg = defaultConfig();
+        QStringList cfg = mf::test::defaultConfigLines();
         cfg[16] = c.text;
         writeConfig(cfg);
         G().aaIndex = 2;
@@ -156,7 +149,7 @@ TEST_F(ConfigTest, AntiAliasingLine)
 
 TEST_F(ConfigTest, TextureQualityOutsideZeroOneLeavesQs)
 {
-    QStringList cfg = defaultConfig();
+    QStringList cfg = mf::test::defaultConfigLines();
     cfg[13] = "2";
     writeConfig(cfg);
     ReadConfig();
@@ -179,7 +172,7 @@ TEST_F(ConfigTest, DifficultyAndSpeedsAreClampedWhenRead)
         {"-2147483648", "2147483647", "-2147483648", 1, 2147483647, -10},
     };
     for (const Case& c : cases) {
-        QStringList cfg = defaultConfig();
+        QStringList cfg = mf::test::defaultConfigLines();
         cfg[1] = c.mspeed;
         cfg[2] = c.tspeed;
         cfg[21] = c.difficulty;

@@ -3,11 +3,11 @@
 // material, an interface sprite and a text. The frame is written next to the
 // test executable (scene_gl_test.png) for a person to look at.
 #include "platform/render/sceneview.h"
+#include "support/glview.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -217,13 +217,7 @@ protected:
     void SetUp() override
     {
         view = std::make_unique<render::SceneView>(s.sc);
-        view->resize(320, 240);
-        view->show();
-        QElapsedTimer t;
-        t.start();
-        while (!view->isValid() && t.elapsed() < 5000)
-            QCoreApplication::processEvents();
-        ASSERT_TRUE(view->isValid());
+        ASSERT_TRUE(mf::test::showGlView(*view, 320, 240));
     }
     QImage frame() { return view->grabFrame().convertToFormat(QImage::Format_RGB32); }
 
@@ -349,11 +343,7 @@ TEST_F(SceneGl, DrawsOnAfterMovingToAnotherWindow)
     view->resize(320, 240);
     other.show();
     view->show();
-    QElapsedTimer t;
-    t.start();
-    while (!view->isValid() && t.elapsed() < 5000)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(view->isValid());
+    ASSERT_TRUE(mf::test::waitForGl(*view));
     const QImage img = frame();
     EXPECT_PIXEL(img, 135, 90, kRed, 12);
     EXPECT_PIXEL(img, 185, 150, kYellow, 12);

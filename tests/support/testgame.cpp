@@ -45,6 +45,12 @@ QByteArray TempGame::read(const QString& rel) const
     return f.readAll();
 }
 
+QStringList defaultConfigLines()
+{
+    return {"en", "600", "50", "7", "140", "200", "80", "60", "44100", "-1", "-1", "0", "0",
+            "0",  "100", "0", "0", "0", "0", "-1", "0", "0", "0", "1024", "768", "60"};
+}
+
 GameTest::GameTest()
 {
     resetGameState();

@@ -2,6 +2,7 @@
 // A fresh game state over a temporary game folder, for tests.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,9 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The lines of mf.cfg as the default pack has them: a full, valid configuration.
+QStringList defaultConfigLines();
 
 // A test fixture that resets the game state and gives it a temporary folder.
 class GameTest : public ::testing::Test {

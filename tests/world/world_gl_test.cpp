@@ -7,6 +7,7 @@
 #include "game/camera.h"
 #include "game/levelflow.h"
 #include "platform/render/sceneview.h"
+#include "support/glview.h"
 #include "support/testgame.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
@@ -16,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 using namespace mf;
@@ -31,15 +31,7 @@ protected:
         g.qs = QStringLiteral("lq");
         g.lang = QStringLiteral("en");
         mf::test::writeWorldPack(game.root());
-
-        auto* inventory = sc.create<scene::Dummy>();
-        auto* middle = sc.create<scene::Dummy>();
-        auto* front = sc.create<scene::Dummy>();
-        attachWorldScene(sc);
-        worldScene().inventory = inventory;
-        materialLoaderHooks() = MaterialLoaderHooks{};
-        bindMaterialLoader(sc, inventory, middle, front);
-        preparematerials();
+        mf::test::prepareWorldScene(sc);
 
         // A 9 x 9 room: pillars, a closed door ahead, a chest, a sprite, and no
         // ceiling over two columns so the sky shows.
@@ -74,19 +66,12 @@ protected:
         BuildLevel();
 
         view = std::make_unique<render::SceneView>(sc);
-        view->resize(1024, 768);
-        view->show();
-        QElapsedTimer t;
-        t.start();
-        while (!view->isValid() && t.elapsed() < 5000)
-            QCoreApplication::processEvents();
-        ASSERT_TRUE(view->isValid());
+        ASSERT_TRUE(mf::test::showGlView(*view, 1024, 768));
     }
     void TearDown() override
     {
         view.reset();
-        detachWorldScene();
-        materialLoaderHooks() = MaterialLoaderHooks{};
+        mf::test::releaseWorldScene();
     }
     // Section 1's camera work and section 8's visibility pass.
     void tick(double dt)
@@ -184,14 +169,7 @@ TEST(WorldGlPack, TheMainMenuLevelStandsBehindTheMenu)
     g.qs = QStringLiteral("lq");
     g.lang = QStringLiteral("en");
     scene::Scene sc;
-    auto* inventory = sc.create<scene::Dummy>();
-    auto* middle = sc.create<scene::Dummy>();
-    auto* front = sc.create<scene::Dummy>();
-    attachWorldScene(sc);
-    worldScene().inventory = inventory;
-    materialLoaderHooks() = MaterialLoaderHooks{};
-    bindMaterialLoader(sc, inventory, middle, front);
-    preparematerials();
+    mf::test::prepareWorldScene(sc);
     LoadMap(pack + QStringLiteral("/levels/mm_map.map"));
     GoToStart();
     g.mspeed = 100;
@@ -202,13 +180,7 @@ TEST(WorldGlPack, TheMainMenuLevelStandsBehindTheMenu)
     BuildLevel();
 
     render::SceneView view(sc);
-    view.resize(1024, 768);
-    view.show();
-    QElapsedTimer t;
-    t.start();
-    while (!view.isValid() && t.elapsed() < 5000)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(view.isValid());
+    ASSERT_TRUE(mf::test::showGlView(view, 1024, 768));
     for (int k = 0; k < 200; ++k) {
         AnimateCamera(0.05);
         UpdatePlayerLight();
@@ -224,8 +196,7 @@ TEST(WorldGlPack, TheMainMenuLevelStandsBehindTheMenu)
         }
     EXPECT_GT(lit, 128 * 96 / 4) << "most of the view should show the level";
     EXPECT_GT(view.lastStats().drawnObjects, 10);
-    detachWorldScene();
-    materialLoaderHooks() = MaterialLoaderHooks{};
+    mf::test::releaseWorldScene();
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #pragma once
 // A tiny content pack for rendering the world: one environment set, a sky box,
 // a sprite, the three default meshes and the lists the loader needs, drawn here
-// so the pictures are known.
+// so the pictures are known; and the scene set up to load it as start-up does.
+#include "platform/scene/scene.h"
+#include "world/levelscene.h"
+#include "world/loaderhud.h"
+#include "world/materials.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -92,6 +97,27 @@ inline void writeWorldPack(const QString& root)
     writeText(root + QStringLiteral("/textures/spritelist.txt"), "altar1\r\n");
     writeText(root + QStringLiteral("/textures/uilist.txt"), "");
     writeWorldMeshes(root);
+}
+
+// The world attached to the scene, the material loader bound to interface
+// layers of its own, and the materials of the game folder (G().gameexe) loaded.
+inline void prepareWorldScene(scene::Scene& sc)
+{
+    auto* inventory = sc.create<scene::Dummy>();
+    auto* middle = sc.create<scene::Dummy>();
+    auto* front = sc.create<scene::Dummy>();
+    attachWorldScene(sc);
+    worldScene().inventory = inventory;
+    materialLoaderHooks() = MaterialLoaderHooks{};
+    bindMaterialLoader(sc, inventory, middle, front);
+    preparematerials();
+}
+
+// Undoes prepareWorldScene: no hook is left pointing into the scene.
+inline void releaseWorldScene()
+{
+    detachWorldScene();
+    materialLoaderHooks() = MaterialLoaderHooks{};
 }
 
 } // namespace mf::test

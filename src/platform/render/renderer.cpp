@@ -117,6 +117,19 @@ bool finite(float v)
     return std::isfinite(v);
 }
 
+// Position, normal and texture coordinate of a MeshVertex, for the bound
+// vertex array and array buffer: every vertex array the renderer makes has it.
+void setVertexLayout(QOpenGLExtraFunctions* f)
+{
+    const GLsizei stride = sizeof(MeshVertex);
+    f->glEnableVertexAttribArray(0);
+    f->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    f->glEnableVertexAttribArray(1);
+    f->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    f->glEnableVertexAttribArray(2);
+    f->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+}
+
 } // namespace
 
 Renderer::~Renderer()
@@ -161,15 +174,6 @@ void Renderer::release()
 void Renderer::initialize()
 {
     f_ = QOpenGLContext::currentContext()->extraFunctions();
-    auto setupLayout = [this] {
-        const GLsizei stride = sizeof(MeshVertex);
-        f_->glEnableVertexAttribArray(0);
-        f_->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        f_->glEnableVertexAttribArray(1);
-        f_->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-        f_->glEnableVertexAttribArray(2);
-        f_->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
-    };
     const MeshVertex quad[4] = {{-0.5f, -0.5f, 0, 0, 0, 1, 0, 0},
                                 {0.5f, -0.5f, 0, 0, 0, 1, 1, 0},
                                 {-0.5f, 0.5f, 0, 0, 0, 1, 0, 1},
@@ -179,12 +183,12 @@ void Renderer::initialize()
     f_->glGenBuffers(1, &quadVbo_);
     f_->glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     f_->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    setupLayout();
+    setVertexLayout(f_);
     f_->glGenVertexArrays(1, &textVao_);
     f_->glBindVertexArray(textVao_);
     f_->glGenBuffers(1, &textVbo_);
     f_->glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-    setupLayout();
+    setVertexLayout(f_);
     f_->glBindVertexArray(0);
 
     f_->glGenSamplers(1, &worldSampler_);
@@ -292,13 +296,7 @@ const Renderer::GpuMesh* Renderer::meshFor(const std::shared_ptr<const MeshData>
     f_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     f_->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data->indices.size() * sizeof(quint32)),
                      data->indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(MeshVertex);
-    f_->glEnableVertexAttribArray(0);
-    f_->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    f_->glEnableVertexAttribArray(1);
-    f_->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-    f_->glEnableVertexAttribArray(2);
-    f_->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    setVertexLayout(f_);
     f_->glBindVertexArray(0);
     return &g;
 }
