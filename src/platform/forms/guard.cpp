@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace mf::forms {
 
@@ -16,7 +17,15 @@ BoxHook& messageHook()
     static BoxHook h;
     return h;
 }
+int& deferDepth()
+{
+    static int d = 0;
+    return d;
+}
 } // namespace
+
+BoxesAfterwards::BoxesAfterwards() { ++deferDepth(); }
+BoxesAfterwards::~BoxesAfterwards() { --deferDepth(); }
 
 QString appTitle() { return QStringLiteral("Morrowfen"); }
 
@@ -45,6 +54,10 @@ void showErrorBox(const QString& message)
 
 void showMessage(const QString& message)
 {
+    if (deferDepth() > 0 && QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [message] { guarded([&] { showMessage(message); }); });
+        return;
+    }
     if (messageHook()) {
         messageHook()(message);
         return;

@@ -19,8 +19,18 @@ QString currentErrorMessage();
 
 // A modal error box titled "Morrowfen". Tests replace the box with a recorder.
 void showErrorBox(const QString& message);
-// A plain modal message box, also titled "Morrowfen".
+// A plain modal message box, also titled "Morrowfen". Asked for inside a
+// BoxesAfterwards scope (the frame tick), it is shown from the event loop once
+// the scope's work has returned, so the tick never waits on a modal loop.
 void showMessage(const QString& message);
+
+class BoxesAfterwards {
+public:
+    BoxesAfterwards();
+    ~BoxesAfterwards();
+    BoxesAfterwards(const BoxesAfterwards&) = delete;
+    BoxesAfterwards& operator=(const BoxesAfterwards&) = delete;
+};
 using BoxHook = std::function<void(const QString& message)>;
 void setErrorBoxHook(BoxHook hook); // empty: the real box
 void setMessageHook(BoxHook hook);
