@@ -1,13 +1,21 @@
 #include "app/bindings.h"
 
 #include "app/gamewindow.h"
+#include "app/windows.h"
 #include "core/config.h"
 #include "core/levelfiles.h"
+#include "editors/mapeditor.h"
+#include "editors/settings.h"
+#include "game/gamehooks.h"
 #include "game/levelflow.h"
+#include "ui/buttons.h"
+#include "ui/hud.h"
 #include "world/cellplan.h"
 #include "world/levelscene.h"
 #include "world/materials.h"
 #include "platform/sound/device.h"
+
+#include <QCoreApplication>
 
 namespace mf {
 
@@ -22,13 +30,28 @@ void bindGameRoutines(StartupHooks& h)
     h.fillstrarr = fillstrarr;
     h.getcpeids = getcpeids;
     h.preparematerials = preparematerials;
-    h.prepareuiobjects = notYet;                                            // not yet
-    h.definebutsets = notYet;                                               // not yet
+    h.prepareuiobjects = prepareuiobjects;
+    h.definebutsets = definebutsets;
     h.ClearLevel = ClearLevel;
     h.ResetStats = notYet;                                                  // not yet
     h.LoadMap = LoadMap;
     h.GoToStart = GoToStart;
     h.BuildLevel = BuildLevel;
+}
+
+void bindGameHooks()
+{
+    GameHooks& h = gameHooks();
+    h.showMapEditor = [] {
+        if (TForm2* f = windows().Form2)
+            f->show();
+    };
+    h.showSettings = [] {
+        if (TForm5* f = windows().Form5)
+            f->show();
+    };
+    // There is no full-screen viewer to switch off yet.
+    h.quitApplication = [] { QCoreApplication::quit(); };
 }
 
 StartupHooks gameStartupHooks(TForm1& w)

@@ -10,6 +10,10 @@ class TForm1;
 // interface, level files, level building, character).
 void bindGameRoutines(StartupHooks& hooks);
 
+// The routines of later subsystems and the windows that the game's input,
+// buttons and message forms call.
+void bindGameHooks();
+
 // The window services of the game window, plus the routines above.
 StartupHooks gameStartupHooks(TForm1& window);
 

@@ -148,7 +148,6 @@ void TForm1::runTick()
     const double dt = clock_.isValid() ? double(clock_.nsecsElapsed()) / 1e9 : 0.0;
     clock_.restart();
     GLCadencer1Progress(*this, dt);
-    applyViewSettings();
 }
 
 void TForm1::applyViewSettings()

@@ -52,6 +52,7 @@ public:
     bool gameWindowVisible() const override;
     glscrn viewSize() const override;
     void setCaption(const QString& caption) override;
+    void afterTick() override { applyViewSettings(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;

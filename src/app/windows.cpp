@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "app/bindings.h"
 #include "app/fullscreen.h"
 #include "app/gamewindow.h"
 #include "app/splash.h"
@@ -27,6 +28,7 @@ Windows& windows()
 void createWindows()
 {
     Windows& w = windows();
+    bindGameHooks();
     w.Form10 = new TForm10(executableFolder() + QStringLiteral("/textures/splash.jpg"));
     w.Form11 = new TForm11;
     w.Form12 = new TForm12;

@@ -3,6 +3,10 @@
 #include "core/gamestate.h"
 #include "game/camera.h"
 #include "game/loadscreen.h"
+#include "platform/forms/guard.h"
+#include "ui/buttons.h"
+#include "ui/hud.h"
+#include "ui/requestform.h"
 #include "world/levelscene.h"
 #include "world/visibility.h"
 
@@ -32,12 +36,20 @@ void tickSection2(double deltaTime)
 void tickSection3(double deltaTime)
 {
     // hook: LayoutBattleHud()
-    // hook: main-menu layer shown exactly while mmmode, character-screen layers exactly while invmode
+    const GameState& g = G();
+    Hud& h = hud();
+    auto follow = [](scene::Object* layer, bool on) {
+        if (layer && layer->visible() != on)
+            layer->setVisible(on);
+    };
+    follow(h.dcmenu, g.mmmode);
+    follow(h.dccharscreen, g.invmode);
+    follow(h.dctextdummy, g.invmode);
 }
 
 void tickSection4(double deltaTime)
 {
-    // hook: LayoutRequestForm()
+    LayoutRequestForm();
     // hook: RefreshCharacterScreen() when invmode and intren (it clears intren)
     // The sky stays level with the world whatever turned it.
     if (scene::SkyBox* sky = worldScene().sky) {
@@ -53,10 +65,12 @@ void tickSection5(double deltaTime)
     // hook: FadeTeleportGlow(deltaTime)
     // hook: ControlMusic()
     // hook: CheckBattleEnd(), then ScheduleTurn()
-    // hook: no message form on screen and rqfpool[1].active: DisplayRequestForm()
+    GameState& g = G();
+    if (!g.rqform && g.rqfpool[1].active)
+        DisplayRequestForm();
     // hook: in battle, unless the character screen or the main menu is up: VisualizeBattle(eno)
-    // hook: outside battle: hit-point and mana maxima from endurance and intelligence;
-    //       then CheckLevelUp()
+    // hook: outside battle: hit-point and mana maxima from endurance and intelligence
+    // hook: CheckLevelUp(), every frame, in battle too
 }
 
 void tickSection6(double deltaTime)
@@ -73,7 +87,8 @@ void tickSection7(double deltaTime)
 
 void tickSection8(double deltaTime)
 {
-    // hook: LayoutButtons(), then RenderButtons()
+    LayoutButtons();
+    RenderButtons();
     // hook: ShowBattleQueueIcons()
     const GameState& g = G();
     if (!g.spareproc)
@@ -100,6 +115,8 @@ QString renderErrorCaption() { return QStringLiteral("Render errors detected"); 
 
 void GLCadencer1Progress(TickHost& host, double deltaTime, double /*newTime*/)
 {
+    // A box that a routine asks for here waits until the tick has returned.
+    forms::BoxesAfterwards boxesAfterwards;
     try {
         GameState& g = G();
         // In full screen the game window is hidden and the scene fills the display.
@@ -122,6 +139,7 @@ void GLCadencer1Progress(TickHost& host, double deltaTime, double /*newTime*/)
         }
 
         ProcessLoadScreen();
+        host.afterTick();
     } catch (...) {
         // The frame is dropped; the next firing runs a whole tick again.
         try {

@@ -20,6 +20,8 @@ public:
     // The size of the game window's 3D view in pixels.
     virtual glscrn viewSize() const = 0;
     virtual void setCaption(const QString& caption) = 0;
+    // Last step of a tick that did not fail: the view follows the game state.
+    virtual void afterTick() {}
 };
 
 // The tick. deltaTime: seconds since the previous firing; newTime is unused.
