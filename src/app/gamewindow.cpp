@@ -9,8 +9,8 @@
 #include "game/loadscreen.h"
 #include "platform/forms/guard.h"
 #include "platform/sound/device.h"
+#include "ui/hud.h"
 #include "world/levelscene.h"
-#include "world/loaderhud.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +24,23 @@ namespace mf {
 namespace {
 constexpr unsigned SC_MINIMIZE = 0xF020;
 constexpr qint64 kLoadRedrawMs = 30;
+
+// Runs a handler when the watched widget (the 3D view) changes size.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(std::function<void()> onResize, QObject* parent) : QObject(parent), onResize_(std::move(onResize)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            onResize_();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> onResize_;
+};
 } // namespace
 
 QString executableFolder() { return QCoreApplication::applicationDirPath(); }
@@ -40,7 +57,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
     GLSceneViewer1 = new render::SceneView(scene_, this);
     layout->addWidget(GLSceneViewer1);
     setGameScene(&scene_);
-    buildSceneLayers();
+    // The 3D world first, then the interface layers over it in drawing order.
+    attachWorldScene(scene_);
+    buildInterfaceObjects(scene_);
+    GLSceneViewer1->installEventFilter(new ResizeWatcher([] { forms::guarded([] { FormResize(); }); }, this));
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -60,26 +80,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
     setLoadScreenHook(ProcessLoadScreen);
 }
 
-void TForm1::buildSceneLayers()
-{
-    // The 3D world first, then the interface layers over it in drawing order.
-    attachWorldScene(scene_);
-    auto layer = [this](scene::Object* parent, const char* name) {
-        auto* d = scene_.create<scene::Dummy>(parent);
-        d->setName(QLatin1String(name));
-        return d;
-    };
-    auto* dcui = layer(nullptr, "dcui");
-    auto* dcuimiddle = layer(dcui, "dcuimiddle");
-    auto* dcuifront = layer(dcui, "dcuifront");
-    auto* inventory = layer(nullptr, "inventory");
-    inventory->setVisible(false); // shown exactly while the item list is up
-    worldScene().inventory = inventory;
-    bindMaterialLoader(scene_, inventory, dcuimiddle, dcuifront);
-}
-
 TForm1::~TForm1()
 {
+    detachInterfaceObjects();
     detachWorldScene();
     setPumpHook({});
     setLoadScreenHook({});

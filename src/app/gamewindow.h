@@ -59,7 +59,6 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    void buildSceneLayers();
     void applyViewSettings();
     void minimiseApplication();
     void restoreApplication();

@@ -261,8 +261,9 @@ struct CountingLoadScreen : LoadScreenObjects {
 TEST_F(StartupGlTest, LoadsRedrawTheLoadScreenAtMostEvery30ms)
 {
     CountingLoadScreen screen;
-    setLoadScreenObjects(&screen);
     TForm1 w;
+    // In place of the window's own load-screen objects.
+    setLoadScreenObjects(&screen);
     w.show();
     w.setFrameClockEnabled(true);
     G().lip = true;
