@@ -2,10 +2,15 @@
 #include "../tests/world/worldpack.h"
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
+#include "core/config.h"
 #include "game/camera.h"
+#include "game/tick.h"
 #include "platform/render/sceneview.h"
 #include "platform/scene/scene.h"
 #include "support/glview.h"
+#include "ui/buttons.h"
+#include "ui/hud.h"
+#include "ui/requestform.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
 #include "world/materials.h"
@@ -133,6 +138,83 @@ void BM_ExploreFrame(benchmark::State& state)
 // First argument 1: tick and render (with the read-back of the frame); 0: the tick
 // alone. Second argument: spareproc.
 BENCHMARK(BM_ExploreFrame)->Args({1, 0})->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
+
+struct BenchHost : TickHost {
+    bool gameWindowVisible() const override { return true; }
+    glscrn viewSize() const override { return {1024, 768}; }
+    void setCaption(const QString& c) override { caption = c; }
+    QString caption;
+};
+
+// The frame of BM_ExploreFrame with the interface up: the layer tree, the game
+// buttons and a notice on screen, driven by the whole tick.
+void BM_UiFrame(benchmark::State& state)
+{
+    const QString pack = builtGame();
+    if (pack.isEmpty()) {
+        state.SkipWithError("the content pack is not built");
+        return;
+    }
+    resetGameState();
+    GameState& g = G();
+    g.gameexe = pack;
+    ReadConfig();
+    fillstrarr(g.lang, g.strarr);
+    g.qs = QStringLiteral("lq");
+    scene::Scene sc;
+    attachWorldScene(sc);
+    buildInterfaceObjects(sc);
+    preparematerials();
+    prepareuiobjects();
+    definebutsets();
+    LoadMap(pack + QStringLiteral("/levels/startmap.map"));
+    g.plx = g.spx;
+    g.ply = g.spy;
+    g.mspeed = 100;
+    g.tspeed = 40;
+    g.fogd = 200;
+    g.camd = 250;
+    g.mbd = 5;
+    g.port = true;
+    g.spareproc = false;
+    BuildLevel();
+    g.lip = false;
+    g.loadinprogress = false;
+    g.mmmode = false;
+    g.gmmode = true;
+    ShowRequestForm(g.strarr[9], g.strarr[10], rft_ok_cancel, rfc_descend, rfp_centre, QString());
+
+    render::SceneView view(sc);
+    mf::test::showGlView(view, 1024, 768);
+    BenchHost host;
+    GLCadencer1Progress(host, 1.0 / 60); // lays the form out
+    GLCadencer1Progress(host, 1.0 / 60); // takes it onto the screen
+    const bool renderFrame = state.range(0) != 0;
+    if (!renderFrame) {
+        // Only the interface sections, without drawing.
+        auto& sections = tickSections();
+        for (int i : {0, 1, 5, 6})
+            sections[std::size_t(i)] = nullptr;
+    }
+    for (auto _ : state) {
+        GLCadencer1Progress(host, 1.0 / 60);
+        if (renderFrame) {
+            QImage frame = view.grabFrame();
+            benchmark::DoNotOptimize(frame.constBits());
+        }
+    }
+    resetTickSections();
+    if (!g.rqform)
+        state.SkipWithError("the notice is not on screen");
+    if (!host.caption.isEmpty())
+        state.SkipWithError(qPrintable(host.caption));
+    state.counters["drawn"] = view.lastStats().drawnObjects;
+    state.counters["objects"] = sc.objectCount();
+    detachInterfaceObjects();
+    mf::test::releaseWorldScene();
+}
+// 1: tick and render; 0: sections 3, 4, 5 and 8 alone.
+BENCHMARK(BM_UiFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,7 +8,7 @@ pkgs=(
   zlib1g-dev libjpeg-dev
   fonts-urw-base35 fontconfig
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri mesa-utils
+  xvfb xauth libgl1-mesa-dri mesa-utils xdotool x11-apps imagemagick
 )
 missing=()
 for p in "${pkgs[@]}"; do
