@@ -1,6 +1,7 @@
 #include "app/gamewindow.h"
 
 #include "app/bindings.h"
+#include "app/inputadapter.h"
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
 #include "core/pump.h"
@@ -61,6 +62,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
     attachWorldScene(scene_);
     buildInterfaceObjects(scene_);
     GLSceneViewer1->installEventFilter(new ResizeWatcher([] { forms::guarded([] { FormResize(); }); }, this));
+    // Keys and the mouse reach the game only through the adapter.
+    installGameInput(this, GLSceneViewer1);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

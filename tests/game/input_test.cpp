@@ -279,8 +279,6 @@ TEST_F(InputHandlersTest, PressAndReleaseFindTheButtonAgain)
     EXPECT_FALSE(g.mm);
     EXPECT_TRUE(g.intren);
 
-    if (!hitTestIsReal())
-        GTEST_SKIP() << "button hit test not in this build";
     for (int id : {5, 12}) {
         gamebutton& b = g.gbtnv[id];
         b.visible = true;
@@ -438,8 +436,6 @@ TEST_F(InputHandlersTest, HoverSoundOnlyWhenReachingAButton)
     EXPECT_EQ(g.oldab, -1);
     EXPECT_FALSE(called("DoSound"));
 
-    if (!hitTestIsReal())
-        GTEST_SKIP() << "button hit test not in this build";
     gamebutton& b = g.gbtnv[7];
     b.visible = true;
     b.x = b.y = 100;

@@ -89,26 +89,6 @@ protected:
         return false;
     }
 
-    // The message queue and the button hit test are real only once those land.
-    static bool queueIsReal()
-    {
-        ShowRequestForm(QStringLiteral("probe"), QString(), 0, 1, 0, QString());
-        const bool real = G().rqfpool[1].active;
-        G().rqfpool[1] = rqftp{};
-        return real;
-    }
-    static bool hitTestIsReal()
-    {
-        gamebutton& b = G().gbtnv[5];
-        const gamebutton keep = b;
-        b.visible = true;
-        b.x = b.y = 20;
-        b.w = b.h = 32;
-        const bool real = GetActiveButton(20, 20) == 5;
-        b = keep;
-        return real;
-    }
-
     QStringList calls;
 };
 

@@ -205,8 +205,6 @@ TEST_F(MovementTest, RunEndsOnZeroAndNoRunAboveTen)
 
 TEST_F(MovementTest, ExitCellAsksAfterTheEncounterAndBeforeActivation)
 {
-    if (!queueIsReal())
-        GTEST_SKIP() << "message queue not in this build";
     GameState& g = G();
     g.epx = 3;
     g.epy = 2;
