@@ -2,6 +2,8 @@
 #include "game/loadscreen.h"
 #include "game/tick.h"
 #include "support/testgame.h"
+#include "ui/hud.h"
+#include "ui/requestform.h"
 #include "world/levelscene.h"
 
 #include <stdexcept>
@@ -263,6 +265,65 @@ TEST(TickSection4Test, SkyBoxIsSetLevelEveryFrame)
     EXPECT_EQ(sky->position(), QVector3D(0, 0, 7));
     EXPECT_TRUE(qFuzzyCompare(sky->up(), QVector3D(0, 0, 1))) << sky->up().x() << sky->up().y() << sky->up().z();
     EXPECT_TRUE(qFuzzyCompare(sky->direction(), QVector3D(1, 0, 0)));
+    detachWorldScene();
+    resetGameState();
+}
+
+} // namespace
+
+namespace {
+
+// Sections 3 to 5 over the real interface objects: the menu and character
+// layers follow their modes, and queued forms come one at a time with a frame
+// without a panel between them.
+TEST(TickInterfaceTest, LayersFollowModesAndFormsComeOneAFrame)
+{
+    mf::test::TempGame folder;
+    resetGameState();
+    scene::Scene sc;
+    attachWorldScene(sc);
+    buildInterfaceObjects(sc);
+    scene::FixedFontMetrics metrics;
+    scene::setFontMetrics(&metrics);
+    GameState& g = G();
+    g.scrn = {1024, 768};
+    Hud& h = hud();
+
+    struct Case {
+        bool mm, inv;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}}) {
+        g.mmmode = c.mm;
+        g.invmode = c.inv;
+        tickSection3(0.016);
+        EXPECT_EQ(h.dcmenu->visible(), c.mm);
+        EXPECT_EQ(h.dccharscreen->visible(), c.inv);
+        EXPECT_EQ(h.dctextdummy->visible(), c.inv);
+    }
+
+    auto frame = [] {
+        tickSection4(0.016);
+        tickSection5(0.016);
+    };
+    ShowRequestForm("first", "a", rft_ok, rfc_notice, rfp_centre, "");
+    ShowRequestForm("second", "b", rft_ok, rfc_notice, rfp_centre, "");
+    frame();
+    EXPECT_TRUE(g.rqform);
+    EXPECT_EQ(g.rf_ttl_text, "first");
+    EXPECT_FALSE(h.reqform->visible()) << "laid out from the next frame on";
+    frame();
+    EXPECT_TRUE(h.reqform->visible());
+    EXPECT_EQ(g.rf_ttl_text, "first") << "no second form while one is on screen";
+    RequestFormOk();
+    frame();
+    EXPECT_FALSE(h.reqform->visible()) << "a frame without a panel";
+    EXPECT_EQ(g.rf_ttl_text, "second");
+    frame();
+    EXPECT_TRUE(h.reqform->visible());
+    EXPECT_FALSE(g.rqfpool[1].active);
+
+    scene::setFontMetrics(nullptr);
+    detachInterfaceObjects();
     detachWorldScene();
     resetGameState();
 }
