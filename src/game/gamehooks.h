@@ -28,6 +28,8 @@ struct GameHooks {
     std::function<void()> TryToEscape;
     std::function<void(int card)> ToggleSpell;
     std::function<void(int eno)> VisualizeBattle;
+    // Whether the player owns a perk of that coded effect (empty: false).
+    std::function<bool(int code)> CheckCodedPerkEff;
 
     // The character, items and the course of a game.
     std::function<void()> defineparbonuses;
@@ -37,6 +39,8 @@ struct GameHooks {
     std::function<void()> SaveGame;
     std::function<void()> LoadGame;                         // the main menu's load button
     std::function<void(bool notice, int card)> AddNewCard;
+    std::function<void(int item, int count)> AddItem;
+    std::function<void()> KillPlayer;
     std::function<bool(int perk)> checkperkrq;              // empty: false
     std::function<void(int step)> InventoryButtonClick;
     std::function<void(int a, int b)> TryToCraft;

@@ -1,0 +1,14 @@
+#pragma once
+// Events of cells ("traps") and multievent lists, the species altars' answers
+// and the teleport glow.
+namespace mf {
+
+// Fires an event of type ttp: v 0 the event of cell (x, y), its target taken
+// from the cell; v 1 an entry of a multievent list, (x, y) being its target.
+void ActivateTrap(int ttp, int x, int y, int v);
+// OK on an altar question (cases 20..22).
+void AltarAnswer(int fcase);
+// Tick section 5, first: the glow after a teleport fades over a second.
+void FadeTeleportGlow(double dt);
+
+} // namespace mf
