@@ -6,9 +6,12 @@
 #include "core/levelfiles.h"
 #include "editors/mapeditor.h"
 #include "editors/settings.h"
+#include "game/cells.h"
+#include "game/events.h"
 #include "game/gamehooks.h"
 #include "game/levelflow.h"
 #include "ui/buttons.h"
+#include "script/script.h"
 #include "ui/hud.h"
 #include "world/cellplan.h"
 #include "world/levelscene.h"
@@ -42,6 +45,10 @@ void bindGameRoutines(StartupHooks& h)
 void bindGameHooks()
 {
     GameHooks& h = gameHooks();
+    h.ActivateCell = ActivateCell;
+    h.PlayerSearch = PlayerSearch;
+    h.AltarAction = AltarAnswer;
+    h.RunScript = runScriptText;
     h.showMapEditor = [] {
         if (TForm2* f = windows().Form2)
             f->show();

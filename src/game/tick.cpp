@@ -2,6 +2,7 @@
 
 #include "core/gamestate.h"
 #include "game/camera.h"
+#include "game/events.h"
 #include "game/loadscreen.h"
 #include "platform/forms/guard.h"
 #include "ui/buttons.h"
@@ -62,7 +63,7 @@ void tickSection4(double deltaTime)
 
 void tickSection5(double deltaTime)
 {
-    // hook: FadeTeleportGlow(deltaTime)
+    FadeTeleportGlow(deltaTime);
     // hook: ControlMusic()
     // hook: CheckBattleEnd(), then ScheduleTurn()
     GameState& g = G();
