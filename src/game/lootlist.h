@@ -1,0 +1,12 @@
+#pragma once
+// The loot list shared by chests and the "add item" event.
+
+namespace mf {
+
+// Loads "items/lootlist.txt" into Memo1, draws a line (range: the number of
+// lines, drawn before the line is checked) and returns its item id. Throws a
+// GameError naming the file (and the line) when the list cannot be read, has
+// no lines, or the line is no item id 0..1000.
+int DrawLootItem();
+
+} // namespace mf
