@@ -351,3 +351,47 @@ TEST_F(SceneGl, DrawsOnAfterMovingToAnotherWindow)
     EXPECT_PIXEL(img, 30, 200, kYellow, 2);
     view->setParent(nullptr); // the fixture deletes it
 }
+
+TEST_F(SceneGl, InterfaceSpritesFollowTheirTextureModeAndAlpha)
+{
+    MaterialLibrary& lib = s.sc.materials();
+    auto add = [&lib](const char* name, QImage img, QVector3D emission, TextureMode mode, float alpha) {
+        Material& m = img.isNull() ? lib.addEmpty(name) : lib.add(name, img);
+        m.emission = emission;
+        m.ambient = QVector3D(0, 0, 0);
+        m.mode = mode;
+        m.setAlpha(alpha);
+    };
+    add("grey", QImage(), {0.5f, 0.5f, 0.5f}, TextureMode::Modulate, 1);
+    add("modulate", solid(kGreen), {1, 0.5f, 1}, TextureMode::Modulate, 0.5f);
+    add("replace", solid(kRed), {0, 0, 0}, TextureMode::Replace, 0.5f);
+    add("blend", solid(kRed), {1, 1, 1}, TextureMode::Blend, 1);
+    add("decal", solid(QColor(0, 0, 255, 128)), {1, 0, 0}, TextureMode::Decal, 1);
+    add("plain", QImage(), {0, 0, 1}, TextureMode::Modulate, 0.5f);
+    Dummy* layer = s.sc.create<Dummy>(s.hud);
+    auto sprite = [&](double x, const char* material) {
+        HudSprite* sp = s.sc.create<HudSprite>(layer);
+        sp->setCenter(x, 30);
+        sp->setSize(16, 16);
+        sp->setMaterialName(material);
+        return sp;
+    };
+    sprite(160, "grey")->setSize(140, 20);
+    sprite(100, "modulate");
+    sprite(120, "replace");
+    sprite(140, "blend");
+    sprite(160, "decal");
+    sprite(180, "plain");
+    sprite(200, "late"); // not in the library yet: draws nothing
+    QImage img = frame();
+    EXPECT_PIXEL(img, 100, 30, QColor(64, 128, 64), 3);  // green at half alpha over grey
+    EXPECT_PIXEL(img, 120, 30, kRed, 3);                 // the image as it is, its own alpha
+    EXPECT_PIXEL(img, 140, 30, QColor(0, 255, 255), 3);  // colour times one minus the image
+    EXPECT_PIXEL(img, 160, 30, QColor(128, 0, 128), 3);  // the image over the colour by its alpha
+    EXPECT_PIXEL(img, 180, 30, QColor(64, 64, 192), 3);  // no texture: the colour at half alpha
+    EXPECT_PIXEL(img, 200, 30, QColor(128, 128, 128), 3);
+    add("late", solid(kYellow), {1, 1, 1}, TextureMode::Modulate, 1);
+    img = frame();
+    EXPECT_PIXEL(img, 200, 30, kYellow, 3);
+    EXPECT_PIXEL(img, 100, 30, QColor(64, 128, 64), 3);
+}

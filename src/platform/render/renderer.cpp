@@ -99,6 +99,45 @@ void main() {
 }
 )";
 
+// Interface sprites and texts: unlit, their colour worked out once per object
+// on the CPU, one program per texture mode so no pixel branches on uniforms.
+// No alpha test: nothing here writes depth, and under source-alpha blending a
+// fragment of alpha 0 leaves the pixel as it was.
+const char* kHudVertexShader = R"(#version 330
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUV;
+uniform vec4 uRect; // centre and signed size in pixels
+uniform mat4 uProj;
+out vec2 vUV;
+void main() {
+    vUV = aUV;
+    gl_Position = uProj * vec4(uRect.xy + aPos.xy * uRect.zw, 0.0, 1.0);
+}
+)";
+
+const char* kHudFragmentShader = R"(
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+#if MODE < 0
+    fragColor = uColor;
+#else
+    vec4 t = texture(uTex, vUV);
+#if MODE == 1
+    fragColor = t;
+#elif MODE == 2
+    fragColor = vec4(uColor.rgb * (1.0 - t.rgb), uColor.a * t.a);
+#elif MODE == 3
+    fragColor = vec4(mix(uColor.rgb, t.rgb, t.a), uColor.a);
+#else
+    fragColor = uColor * t;
+#endif
+#endif
+}
+)";
+
 // Frustum planes (a, b, c, d) with the inside positive, from proj * view.
 std::array<QVector4D, 6> frustumPlanes(const QMatrix4x4& m)
 {
@@ -166,7 +205,10 @@ void Renderer::release()
     releaseTarget();
     for (Program& pr : progs_)
         pr = Program{};
+    for (HudProgram& pr : hudProgs_)
+        pr = HudProgram{};
     prog_ = nullptr;
+    hudProg_ = nullptr;
     initialized_ = false;
     f_ = nullptr;
 }
@@ -464,13 +506,46 @@ bool Renderer::applyMaterial(const Material* m, bool lit, float extraAlpha)
     QVector4D d = m->diffuse;
     d.setW(d.w() * extraAlpha);
     prog_->setUniformValue(u_.diffuse, d);
-    if (!opaque) {
-        f_->glEnable(GL_BLEND);
-        f_->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        f_->glDisable(GL_BLEND);
-    }
+    setBlend(!opaque);
     return true;
+}
+
+void Renderer::setBlend(bool on)
+{
+    if (blend_ == int(on))
+        return;
+    blend_ = int(on);
+    if (on)
+        f_->glEnable(GL_BLEND);
+    else
+        f_->glDisable(GL_BLEND);
+}
+
+void Renderer::useHud(int mode)
+{
+    HudProgram& pr = hudProgs_[std::clamp(mode + 1, 0, 4)];
+    if (!pr.p) {
+        pr.p = std::make_unique<QOpenGLShaderProgram>();
+        const QByteArray frag = "#version 330\n#define MODE " + QByteArray::number(std::clamp(mode, -1, 3)) + "\n" +
+                                kHudFragmentShader;
+        if (!pr.p->addShaderFromSourceCode(QOpenGLShader::Vertex, kHudVertexShader) ||
+            !pr.p->addShaderFromSourceCode(QOpenGLShader::Fragment, frag) || !pr.p->link())
+            qFatal("interface shaders: %s", qPrintable(pr.p->log()));
+        pr.rect = pr.p->uniformLocation("uRect");
+        pr.proj = pr.p->uniformLocation("uProj");
+        pr.tex = pr.p->uniformLocation("uTex");
+        pr.color = pr.p->uniformLocation("uColor");
+    }
+    hudProg_ = &pr;
+    if (prog_ != pr.p.get()) {
+        prog_ = pr.p.get();
+        prog_->bind();
+    }
+    if (pr.phase == phase_)
+        return;
+    pr.phase = phase_;
+    prog_->setUniformValue(pr.tex, 0);
+    prog_->setUniformValue(pr.proj, fu_.proj);
 }
 
 void Renderer::collect(const Object* obj, const QMatrix4x4& parentWorld)
@@ -478,8 +553,14 @@ void Renderer::collect(const Object* obj, const QMatrix4x4& parentWorld)
     if (!obj->visible())
         return;
     QMatrix4x4 world = parentWorld;
-    if (obj->isHud()) {
-        hud_.push_back(obj);
+    if (obj->kind() == Kind::HudSprite) {
+        // Unnamed or unknown materials draw nothing: left out here, every frame.
+        const auto* s = static_cast<const HudSprite*>(obj);
+        if (const Material* m = s->materialSlot().resolve(scene_.materials()))
+            hud_.push_back({obj, m});
+    } else if (obj->kind() == Kind::HudText) {
+        if (!static_cast<const HudText*>(obj)->text().isEmpty())
+            hud_.push_back({obj, nullptr});
     } else {
         const auto* o3 = static_cast<const Object3D*>(obj);
         world = parentWorld * o3->localMatrix();
@@ -537,27 +618,35 @@ void Renderer::drawSky(const SkyBox* sky, const QMatrix4x4& world, const Camera&
     }
 }
 
-void Renderer::drawHudSprite(const HudSprite* s)
+bool Renderer::drawHudSprite(const HudSprite* s, const Material* m)
 {
     const float w = s->width(), h = s->height();
     const double cx = s->center().x(), cy = s->center().y();
     if (!finite(w) || !finite(h) || w <= 0 || h <= 0 || !std::isfinite(cx) || !std::isfinite(cy) ||
         !finite(s->alpha()))
-        return;
-    if (!applyMaterial(s->materialSlot().resolve(scene_.materials()), false, s->alpha()))
-        return;
-    QMatrix4x4 model;
-    model.translate(float(cx), float(cy));
-    model.scale(w, -h, 1); // y down: the image's top row at the sprite's top
-    prog_->setUniformValue(u_.model, model);
-    f_->glBindVertexArray(quadVao_);
+        return false;
+    const GLuint tex = textureFor(m);
+    useHud(tex ? int(m->mode) : -1);
+    if (tex) {
+        f_->glActiveTexture(GL_TEXTURE0);
+        f_->glBindTexture(GL_TEXTURE_2D, tex);
+    }
+    // The lighting of an unlit material: emission plus ambient under the scene's ambient.
+    const QVector3D c = m->emission + m->ambient * fu_.ambient;
+    const float a = m->diffuse.w() * s->alpha();
+    prog_->setUniformValue(hudProg_->color, QVector4D(std::clamp(c.x(), 0.0f, 1.0f), std::clamp(c.y(), 0.0f, 1.0f),
+                                                      std::clamp(c.z(), 0.0f, 1.0f), std::clamp(a, 0.0f, 1.0f)));
+    setBlend(!isOpaque(m, s->alpha()));
+    // y down: the image's top row at the sprite's top.
+    prog_->setUniformValue(hudProg_->rect, QVector4D(float(cx), float(cy), w, -h));
     f_->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    return true;
 }
 
-void Renderer::drawHudText(const HudText* t)
+bool Renderer::drawHudText(const HudText* t)
 {
     if (t->text().isEmpty() || !std::isfinite(t->position().x()) || !std::isfinite(t->position().y()))
-        return;
+        return false;
     Atlas& a = atlas(t->font());
     textVerts_.clear();
     const float x0 = std::round(float(t->position().x()));
@@ -579,7 +668,7 @@ void Renderer::drawHudText(const HudText* t)
         baseline += float(a.lineHeight);
     }
     if (textVerts_.empty())
-        return;
+        return false;
     // Pixel coordinates into texture coordinates of the (possibly grown) atlas.
     const float iw = 1.0f / float(a.image.width()), ih = 1.0f / float(a.image.height());
     for (size_t i = 0; i < textVerts_.size(); i += 8) {
@@ -597,20 +686,18 @@ void Renderer::drawHudText(const HudText* t)
         a.uploaded = a.version;
     }
     const QVector4D c = t->color();
-    use(false, true);
-    prog_->setUniformValue(u_.hasTex, true);
-    prog_->setUniformValue(u_.mode, 0);
-    prog_->setUniformValue(u_.emission, c.toVector3D());
-    prog_->setUniformValue(u_.matAmbient, QVector3D(0, 0, 0));
-    prog_->setUniformValue(u_.diffuse, QVector4D(0, 0, 0, c.w()));
-    f_->glEnable(GL_BLEND);
-    f_->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    prog_->setUniformValue(u_.model, QMatrix4x4());
+    useHud(int(TextureMode::Modulate));
+    prog_->setUniformValue(hudProg_->color, QVector4D(std::clamp(c.x(), 0.0f, 1.0f), std::clamp(c.y(), 0.0f, 1.0f),
+                                                      std::clamp(c.z(), 0.0f, 1.0f), std::clamp(c.w(), 0.0f, 1.0f)));
+    setBlend(true);
+    prog_->setUniformValue(hudProg_->rect, QVector4D(0, 0, 1, 1));
     f_->glBindVertexArray(textVao_);
     f_->glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
     f_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(textVerts_.size() * sizeof(float)), textVerts_.data(),
                      GL_STREAM_DRAW);
     f_->glDrawArrays(GL_TRIANGLES, 0, GLsizei(textVerts_.size() / 8));
+    f_->glBindVertexArray(quadVao_);
+    return true;
 }
 
 void Renderer::drawVisible(const Visible& v)
@@ -649,6 +736,9 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
     f_->glClearColor(bg.x(), bg.y(), bg.z(), 1);
     f_->glDepthMask(GL_TRUE);
     f_->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    f_->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    f_->glDisable(GL_BLEND);
+    blend_ = 0;
 
     drawables_.clear();
     skies_.clear();
@@ -788,20 +878,22 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
     ++phase_;
     fu_.view = QMatrix4x4();
     fu_.proj = ortho;
-    for (const Object* o : hud_) {
-        if (o->kind() == Kind::HudSprite)
-            drawHudSprite(static_cast<const HudSprite*>(o));
-        else
-            drawHudText(static_cast<const HudText*>(o));
-        ++stats.hudObjects;
+    f_->glBindVertexArray(quadVao_);
+    for (const HudItem& it : hud_) {
+        const bool drawn = it.obj->kind() == Kind::HudSprite
+                               ? drawHudSprite(static_cast<const HudSprite*>(it.obj), it.material)
+                               : drawHudText(static_cast<const HudText*>(it.obj));
+        stats.hudObjects += drawn ? 1 : 0;
     }
 
     f_->glBindVertexArray(0);
     f_->glBindSampler(0, 0);
     f_->glDisable(GL_BLEND);
+    blend_ = 0;
     f_->glDepthMask(GL_TRUE);
     f_->glUseProgram(0);
     prog_ = nullptr;
+    hudProg_ = nullptr;
 
     if (fbo_) {
         f_->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

@@ -73,8 +73,8 @@ private:
     void sweep();
     bool applyMaterial(const scene::Material* m, bool lit, float extraAlpha);
     void drawSky(const scene::SkyBox* sky, const QMatrix4x4& world, const scene::Camera& cam);
-    void drawHudSprite(const scene::HudSprite* s);
-    void drawHudText(const scene::HudText* t);
+    bool drawHudSprite(const scene::HudSprite* s, const scene::Material* m);
+    bool drawHudText(const scene::HudText* t);
     Atlas& atlas(scene::HudFont f);
     const Glyph& glyph(Atlas& a, scene::HudFont f, char32_t ch);
 
@@ -99,6 +99,17 @@ private:
     Uniforms u_{};
     void use(bool lit, bool blended);
     Program& program(int index);
+    // Interface programs by texture mode (index 0: no texture).
+    struct HudProgram {
+        std::unique_ptr<QOpenGLShaderProgram> p;
+        int rect = -1, proj = -1, tex = -1, color = -1;
+        quint64 phase = 0;
+    };
+    HudProgram hudProgs_[5];
+    HudProgram* hudProg_ = nullptr;
+    void useHud(int mode); // -1: untextured
+    void setBlend(bool on);
+    int blend_ = -1; // unknown
     // What every variant needs, applied lazily when a variant is first used in a phase.
     struct FrameUniforms {
         QMatrix4x4 view, proj;
@@ -127,7 +138,11 @@ private:
     std::vector<Drawable> drawables_;
     std::vector<Drawable> skies_;
     std::vector<Drawable> lights_;
-    std::vector<const scene::Object*> hud_;
+    struct HudItem {
+        const scene::Object* obj;
+        const scene::Material* material; // sprites
+    };
+    std::vector<HudItem> hud_;
     std::vector<float> textVerts_;
     QMatrix4x4 view_, proj_;
 };
