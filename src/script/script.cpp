@@ -624,7 +624,7 @@ bool cmdResetLighting()
     l.linAtt = 0.01;
     l.quadAtt = 0.01;
     l.r = 1;
-    l.g = double(127.0L / 255.0L);
+    l.g = 127.0 / 255.0;
     l.b = 0;
     return true;
 }
@@ -861,10 +861,10 @@ bool dofunc(const QString& sfn)
 {
     GameState& g = G();
     const CommandIndex& idx = commandIndex();
+    g.fname = sfn;
     // Longer than every name: nothing can match.
     if (sfn.size() > idx.longest)
         return false;
-    g.fname = sfn;
     const auto it = idx.byName.constFind(g.fname);
     if (it == idx.byName.constEnd())
         return false;
