@@ -10,6 +10,7 @@
 #include "core/levelfiles.h"
 #include "core/linebuffer.h"
 #include "core/numbers.h"
+#include "script/script.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -81,7 +82,9 @@ enum Role {
     Str,
 };
 
-const QMap<QString, QList<Role>>& commands()
+// The kind of each word of every command of the interpreter's table, for the
+// checks below; the names themselves come from the interpreter.
+const QMap<QString, QList<Role>>& parameterRoles()
 {
     static const QMap<QString, QList<Role>> t{
         {"SetInt", {Var, Val}},
@@ -152,7 +155,8 @@ QString scan(QString text, std::vector<Statement>& out)
 {
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
-    const auto& table = commands();
+    static const QSet<QString> names(mf::scriptCommandNames().cbegin(), mf::scriptCommandNames().cend());
+    const auto& roles = parameterRoles();
     QString aname;
     const int n = int(text.size());
     int cp = 0;
@@ -162,9 +166,9 @@ QString scan(QString text, std::vector<Statement>& out)
         const QChar c = text[cp];
         if (!isSep(c)) {
             aname += c;
-            if (table.contains(aname)) {
+            if (names.contains(aname)) {
                 Statement s{aname, {}};
-                for (int k = 0; k < table[aname].size(); ++k) {
+                for (int k = 0; k < roles[aname].size(); ++k) {
                     QString w;
                     do {
                         ++cp;
@@ -221,7 +225,7 @@ struct Level {
 QString checkStatement(const Statement& s, const Tables& t, const Level& lv, QSet<int>& texts, QSet<QString>& captions,
                        QSet<QString>& scripts)
 {
-    const QList<Role>& roles = commands()[s.name];
+    const QList<Role>& roles = parameterRoles()[s.name];
     for (int k = 0; k < roles.size(); ++k) {
         const QString& w = s.words[k];
         const Role r = roles[k];
@@ -677,7 +681,7 @@ TEST_F(ContentPack, ScriptsAndEventsNameOnlyWhatExists)
 
     // Together the scripts show every command and keyword of the language.
     EXPECT_GT(scripts, 0);
-    for (const QString& c : commands().keys())
+    for (const QString& c : mf::scriptCommandNames())
         EXPECT_TRUE(used.contains(c)) << "no script uses " << c.toStdString();
     for (const QString& k : kKeywords)
         EXPECT_TRUE(keywords.contains(k)) << "no script uses ^" << k.toStdString();
@@ -741,6 +745,15 @@ TEST(ContentBuild, EventListFaultNamesTheEntryLine)
 }
 
 // The checker itself: the scanner finds the faults a content author makes.
+// Every command the interpreter knows has its words described here, and no other.
+TEST(ScriptScan, DescribesExactlyTheInterpretersCommands)
+{
+    const QStringList& names = mf::scriptCommandNames();
+    EXPECT_EQ(names.size(), 48);
+    const QStringList described = parameterRoles().keys();
+    EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()), QSet<QString>(described.cbegin(), described.cend()));
+}
+
 TEST(ScriptScan, FindsAuthoringFaults)
 {
     struct Case {
