@@ -4,6 +4,7 @@
 #include "core/random.h"
 #include "game/gamehooks.h"
 #include "platform/forms/guard.h"
+#include "game/inputfakes.h"
 #include "support/testgame.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ using namespace mf;
 
 namespace {
 
-class InputAdapterTest : public mf::test::GameTest {
+class InputAdapterTest : public mf::test::InputTest {
 protected:
     InputAdapterTest()
     {
@@ -31,18 +32,8 @@ protected:
         other->setFocusPolicy(Qt::StrongFocus);
         installGameInput(&window, view);
 
-        GameState& g = G();
-        g.lip = false;
-        g.dw = g.dh = 4;
-        for (int i = 0; i <= 4; ++i)
-            for (int j = 0; j <= 4; ++j)
-                g.cells[i][j].passable = true;
-        g.plx = g.ply = 2;
-        g.lookside = 0;
-        g.cdx = 1;
-        g.cdy = 0;
-        g.scrn = glscrn{800, 600};
-        g.ab = g.oldab = -1;
+        // No slot is bound: what the adapter did shows in the game state.
+        resetGameHooks();
         setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 50));
     }
     ~InputAdapterTest() override { resetGameHooks(); }
