@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite. Tests that need a real GL
 # context run under a virtual X server; sound tests use OpenAL Soft's null device.
+# Then the headless unit tests labelled "sanitize" run again in build-asan/,
+# built with AddressSanitizer and UndefinedBehaviorSanitizer (no pack, no benchmarks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-cd build
-export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+(
+  cd build
+  export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+)
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_SANITIZE=ON -DMF_BENCHMARKS=OFF > /dev/null
+cmake --build build-asan --parallel "$(nproc)" --target sanitize_tests
+(
+  cd build-asan
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+  export QT_QPA_PLATFORM=offscreen
+  ctest -L sanitize --output-on-failure --parallel "$(nproc)" --timeout 300
+)

@@ -60,13 +60,22 @@ using MeshPath = std::function<QString(const QString& rel)>;
 void buildCell(int i, int j, const FileTest& exists, const MeshPath& meshPath)
 {
     FreeCell(i, j);
-    ReadCellOverrides(i, j);
+    std::exception_ptr firstError;
+    // Side files that cannot be read leave the overrides in memory as they
+    // are; the cell still builds and the error is reported after it.
+    try {
+        ReadCellOverrides(i, j);
+    } catch (...) {
+        firstError = std::current_exception();
+    }
     WorldScene& w = worldScene();
-    if (!w.scene)
+    if (!w.scene) {
+        if (firstError)
+            std::rethrow_exception(firstError);
         return;
+    }
     const GameState& g = G();
     const auto plan = planCell(g.cells[i][j], i, j, g.envir, exists);
-    std::exception_ptr firstError;
     for (const CellObjectPlan& p : plan) {
         if (p.mesh) {
             scene::Mesh* m = w.scene->create<scene::Mesh>(w.dcgame);
@@ -181,13 +190,24 @@ void BuildLevel()
     GameState& g = G();
     g.lip = true;
     g.sip = false;
+    // Cleared on every exit, or the view would stay on the load screen.
+    struct ClearLip {
+        ~ClearLip() { G().lip = false; }
+    } clearLip;
     std::exception_ptr firstError;
     // Newest first: the scene then frees each object without shifting the others.
     for (int i = 100; i >= 0; --i)
         for (int j = 100; j >= 0; --j)
             FreeCell(i, j);
-    // One listing of the level folder serves every cell's side files.
-    LevelFolderScan scan;
+    // One listing of the level folder serves every cell's side files. A level
+    // id that names no folder fails here; the cells then fail on their own
+    // and the first error is reported like any other.
+    std::optional<LevelFolderScan> scan;
+    try {
+        scan.emplace();
+    } catch (...) {
+        firstError = std::current_exception();
+    }
     QHash<QString, bool> cache;
     const FileTest exists = cachedFileTest(cache);
     QHash<QString, QString> fullPaths;
@@ -226,7 +246,6 @@ void BuildLevel()
             w.sky->setVisible(false);
         }
     }
-    // Cleared on failure too, or the view would stay on the load screen.
     g.lip = false;
     if (firstError)
         std::rethrow_exception(firstError);

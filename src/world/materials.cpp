@@ -12,7 +12,15 @@ QString num(long long n) { return QString::number(n); }
 
 bool exists(const QString& rel) { return fileExists(gamePath(rel)); }
 
-QString fallbackTexture() { return gamePath(QStringLiteral("textures/") + G().qs + QStringLiteral("/empty.tga")); }
+// A picture of the quality folder, relative to "textures/". Without a quality
+// folder (texture quality 2) the pictures lie in "textures/" itself.
+QString inQ(const QString& rel)
+{
+    const QString& qs = G().qs;
+    return qs.isEmpty() ? rel : qs + QLatin1Char('/') + rel;
+}
+
+QString fallbackTexture() { return gamePath(QStringLiteral("textures/") + inQ(QStringLiteral("empty.tga"))); }
 
 // "textures\" + rel, or the fallback picture when that file is missing. The
 // names in rel come from list files and the configuration: a part that is not
@@ -47,7 +55,7 @@ void addDirect(const QString& name, const QString& rel, bool emissionSet, float 
 // Quality-folder picture with emission 1 and modulate.
 void addQ(const QString& name, const QString& file)
 {
-    FastAddMaterial(G().qs + QLatin1Char('/') + file, name, 1.0, 0);
+    FastAddMaterial(inQ(file), name, 1.0, 0);
 }
 
 void step(int entry, bool withPrefix = true)
@@ -69,7 +77,7 @@ int countOr(const std::function<int(int)>& f, int sex, const QString& prefix)
         return f(sex);
     // The count of consecutive body pictures from 0, as the portrait counts them.
     int n = 0;
-    while (n < 100000 && exists(QStringLiteral("textures/%1/bodies/%2/%3_%4.tga").arg(G().qs).arg(sex).arg(prefix).arg(n)))
+    while (n < 100000 && exists(QStringLiteral("textures/") + inQ(QStringLiteral("bodies/%1/%2_%3.tga").arg(sex).arg(prefix).arg(n))))
         ++n;
     return n;
 }
@@ -90,7 +98,7 @@ void stepInterface()
         if (name == QLatin1String("trbg"))
             FastAddMaterial(QStringLiteral("trbg.tga"), name, 1.0, 0);
         else if (name == QLatin1String("spr_door") || name == QLatin1String("spr_table"))
-            FastAddMaterial(G().qs + QLatin1Char('/') + name + QStringLiteral(".tga"), name, 0.0, 0);
+            FastAddMaterial(inQ(name + QStringLiteral(".tga")), name, 0.0, 0);
         else
             addQ(name, name + QStringLiteral(".tga"));
         if (hooks.assignFormSprite)
@@ -144,7 +152,7 @@ void stepPortraits()
     g.loadscrs = 0;
     for (int n = 0;; ++n) {
         const QString file = QStringLiteral("loadscr/") + num(n) + QStringLiteral(".tga");
-        if (!exists(QStringLiteral("textures/") + g.qs + QLatin1Char('/') + file))
+        if (!exists(QStringLiteral("textures/") + inQ(file)))
             break;
         addQ(QStringLiteral("loadscr_") + num(n), file);
         ++g.loadscrs;
@@ -161,7 +169,7 @@ void stepEnvironment()
     for (int s = 0; s < g.sets; ++s)
         for (int v = 0; v <= 9; ++v)
             addDirect(QStringLiteral("etex_%1_%2").arg(s).arg(v),
-                      QStringLiteral("%1/%2/tex_%3.tga").arg(g.qs).arg(s).arg(v), false, 0);
+                      inQ(QStringLiteral("%1/tex_%2.tga").arg(s).arg(v)), false, 0);
 }
 
 void stepSpriteList()
@@ -172,7 +180,7 @@ void stepSpriteList()
     const int n = Memo1().count();
     for (int k = 0; k < n; ++k) {
         const QString line = Memo1().line(k);
-        addDirect(line, G().qs + QLatin1Char('/') + line + QStringLiteral(".tga"), true, 0);
+        addDirect(line, inQ(line + QStringLiteral(".tga")), true, 0);
     }
 }
 
@@ -188,7 +196,7 @@ void stepCards()
     for (int k = 0; k < lines; ++k)
         names << Memo1().line(k);
     for (const QString& l : names)
-        FastAddMaterial(g.qs + QLatin1Char('/') + l + QStringLiteral(".tga"), l, 1.0, 0);
+        FastAddMaterial(inQ(l + QStringLiteral(".tga")), l, 1.0, 0);
 
     call(h.createTeleportGlow);
 
@@ -270,7 +278,7 @@ void stepSkyBoxes()
         for (const char* f : faces)
             addQ(QStringLiteral("sb_%1_%2").arg(n).arg(QLatin1String(f)),
                  QStringLiteral("skyboxes/%1/%2.tga").arg(n).arg(QLatin1String(f)));
-        if (!exists(QStringLiteral("textures/%1/skyboxes/%2/top.tga").arg(G().qs).arg(n)))
+        if (!exists(QStringLiteral("textures/") + inQ(QStringLiteral("skyboxes/%1/top.tga").arg(n))))
             break;
     }
 }
@@ -292,7 +300,7 @@ void stepItems()
             // An unreadable item file leaves its entry as it was.
         }
         // The table holds items 0..1000: a longer run of pictures stops there.
-        if (n >= 1000 || !exists(QStringLiteral("textures/%1/items/%2.tga").arg(g.qs).arg(n + 1))) {
+        if (n >= 1000 || !exists(QStringLiteral("textures/") + inQ(QStringLiteral("items/%1.tga").arg(n + 1)))) {
             g.totitems = n + 1;
             break;
         }
@@ -322,7 +330,7 @@ void FastAddMaterial(const QString& fn, const QString& mn, double emission, int 
 int GetSets()
 {
     int n = 0;
-    while (exists(QStringLiteral("textures/%1/%2/tex_0.tga").arg(G().qs).arg(n)))
+    while (exists(QStringLiteral("textures/") + inQ(QStringLiteral("%1/tex_0.tga").arg(n))))
         ++n;
     return n;
 }

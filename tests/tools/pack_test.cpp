@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -351,10 +352,47 @@ TEST_F(ContentPack, EveryLevelLoadsThroughTheGame)
         EXPECT_TRUE(G().cells[G().spx][G().spy].passable);
         EXPECT_FALSE(G().lip);
         names.insert(G().mapid);
+        // Sky box 0 is no sky: only a level open to the sky needs one, and a
+        // sky box that is named has its pictures.
+        bool open = false;
+        for (int x = 0; x <= G().dw; ++x)
+            for (int y = 0; y <= G().dh; ++y) {
+                const mf::lcell& c = G().cells[x][y];
+                open = open || (!c.wall && !c.ceil && (c.floor || c.passable));
+            }
+        if (open)
+            EXPECT_GT(G().skybox, 0) << "cells open to the sky show nothing above them";
+        // A free sprite never stands in a cell's own sprite and hides it.
+        for (int k = 0; k <= 200; ++k) {
+            const mf::freesprite& f = G().gfreesprite[k];
+            const int x = int(std::floor((f.x + 10) / 20.0)), y = int(std::floor((f.y + 10) / 20.0));
+            if (f.enabled && x >= 0 && y >= 0 && x <= G().dw && y <= G().dh)
+                EXPECT_EQ(G().cells[x][y].spritename, QStringLiteral("0")) << "free sprite " << k << " hides a cell";
+        }
+        // No ceiling floats in the sky: one stands by a wall or another ceiling.
+        auto roofed = [](int x, int y) {
+            if (x < 0 || y < 0 || x > G().dw || y > G().dh)
+                return true;
+            return G().cells[x][y].wall || G().cells[x][y].ceil;
+        };
+        for (int x = 0; x <= G().dw; ++x)
+            for (int y = 0; y <= G().dh; ++y)
+                if (!G().cells[x][y].wall && G().cells[x][y].ceil)
+                    EXPECT_TRUE(roofed(x - 1, y) || roofed(x + 1, y) || roofed(x, y - 1) || roofed(x, y + 1))
+                        << "a ceiling alone in the sky at " << x << "," << y;
+        EXPECT_GE(G().skybox, 0);
+        if (G().skybox > 0)
+            EXPECT_TRUE(QFile::exists(at(QStringLiteral("textures/lq/skyboxes/%1/top.tga").arg(G().skybox))));
     }
     EXPECT_TRUE(names.contains(QStringLiteral("mm_map")));
     EXPECT_TRUE(names.contains(QStringLiteral("startmap")));
     EXPECT_TRUE(names.contains(QStringLiteral("map_0"))); // the level after the start map
+
+    // The main menu looks from the backdrop's start over its open courtyard.
+    mf::LoadMap(at(QStringLiteral("levels/mm_map.map")));
+    const int ahead[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+    const int fx = G().spx + ahead[G().stdx & 3][0], fy = G().spy + ahead[G().stdx & 3][1];
+    EXPECT_TRUE(G().cells[fx][fy].passable && !G().cells[fx][fy].ceil);
 
     mf::LoadMap(at(QStringLiteral("levels/startmap.map")));
     // Every new game uses the cell (17, 9) of the first level.
@@ -362,7 +400,6 @@ TEST_F(ContentPack, EveryLevelLoadsThroughTheGame)
     ASSERT_GE(G().dh, 9);
     EXPECT_TRUE(G().cells[17][9].passable);
     EXPECT_TRUE(G().cells[G().epx][G().epy].passable);
-    EXPECT_GT(G().skybox, 0);
     // The first level holds one cell of each kind and every event type.
     QSet<int> events, doors, chests;
     for (int x = 0; x <= G().dw; ++x)
@@ -482,6 +519,12 @@ TEST_F(ContentPack, TablesHoldWhatTheGameExpects)
 
     // On the first level (number -1) random encounters take only monsters of the
     // new character's level that the level allows; at least one must qualify.
+    // The main menu looks from the backdrop's start over its open courtyard.
+    mf::LoadMap(at(QStringLiteral("levels/mm_map.map")));
+    const int ahead[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+    const int fx = G().spx + ahead[G().stdx & 3][0], fy = G().spy + ahead[G().stdx & 3][1];
+    EXPECT_TRUE(G().cells[fx][fy].passable && !G().cells[fx][fy].ceil);
+
     mf::LoadMap(at(QStringLiteral("levels/startmap.map")));
     bool meetable = false;
     for (int m = 0; m < t.monsters; ++m) {

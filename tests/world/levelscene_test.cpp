@@ -145,4 +145,38 @@ TEST_F(LevelSceneTest, AnUnreadableMeshFailsTheBuildButLeavesTheLevelUsable)
     EXPECT_TRUE(w().fsprite[200]);
 }
 
+TEST_F(LevelSceneTest, ALevelIdThatIsNoFolderNameFailsTheBuildWithoutStickingOnTheLoadScreen)
+{
+    GameState& g = G();
+    g.mapid = QStringLiteral("../elsewhere");
+    g.cells[1][1].floor = true;
+    g.skybox = 2;
+    EXPECT_THROW(BuildLevel(), GameError);
+    EXPECT_FALSE(g.lip);
+    // The level stands from what is in memory.
+    EXPECT_TRUE(w().floor[1][1]);
+    EXPECT_TRUE(w().sky->visible());
+}
+
+TEST_F(LevelSceneTest, ABrokenMeshNamedByManyCellsIsReadOnce)
+{
+    GameState& g = G();
+    g.dw = g.dh = 31; // 1,024 cells
+    game.write(QStringLiteral("meshes/broken.obj"), "this is not a mesh\n");
+    for (int i = 0; i <= g.dw; ++i)
+        for (int j = 0; j <= g.dh; ++j) {
+            g.cells[i][j].wall = true;
+            g.cells[i][j].wmo = QStringLiteral("broken");
+        }
+    EXPECT_THROW(BuildLevel(), GameError);
+    EXPECT_EQ(sc.meshes().reads(), 1);
+    EXPECT_THROW(BuildCell(3, 3), GameError);
+    EXPECT_EQ(sc.meshes().reads(), 1);
+    // Put right, the file is read again.
+    game.write(QStringLiteral("meshes/broken.obj"), mf::test::quadObj());
+    BuildCell(3, 3);
+    EXPECT_EQ(sc.meshes().reads(), 2);
+    EXPECT_TRUE(w().wall[3][3]->data());
+}
+
 } // namespace

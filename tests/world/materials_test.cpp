@@ -275,4 +275,26 @@ TEST_F(MaterialsTest, ContentRunsStopAtTheTableBounds)
     EXPECT_FALSE(find(QStringLiteral("mon_101")));
 }
 
+TEST_F(MaterialsTest, WithoutAQualityFolderPicturesComeFromTexturesItself)
+{
+    // Texture quality 2 sets no quality folder.
+    G().qs.clear();
+    game.writeLines(QStringLiteral("textures/spritelist.txt"), {QStringLiteral("altar1")});
+    for (const char* f : {"textures/empty.tga", "textures/ui_bg.tga", "textures/altar1.tga", "textures/0/tex_0.tga",
+                          "textures/loadscr/0.tga", "textures/skyboxes/1/top.tga", "textures/items/0.tga",
+                          "textures/items/1.tga"})
+        touch(QString::fromLatin1(f));
+    preparematerials();
+    const QString t = game.path(QStringLiteral("textures"));
+    EXPECT_EQ(find(QStringLiteral("ui_bg"))->file, t + QStringLiteral("/ui_bg.tga"));
+    EXPECT_EQ(find(QStringLiteral("altar1"))->file, t + QStringLiteral("/altar1.tga"));
+    EXPECT_EQ(find(QStringLiteral("etex_0_0"))->file, t + QStringLiteral("/0/tex_0.tga"));
+    EXPECT_EQ(find(QStringLiteral("sb_1_top"))->file, t + QStringLiteral("/skyboxes/1/top.tga"));
+    EXPECT_EQ(find(QStringLiteral("itm_1"))->file, t + QStringLiteral("/items/1.tga"));
+    EXPECT_EQ(find(QStringLiteral("title"))->file, t + QStringLiteral("/empty.tga"));
+    EXPECT_EQ(G().sets, 1);
+    EXPECT_EQ(G().loadscrs, 1);
+    EXPECT_EQ(G().totitems, 2);
+}
+
 } // namespace

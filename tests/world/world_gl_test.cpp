@@ -2,6 +2,7 @@
 // loader, the level built from its cells, the visibility pass, the camera
 // section's light and fog, and the sky box over cells without a ceiling. The
 // frame is written next to the test executable (world_gl_test.png).
+#include "core/config.h"
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
 #include "game/camera.h"
@@ -197,6 +198,56 @@ TEST(WorldGlPack, TheMainMenuLevelStandsBehindTheMenu)
     EXPECT_GT(lit, 128 * 96 / 4) << "most of the view should show the level";
     EXPECT_GT(view.lastStats().drawnObjects, 10);
     mf::test::releaseWorldScene();
+}
+
+
+// Mean grey of a block of the frame.
+double meanGrey(const QImage& img, const QRect& r)
+{
+    double sum = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            sum += qGray(img.pixel(x, y));
+    return sum / (r.width() * r.height());
+}
+
+TEST(WorldGlPack, TheStartHallReadsAcrossTheRoom)
+{
+    const QString pack = builtGame();
+    if (pack.isEmpty())
+        GTEST_SKIP() << "the content pack is not built";
+    // At the configured brightness, from the start: the corridor wall three
+    // cells ahead, then the hall's far wall five cells behind.
+    struct View {
+        int side;
+        double atLeast;
+        const char* file;
+    };
+    for (const View& v : {View{1, 24.0, "north"}, View{3, 8.5, "south"}}) {
+        SCOPED_TRACE(v.file);
+        resetGameState();
+        GameState& g = G();
+        g.gameexe = pack;
+        ReadConfig();
+        scene::Scene sc;
+        mf::test::prepareWorldScene(sc);
+        sc.setAmbient(QVector3D(float(g.ambientR), float(g.ambientG), float(g.ambientB)));
+        LoadMap(pack + QStringLiteral("/levels/startmap.map"));
+        GoToStart();
+        g.lookside = v.side;
+        BuildLevel();
+        render::SceneView view(sc);
+        ASSERT_TRUE(mf::test::showGlView(view, 800, 600));
+        for (int k = 0; k < 200; ++k) {
+            AnimateCamera(0.05);
+            UpdatePlayerLight();
+            MonitorBlockVisibility(g.plx - g.mbd, g.ply - g.mbd, g.plx + g.mbd, g.ply + g.mbd, g.mbd);
+        }
+        const QImage img = view.grabFrame().convertToFormat(QImage::Format_RGB32);
+        img.save(QCoreApplication::applicationDirPath() + QStringLiteral("/world_gl_test_startmap_%1.png").arg(QLatin1String(v.file)));
+        EXPECT_GT(meanGrey(img, QRect(300, 260, 200, 60)), v.atLeast);
+        mf::test::releaseWorldScene();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/scene/meshdata.h"
 #include "core/errors.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -82,15 +83,43 @@ std::shared_ptr<const MeshData> readMeshFile(const QString& path)
     return data;
 }
 
+MeshCache::Failure MeshCache::stamp(const QString& key)
+{
+    const QFileInfo fi(key);
+    Failure f;
+    f.existed = fi.exists();
+    if (f.existed) {
+        f.size = fi.size();
+        f.modified = fi.lastModified().toMSecsSinceEpoch();
+    }
+    return f;
+}
+
 std::shared_ptr<const MeshData> MeshCache::load(const QString& path)
 {
     const QString key = QFileInfo(path).absoluteFilePath();
     auto it = byPath_.constFind(key);
     if (it != byPath_.cend())
         return *it;
-    auto data = readMeshFile(path);
-    byPath_.insert(key, data);
-    return data;
+    // A file put right since it failed is read again.
+    auto bad = failed_.constFind(key);
+    if (bad != failed_.cend()) {
+        const Failure now = stamp(key);
+        if (now.existed == bad->existed && now.size == bad->size && now.modified == bad->modified)
+            throw GameError(bad->message);
+        failed_.erase(bad);
+    }
+    ++reads_;
+    try {
+        auto data = readMeshFile(path);
+        byPath_.insert(key, data);
+        return data;
+    } catch (const std::exception& e) {
+        Failure f = stamp(key);
+        f.message = QString::fromUtf8(e.what());
+        failed_.insert(key, f);
+        throw;
+    }
 }
 
 } // namespace mf::scene

@@ -30,14 +30,31 @@ struct MeshData {
 std::shared_ptr<const MeshData> readMeshFile(const QString& path);
 
 // Meshes by path: a file is read once and every object that loads it shares it.
+// A file that failed is not read again while it stays as it was (a level may
+// name one broken mesh in a thousand cells): its error is raised again.
 class MeshCache {
 public:
     std::shared_ptr<const MeshData> load(const QString& path);
     int count() const { return int(byPath_.size()); }
-    void clear() { byPath_.clear(); }
+    // Files read (or tried) so far.
+    int reads() const { return reads_; }
+    void clear()
+    {
+        byPath_.clear();
+        failed_.clear();
+    }
 
 private:
+    struct Failure {
+        QString message;
+        bool existed = false;
+        qint64 size = 0;
+        qint64 modified = 0;
+    };
+    static Failure stamp(const QString& key);
     QHash<QString, std::shared_ptr<const MeshData>> byPath_;
+    QHash<QString, Failure> failed_;
+    int reads_ = 0;
 };
 
 } // namespace mf::scene

@@ -289,6 +289,132 @@ void cultist(QPainter& p, QColor c)
     p.drawLine(QPointF(100, 140), QPointF(156, 140));
 }
 
+// A fallen angel: a pale figure in a dark robe, torn black wings hanging
+// low, a cracked halo fallen askew and a broken sword held down.
+void fallenAngel(QPainter& p, QColor c)
+{
+    const QColor feather = shade(c, 0.35);
+    for (int s : {-1, 1}) {
+        // Wings drooping from the shoulders to the ground, their edge ragged.
+        QPainterPath w;
+        w.moveTo(128 + s * 22, 112);
+        w.cubicTo(128 + s * 70, 60, 128 + s * 112, 70, 128 + s * 120, 110);
+        w.lineTo(128 + s * 108, 130); w.lineTo(128 + s * 118, 152); w.lineTo(128 + s * 100, 160);
+        w.lineTo(128 + s * 108, 190); w.lineTo(128 + s * 88, 186); w.lineTo(128 + s * 92, 222);
+        w.lineTo(128 + s * 70, 206); w.lineTo(128 + s * 64, 236); w.lineTo(128 + s * 46, 200);
+        w.cubicTo(128 + s * 36, 170, 128 + s * 28, 140, 128 + s * 22, 112);
+        w.closeSubpath();
+        body(p, w, feather);
+        // Feather lines.
+        p.setPen(QPen(shade(feather, 2.2), 2, Qt::SolidLine, Qt::RoundCap));
+        for (int k = 0; k < 5; ++k) {
+            const double t = 0.18 + k * 0.16;
+            p.drawLine(QPointF(128 + s * (30 + 70 * t), 116 - 30 * std::sin(t * 3.0)),
+                       QPointF(128 + s * (40 + 56 * t), 150 + 60 * t));
+        }
+    }
+    // The robe, dark with a dull gold hem.
+    QPainterPath robe;
+    robe.moveTo(128, 112);
+    robe.cubicTo(158, 114, 170, 170, 178, 248);
+    robe.lineTo(78, 248);
+    robe.cubicTo(86, 170, 98, 114, 128, 112);
+    body(p, robe, QColor(56, 44, 70));
+    p.setPen(QPen(QColor(170, 140, 70), 4));
+    p.drawLine(QPointF(80, 242), QPointF(176, 242));
+    // The pale head bowed a little, with long dark hair.
+    QPainterPath hair;
+    hair.moveTo(104, 90); hair.cubicTo(100, 50, 156, 50, 152, 90); hair.lineTo(154, 128); hair.lineTo(102, 128);
+    hair.closeSubpath();
+    body(p, hair, QColor(30, 24, 30));
+    body(p, ell(128, 92, 20, 25), QColor(226, 214, 200));
+    eyes(p, QPointF(120, 92), QPointF(136, 92), 3.5, QColor(255, 80, 60));
+    p.setPen(QPen(QColor(90, 40, 40), 2));
+    p.drawLine(QPointF(121, 108), QPointF(135, 106));
+    // The halo, cracked and slipped to one side.
+    p.setBrush(Qt::NoBrush);
+    glow(p, QPointF(140, 52), 34, QColor(255, 210, 120, 70));
+    p.setPen(QPen(QColor(210, 170, 80), 5, Qt::SolidLine, Qt::RoundCap));
+    p.save();
+    p.translate(141, 52);
+    p.rotate(-16);
+    p.drawArc(QRectF(-31, -10, 62, 20), 40 * 16, 140 * 16);
+    p.drawArc(QRectF(-31, -10, 62, 20), 215 * 16, 95 * 16);
+    p.restore();
+    // A broken sword held point down.
+    p.setPen(QPen(QColor(190, 196, 206), 6, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(176, 168), QPointF(190, 214));
+    p.setPen(QPen(QColor(120, 90, 50), 7, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(166, 160), QPointF(186, 152));
+    p.drawLine(QPointF(174, 150), QPointF(170, 140));
+    body(p, ell(160, 166, 8, 7), QColor(226, 214, 200));
+}
+
+// A marsh troll: a hulking hunched brute, mossy green hide, long arms to the
+// ground, a small head with tusks, weed hanging from its shoulders.
+void troll(QPainter& p, QColor c)
+{
+    // Long arms behind the body, knuckles on the ground.
+    for (int s : {-1, 1}) {
+        QPainterPath arm;
+        arm.moveTo(128 + s * 50, 110);
+        arm.cubicTo(128 + s * 96, 120, 128 + s * 104, 180, 128 + s * 100, 226);
+        arm.lineTo(128 + s * 76, 230);
+        arm.cubicTo(128 + s * 78, 190, 128 + s * 66, 150, 128 + s * 40, 140);
+        arm.closeSubpath();
+        body(p, arm, shade(c, 0.85));
+        body(p, ell(128 + s * 90, 232, 18, 12), shade(c, 0.8));
+    }
+    // The hunched torso and short legs.
+    for (int s : {-1, 1}) {
+        QPainterPath leg;
+        leg.addRoundedRect(QRectF(128 + (s < 0 ? -52 : 18), 196, 34, 50), 12, 12);
+        body(p, leg, shade(c, 0.75));
+    }
+    QPainterPath torso;
+    torso.moveTo(70, 210);
+    torso.cubicTo(56, 150, 80, 92, 128, 90);
+    torso.cubicTo(176, 92, 200, 150, 186, 210);
+    torso.cubicTo(160, 222, 96, 222, 70, 210);
+    body(p, torso, c);
+    // A paler belly.
+    p.setPen(Qt::NoPen);
+    p.setBrush(withAlpha(shade(mix(c, QColor(200, 190, 120), 0.4), 1.2), 150));
+    p.drawEllipse(QRectF(98, 140, 60, 66));
+    // The small head sunk between the shoulders, heavy brow, tusks.
+    body(p, ell(128, 100, 28, 24), shade(c, 1.05));
+    p.setPen(QPen(shade(c, 0.3), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(108, 90), QPointF(148, 90));
+    eyes(p, QPointF(118, 96), QPointF(138, 96), 4, QColor(255, 200, 40));
+    body(p, ell(128, 106, 7, 5), shade(c, 0.7));
+    p.setBrush(QColor(236, 226, 196));
+    p.setPen(QPen(QColor(120, 110, 90), 1.5));
+    for (int s : {-1, 1}) {
+        QPainterPath tusk;
+        tusk.moveTo(128 + s * 9, 116); tusk.lineTo(128 + s * 15, 116); tusk.lineTo(128 + s * 14, 100); tusk.closeSubpath();
+        p.drawPath(tusk);
+    }
+    p.setPen(QPen(QColor(40, 20, 16), 3));
+    p.drawLine(QPointF(114, 116), QPointF(142, 116));
+    // Pond weed and reeds hanging from the shoulders, and mossy warts.
+    p.setPen(QPen(QColor(70, 120, 40), 4, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    for (int k = 0; k < 7; ++k) {
+        const double x = 84 + k * 15;
+        QPainterPath weed;
+        weed.moveTo(x, 112 + std::abs(k - 3) * 6);
+        weed.cubicTo(x - 6, 130, x + 6, 140, x - 2, 150 + (k % 3) * 10);
+        p.drawPath(weed);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(withAlpha(QColor(60, 90, 30), 200));
+    for (QPointF w : {QPointF(90, 170), QPointF(170, 160), QPointF(150, 196), QPointF(100, 200), QPointF(176, 196)})
+        p.drawEllipse(w, 5, 4);
+    // Mud at the feet.
+    p.setBrush(QColor(50, 40, 24, 200));
+    p.drawEllipse(QRectF(40, 236, 176, 16));
+}
+
 QImage monster(const Motif& m)
 {
     using Draw = void (*)(QPainter&, QColor);
@@ -299,6 +425,7 @@ QImage monster(const Motif& m)
         {"ghost", {ghost, QColor(190, 220, 255)}},   {"wolf", {wolf, QColor(110, 110, 120)}},
         {"demon", {demon, QColor(170, 40, 36)}},     {"wraith", {wraith, QColor(50, 40, 60)}},
         {"golem", {golem, QColor(120, 220, 255)}},   {"cultist", {cultist, QColor(110, 20, 30)}},
+        {"fallen_angel", {fallenAngel, QColor(90, 80, 110)}}, {"troll", {troll, QColor(92, 120, 60)}},
     };
     auto it = table.find(m.motif);
     if (it == table.end())

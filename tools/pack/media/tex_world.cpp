@@ -416,7 +416,9 @@ static QImage torchWall(int set, int size)
     return img;
 }
 
-QImage envTexture(int set, int variant, int size)
+namespace {
+
+QImage envTextureRaw(int set, int variant, int size)
 {
     switch (variant) {
     case 0: return wallImage(set, size);
@@ -430,6 +432,33 @@ QImage envTexture(int set, int variant, int size)
     case 8: return chestImage(2, size, 70 + set);
     default: return torchWall(set, size);
     }
+}
+
+// The dungeon is lit by the player's lamp alone, which falls off fast: the
+// surfaces are painted light so that a room reads a few cells away. A soft
+// knee lifts the darks most and keeps the highlights from clipping.
+void lift(QImage& img, double gain)
+{
+    auto f = [gain](int c) { return int(std::lround(c * gain / (1 + c * (gain - 1) / 255.0))); };
+    const QImage::Format format = img.format();
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            line[x] = qRgba(f(qRed(c)), f(qGreen(c)), f(qBlue(c)), qAlpha(c));
+        }
+    }
+    img = img.convertToFormat(format);
+}
+
+} // namespace
+
+QImage envTexture(int set, int variant, int size)
+{
+    QImage img = envTextureRaw(set, variant, size);
+    lift(img, 3.2);
+    return img;
 }
 
 namespace {

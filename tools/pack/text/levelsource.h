@@ -8,6 +8,9 @@
 //                           light c l q r g b (stored values) / monsters 0 1 | all
 //   [grid]                  one row of symbols per y, x from the left
 //   [legend]                X kind prop=value ... (kind: wall floor door chest solid void sky)
+//                           props: start exit facing= power= sprite= id= event= wall= pass=
+//                           floor= ceil= (0 or 1: ceil=0 leaves a cell open to the sky)
+//                           wtex= ftex= ctex= wmesh=name[,turn,roll,pitch,dx,dy,dz] fmesh=
 //   [script X] [search X]   cell / search script of every cell drawn as X
 //   [events N]              scripts/scr_N.txt: "type, a, b" a line
 //   [choice name]           scripts/name.txt, a choice script
