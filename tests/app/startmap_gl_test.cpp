@@ -965,6 +965,10 @@ TEST_F(StartMapGlTest, EventsSteppedOnAndUsedAhead)
     EXPECT_EQ(g.skeys, 1);
     EXPECT_EQ(g.gkeys, 1);
     EXPECT_FALSE(cell(plate).trap);
+    // No step met a random encounter, and no form asked for the next level.
+    EXPECT_TRUE(calls.battles.empty());
+    EXPECT_TRUE(calls.battleList.empty());
+    EXPECT_EQ(calls.nextLevels, 0);
     noErrors();
 }
 
