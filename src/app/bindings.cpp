@@ -11,6 +11,7 @@
 #include "game/gamehooks.h"
 #include "game/levelflow.h"
 #include "ui/buttons.h"
+#include "ui/charscreen.h"
 #include "script/script.h"
 #include "ui/hud.h"
 #include "world/cellplan.h"
@@ -49,6 +50,8 @@ void bindGameHooks()
     h.PlayerSearch = PlayerSearch;
     h.AltarAction = AltarAnswer;
     h.RunScript = runScriptText;
+    h.OpenUI = OpenUI;
+    h.StartNewGame = StartNewGame;
     h.showMapEditor = [] {
         if (TForm2* f = windows().Form2)
             f->show();

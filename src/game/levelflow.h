@@ -1,9 +1,14 @@
 #pragma once
-// Where the player stands when a level begins.
+// Where the player stands when a level begins, and the start of a game.
 
 namespace mf {
 
 // The player onto the level's start cell and facing; the camera follows in the tick.
 void GoToStart();
+
+// After character creation: the first level, built, the player on its start,
+// and its greeting cell (17, 9) used once. A first level that fails to load
+// leaves the main menu up over the level in memory, and the error goes on.
+void StartNewGame();
 
 } // namespace mf

@@ -1,0 +1,74 @@
+#include "core/errors.h"
+#include "core/gamestate.h"
+#include "core/levelfiles.h"
+#include "game/levelflow.h"
+#include "support/testgame.h"
+
+using namespace mf;
+
+namespace {
+
+class LevelFlowTest : public mf::test::GameTest {
+protected:
+    // A first level of w x h cells (largest indices), all floor, start at (1, 2) facing 3.
+    void writeStartMap(int w, int h)
+    {
+        game.mkdir("levels");
+        GameState& g = G();
+        g.mapid = QStringLiteral("startmap");
+        g.dw = w;
+        g.dh = h;
+        for (int i = 0; i <= w; ++i)
+            for (int j = 0; j <= h; ++j)
+                g.cells[i][j].passable = g.cells[i][j].floor = true;
+        g.spx = 1;
+        g.spy = 2;
+        g.stdx = 3;
+        SaveMap(game.path("levels/startmap.map"));
+        resetGameState();
+        G().gameexe = game.root();
+    }
+};
+
+TEST_F(LevelFlowTest, NewGameStandsOnTheFirstLevelAndUsesItsGreetingCell)
+{
+    struct Case {
+        int w, h;
+        bool greeted;
+    };
+    // (17, 9) is used whatever the start; on a smaller level there is no such cell.
+    for (const Case c : {Case{20, 12, true}, Case{5, 5, false}}) {
+        writeStartMap(c.w, c.h);
+        GameState& g = G();
+        g.chargen = true;
+        g.level = 7;
+        StartNewGame();
+        EXPECT_FALSE(g.chargen);
+        EXPECT_EQ(g.mapid, "startmap");
+        EXPECT_EQ(g.level, -1);
+        EXPECT_EQ(g.plx, 1);
+        EXPECT_EQ(g.ply, 2);
+        EXPECT_EQ(g.lookside, 3);
+        EXPECT_FALSE(g.lip);
+        EXPECT_EQ(g.minimapc[17][9], c.greeted) << c.w;
+    }
+}
+
+TEST_F(LevelFlowTest, MissingFirstLevelLeavesTheMenuUp)
+{
+    GameState& g = G();
+    g.mapid = QStringLiteral("mm_map");
+    g.chargen = true;
+    g.gmmode = true;
+    g.mmmode = false;
+    g.invmode = true;
+    EXPECT_THROW(StartNewGame(), GameError);
+    EXPECT_EQ(g.mapid, "mm_map");
+    EXPECT_TRUE(g.mmmode);
+    EXPECT_FALSE(g.gmmode);
+    EXPECT_FALSE(g.invmode);
+    EXPECT_FALSE(g.chargen);
+    EXPECT_FALSE(g.lip);
+}
+
+} // namespace
