@@ -1,0 +1,78 @@
+#pragma once
+// Card battles: start and queue, hands and decks, card use, turns, effects,
+// the monster's choice and escape. Headless over the game state; what the
+// battle shows or calls elsewhere goes through BattleHost.
+#include "core/darray.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+
+namespace mf {
+
+struct character;
+using StringTable = DArray<QString, 0, 10000>;
+
+// What the rules ask of the display and of other subsystems. Empty slots do
+// nothing (or give the value named with them).
+struct BattleHost {
+    std::function<void(int oppon)> VisualizeBattle;
+    std::function<void()> resetMonsterPicture;                // monster_img to 10 x 10 at a battle's start
+    std::function<void(int slot, int w, int h)> zoomHandCard; // cardind[slot] sized w x h
+    std::function<void()> ShowBattleLog;
+    std::function<void(const QString& line)> AddToBattleLog;
+    std::function<void(const QString& name)> DoSound;
+    std::function<void()> KillPlayer;
+    std::function<void(int reason, int amount, character& cta)> AddXP;
+    std::function<QString(int card)> ShowCardInfo;            // empty: ""
+    std::function<bool(int card)> runCardScript;              // cards/<n>_script.txt; false when absent
+    std::function<QPointF()> monsterImgCentre;                // empty: (0, 0)
+    std::function<QPointF()> plHpbarCentre;                   // empty: (0, 0)
+    std::function<QPointF(int slot)> handButtonCentre;        // gbtn 10 + slot; empty: the record's x, y
+    std::function<void(const QString& message)> plainBox;     // "Error starting battle." and the shuffle error
+};
+
+BattleHost& battleHost();
+void resetBattleHost();
+
+// Start, queue and monster choice.
+void StartBattle(int fo);
+int GetRandomMonsterToFight();
+int diffmod(int d, int par);
+void AddToBL(int mn);
+void ProcessBattleQueue();
+
+// Hands and decks.
+void ShuffleHand(character& hando, bool forceall);
+void PlayerDrawCard(int n);
+void SkipTurn();
+void ToggleSpell(int sts);
+
+// One card played: side 0 the player (user = player, target = enemy), 1 the monster.
+void UseCard(int no, int side, character& user, character& target);
+
+// Turns, effects, the monster's choice, escape (tick section 5: CheckBattleEnd,
+// then ScheduleTurn).
+void CheckBattleEnd();
+void ScheduleTurn();
+void PlayerBTurn();
+void MonsterTurn();
+int MonsterAI();
+void downeff();
+void TryToEscape();
+
+// The number of perks the character owns whose coded effect is n.
+int CheckCodedPerkEff(const character& chr, int n);
+
+// The battle display's state: floating numbers, the message, names from a
+// string table, the effect lists, and the flight of played cards (tick section 3).
+void AddDmgPop(int side, const QString& text, int ptype);
+void UpdateBmsg(const QString& text);
+QString GetETypeName(int etype, const StringTable& table);
+QString GetETypeDesc(int etype, const StringTable& table);
+QString GetEClassName(int etype, const StringTable& table);
+void fillefflist();
+void MoveUsedCards(double dt);
+
+} // namespace mf
