@@ -12,6 +12,9 @@
 #include "game/levelflow.h"
 #include "ui/buttons.h"
 #include "ui/charscreen.h"
+#include "core/paths.h"
+#include "platform/forms/guard.h"
+#include "rules/battle.h"
 #include "script/script.h"
 #include "ui/hud.h"
 #include "world/cellplan.h"
@@ -43,6 +46,33 @@ void bindGameRoutines(StartupHooks& h)
     h.BuildLevel = BuildLevel;
 }
 
+namespace {
+QPointF centreOf(const scene::HudSprite* s) { return s ? s->center() : QPointF(); }
+} // namespace
+
+void bindBattleHost()
+{
+    BattleHost& b = battleHost();
+    b.DoSound = [](const QString& name) { callHook(gameHooks().DoSound, name); };
+    b.KillPlayer = [] { callHook(gameHooks().KillPlayer); };
+    b.VisualizeBattle = [](int oppon) { callHook(gameHooks().VisualizeBattle, oppon); };
+    b.resetMonsterPicture = [] {
+        if (scene::HudSprite* s = hud().monster_img)
+            s->setSize(10, 10);
+    };
+    b.zoomHandCard = [](int slot, int w, int h) {
+        if (scene::HudSprite* s = hud().cardind[slot])
+            s->setSize(float(w), float(h));
+    };
+    b.monsterImgCentre = [] { return centreOf(hud().monster_img); };
+    b.plHpbarCentre = [] { return centreOf(hud().pl_hpbar); };
+    b.handButtonCentre = [](int slot) { return centreOf(hud().gbtn[10 + slot]); };
+    b.plainBox = [](const QString& m) { forms::showMessage(m); };
+    b.runCardScript = [](int card) {
+        return runScriptFile(gamePath(QStringLiteral("cards/") + QString::number(card) + QStringLiteral("_script.txt")));
+    };
+}
+
 void bindGameHooks()
 {
     GameHooks& h = gameHooks();
@@ -52,6 +82,16 @@ void bindGameHooks()
     h.RunScript = runScriptText;
     h.OpenUI = OpenUI;
     h.StartNewGame = StartNewGame;
+    h.KillPlayer = KillPlayer;
+    h.StartBattle = StartBattle;
+    h.AddToBL = AddToBL;
+    h.GetRandomMonsterToFight = GetRandomMonsterToFight;
+    h.PlayerDrawCard = PlayerDrawCard;
+    h.SkipTurn = SkipTurn;
+    h.TryToEscape = TryToEscape;
+    h.ToggleSpell = ToggleSpell;
+    h.CheckCodedPerkEff = [](int code) { return CheckCodedPerkEff(G().player, code) > 0; };
+    bindBattleHost();
     h.showMapEditor = [] {
         if (TForm2* f = windows().Form2)
             f->show();

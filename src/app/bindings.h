@@ -13,6 +13,8 @@ void bindGameRoutines(StartupHooks& hooks);
 // The routines of later subsystems and the windows that the game's input,
 // buttons and message forms call.
 void bindGameHooks();
+// What the battle rules show and call elsewhere.
+void bindBattleHost();
 
 // The window services of the game window, plus the routines above.
 StartupHooks gameStartupHooks(TForm1& window);

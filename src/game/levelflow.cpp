@@ -4,6 +4,9 @@
 #include "core/levelfiles.h"
 #include "core/paths.h"
 #include "game/cells.h"
+#include "game/gamehooks.h"
+#include "ui/requestform.h"
+#include "world/cellplan.h"
 #include "world/levelscene.h"
 
 namespace mf {
@@ -35,6 +38,31 @@ void StartNewGame()
     GoToStart();
     // Every new game greets the player on this cell, wherever its start lies.
     ActivateCell(17, 9);
+}
+
+void KillPlayer()
+{
+    GameState& g = G();
+    auto toMenu = [&g] {
+        g.gmmode = false;
+        g.invmode = false;
+        g.itemlistmode = false;
+        g.mmmode = true;
+    };
+    ClearLevel();
+    try {
+        LoadMap(gamePath(QStringLiteral("levels/mm_map.map")));
+    } catch (...) {
+        // The menu still comes up, over the cleared level.
+        toMenu();
+        throw;
+    }
+    g.level = -1;
+    BuildLevel();
+    GoToStart();
+    toMenu();
+    callHook(gameHooks().ResetStats);
+    ShowRequestForm(g.strarr[128], g.strarr[129], rft_ok, rfc_notice, rfp_top, QString());
 }
 
 } // namespace mf

@@ -11,4 +11,8 @@ void GoToStart();
 // leaves the main menu up over the level in memory, and the error goes on.
 void StartNewGame();
 
+// The player's death: the main menu over its own level, a fresh character and
+// the notice at the top. The saved game is not touched.
+void KillPlayer();
+
 } // namespace mf

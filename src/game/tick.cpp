@@ -5,6 +5,7 @@
 #include "game/events.h"
 #include "game/loadscreen.h"
 #include "platform/forms/guard.h"
+#include "rules/battle.h"
 #include "ui/buttons.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
@@ -23,7 +24,7 @@ void tickSection1(double deltaTime)
     // hook: HandleDMGPops(deltaTime)
     // hook: battle effect icons: in battle fillefflist and ShowChEffects, else HideChEffects;
     //       hidden again in battle while the character screen or the item list is up
-    // hook: ProcessBattleQueue()
+    ProcessBattleQueue();
     UpdateArmourAndItemList();
     AnimateCamera(deltaTime);
     UpdatePlayerLight();
@@ -36,7 +37,8 @@ void tickSection2(double deltaTime)
 
 void tickSection3(double deltaTime)
 {
-    // hook: LayoutBattleHud()
+    // hook: LayoutBattleHud() (the flight of played cards is its part that paces the battle)
+    MoveUsedCards(deltaTime);
     const GameState& g = G();
     Hud& h = hud();
     auto follow = [](scene::Object* layer, bool on) {
@@ -65,7 +67,8 @@ void tickSection5(double deltaTime)
 {
     FadeTeleportGlow(deltaTime);
     // hook: ControlMusic()
-    // hook: CheckBattleEnd(), then ScheduleTurn()
+    CheckBattleEnd();
+    ScheduleTurn();
     GameState& g = G();
     if (!g.rqform && g.rqfpool[1].active)
         DisplayRequestForm();

@@ -1,8 +1,11 @@
 #include "core/errors.h"
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
+#include "game/gamehooks.h"
 #include "game/levelflow.h"
 #include "support/testgame.h"
+
+#include <QFile>
 
 using namespace mf;
 
@@ -69,6 +72,45 @@ TEST_F(LevelFlowTest, MissingFirstLevelLeavesTheMenuUp)
     EXPECT_FALSE(g.invmode);
     EXPECT_FALSE(g.chargen);
     EXPECT_FALSE(g.lip);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LevelFlowTest, DeathReturnsToTheMenuWithAFreshCharacterAndANotice)
+{
+    writeStartMap(20, 12);
+    // The menu's level: a copy of the first level under its own name.
+    QFile::copy(game.path("levels/startmap.map"), game.path("levels/mm_map.map"));
+    GameState& g = G();
+    int resets = 0;
+    gameHooks().ResetStats = [&resets] { ++resets; };
+    g.strarr[128] = QStringLiteral("You died");
+    g.strarr[129] = QStringLiteral("The fen keeps you.");
+    g.gmmode = g.invmode = g.itemlistmode = true;
+    g.level = 4;
+    KillPlayer();
+    EXPECT_TRUE(g.mmmode);
+    EXPECT_FALSE(g.gmmode || g.invmode || g.itemlistmode);
+    EXPECT_EQ(g.level, -1);
+    EXPECT_EQ(g.plx, 1);
+    EXPECT_EQ(resets, 1);
+    const rqftp& f = g.rqfpool[1];
+    EXPECT_TRUE(f.active);
+    EXPECT_EQ(f.ttl_text, "You died");
+    EXPECT_EQ(f.main_text, "The fen keeps you.");
+    EXPECT_EQ(f.fcase, 1);
+    EXPECT_EQ(f.pos, 1) << "at the top";
+
+    // Without the menu's level the menu still comes up and the error goes on.
+    QFile::remove(game.path("levels/mm_map.map"));
+    g.mmmode = false;
+    g.gmmode = true;
+    EXPECT_THROW(KillPlayer(), GameError);
+    EXPECT_TRUE(g.mmmode);
+    EXPECT_FALSE(g.gmmode);
+    resetGameHooks();
 }
 
 } // namespace
