@@ -1,0 +1,105 @@
+#pragma once
+// Battles run frame by frame in the tick's order, for the soak tests and the
+// battle benchmarks. The player's choices come from a generator of their own,
+// so the game's generator sees only the draws the battle rules make.
+#include "core/gamestate.h"
+#include "core/random.h"
+#include "game/gamehooks.h"
+#include "rules/battle.h"
+#include "ui/buttons.h"
+
+#include <QString>
+
+#include <functional>
+#include <random>
+
+namespace mf::test {
+
+class BattleDriver {
+public:
+    // instantLanding: a played card lands at once; otherwise it flies at dt seconds a frame.
+    explicit BattleDriver(uint64_t playerSeed, bool instantLanding = true, double dt = 1.0 / 60)
+        : rng_(playerSeed), instant_(instantLanding), dt_(dt)
+    {
+        // The hand-card, skip and escape buttons reach the rules as a click would.
+        GameHooks& h = gameHooks();
+        h.PlayerDrawCard = PlayerDrawCard;
+        h.SkipTurn = SkipTurn;
+        h.TryToEscape = TryToEscape;
+    }
+
+    // One frame: the queue (section 1), the flight (section 3), the end of the
+    // battle and the turns (section 5); then the player acts when it is his turn.
+    void frame()
+    {
+        GameState& g = G();
+        ProcessBattleQueue();
+        if (instant_) {
+            g.cimx1 = false;
+            g.cimx2 = false;
+        } else {
+            MoveUsedCards(dt_);
+        }
+        CheckBattleEnd();
+        ScheduleTurn();
+        if (g.turn > 1) {
+            downeff();
+            g.turn = 0;
+        }
+        if (g.turn < 0)
+            g.turn = 0;
+        if (g.btlmode && g.turn == 0 && !g.cimx1 && !g.cimx2 && g.player.hp > 0 && g.enemy.hp > 0)
+            playerMove();
+        ++frames_;
+        if (afterFrame)
+            afterFrame();
+    }
+
+    // Frames until no battle runs and nothing is queued, at most maxFrames.
+    // Returns whether it ended.
+    bool run(int maxFrames)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            frame();
+            if (!G().btlmode && !queued())
+                return true;
+        }
+        return false;
+    }
+
+    static bool queued()
+    {
+        for (int v : G().battlelist)
+            if (v != -2)
+                return true;
+        return false;
+    }
+
+    int frames() const { return frames_; }
+    // Escapes and skips are rare, so most battles are fought out.
+    int escapePercent = 3;
+    int skipPercent = 5;
+    std::function<void()> afterFrame;
+
+private:
+    void playerMove()
+    {
+        std::uniform_int_distribution<int> pct(0, 99);
+        const int roll = pct(rng_);
+        if (roll < escapePercent) {
+            ClickGButton(17);
+        } else if (roll < escapePercent + skipPercent) {
+            ClickGButton(16);
+        } else {
+            std::uniform_int_distribution<int> slot(0, 5);
+            ClickGButton(10 + slot(rng_));
+        }
+    }
+
+    std::mt19937_64 rng_;
+    bool instant_;
+    double dt_;
+    int frames_ = 0;
+};
+
+} // namespace mf::test

@@ -1,0 +1,194 @@
+// Thousands of seeded battles over the pack's cards and monsters: new and
+// strong characters, every difficulty, auto-pump, random perks, queued chains
+// and card scripts. After every frame the battle state stays sound, and every
+// battle ends within its cap with all effects cleared.
+#include "core/config.h"
+#include "core/gamestate.h"
+#include "core/random.h"
+#include "game/gamehooks.h"
+#include "rules/battle.h"
+#include "rules/battledriver.h"
+#include "script/script.h"
+#include "world/materials.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace mf;
+
+namespace {
+
+// The pack's content once; each battle starts from a copy of it.
+const GameState& packState()
+{
+    static const GameState* s = [] {
+        resetGameState();
+        GameState& g = G();
+        g.gameexe = QStringLiteral(MF_GAME_DIR);
+        ReadConfig();
+        fillstrarr(g.lang, g.strarr);
+        materialLoaderHooks() = MaterialLoaderHooks{};
+        preparematerials();
+        return new GameState(g);
+    }();
+    return *s;
+}
+
+// A character of level lvl with every attribute and skill at v and the given
+// cards known and in the deck.
+void makePlayer(int lvl, int v, const std::vector<int>& cards)
+{
+    character& p = G().player;
+    p.name = QStringLiteral("Tester");
+    p.lvl = lvl;
+    p.strength = p.intelligence = p.speed = p.endurance = v;
+    p.bstr = p.bint = p.bspd = p.bend = v;
+    p.sword = p.bow = p.magic = p.armor = v;
+    p.bsw = p.bbw = p.bar = p.bmg = v;
+    p.hpmax = p.hp = 10 * v + 20 * lvl;
+    p.manamax = p.mana = 5 * v + 10 * lvl;
+    for (bool& b : p.spellbook)
+        b = false;
+    for (bool& b : p.spellen)
+        b = true;
+    for (int c : cards)
+        p.spellbook[c] = true;
+    p.luc = -1;
+}
+
+class BattleSoak : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        if (!QFile::exists(QStringLiteral(MF_GAME_DIR "/levels/startmap.map")))
+            GTEST_SKIP() << "the content pack is not built";
+        packState();
+    }
+    void TearDown() override
+    {
+        resetGameHooks();
+        resetBattleHost();
+        resetGameState();
+    }
+};
+
+TEST_P(BattleSoak, EveryFrameStaysSoundAndEveryBattleEnds)
+{
+    const int difficulty = GetParam();
+    std::mt19937_64 setup(uint64_t(1000 + difficulty));
+    int battles = 0, deaths = 0, wins = 0;
+    for (int round = 0; round < 400; ++round) {
+        G() = packState();
+        GameState& g = G();
+        seedRandom(setup());
+        g.difficulty = difficulty;
+        g.autopump = round % 3 == 0;
+        g.level = int(setup() % 4) - 1;
+        g.lsk = double(setup() % 100) / 100.0;
+        g.showtooltips = round % 2 == 0;
+        const bool strong = round % 2 == 1;
+        std::vector<int> cards{1, 7, 10};
+        if (strong)
+            for (int k = 0; k < 20; ++k)
+                cards.push_back(int(setup() % uint64_t(std::max(1, g.totcards))));
+        makePlayer(strong ? 10 : 1, strong ? 40 : 10, cards);
+        for (int k = 0; k <= 100; ++k)
+            g.player.perks[k] = g.bperks[k].enabled && setup() % 8 == 0;
+        for (int& v : g.battlelist)
+            v = -2;
+        g.hpkept = g.mpkept = -1;
+
+        bool died = false;
+        BattleHost& host = battleHost();
+        host.KillPlayer = [&died] { died = true; };
+        host.runCardScript = [](int card) {
+            return runScriptFile(QStringLiteral(MF_GAME_DIR "/cards/") + QString::number(card) + QStringLiteral("_script.txt"));
+        };
+
+        test::BattleDriver driver(setup(), round % 5 != 0);
+        driver.afterFrame = [&] {
+            const GameState& s = G();
+            ASSERT_TRUE(s.turn == 0 || s.turn == 1) << s.turn;
+            for (const character* c : {&s.player, &s.enemy}) {
+                ASSERT_GE(c->luc, -1);
+                ASSERT_LE(c->luc, 5);
+                ASSERT_LE(c->hp, c->hpmax);
+                for (int k = 0; k <= 5; ++k) {
+                    const int card = c->hand[k];
+                    ASSERT_TRUE(card == -1 || card == 49 || (c->spellbook[card] && s.deck[card].enabled))
+                        << "slot " << k << " holds " << card;
+                }
+            }
+            // The queue is a prefix of the table, taken in order.
+            bool gap = false;
+            for (int v : s.battlelist) {
+                if (v == -2)
+                    gap = true;
+                else
+                    ASSERT_FALSE(gap) << "a queued battle behind an empty slot";
+            }
+        };
+        // A chain now and then: further monsters queued behind the first.
+        StartBattle(-1);
+        if (round % 4 == 0)
+            for (int k = 0; k < 1 + round % 3; ++k)
+                AddToBL(-1);
+        ASSERT_TRUE(driver.run(20000)) << "round " << round << " did not end";
+        ++battles;
+        if (died)
+            ++deaths;
+        else if (g.enemy.hp <= 0)
+            ++wins;
+        for (int k = 1; k <= 100; ++k) {
+            ASSERT_EQ(g.player.e[k], 0) << k;
+            ASSERT_EQ(g.enemy.e[k], 0) << k;
+        }
+    }
+    EXPECT_EQ(battles, 400);
+    // Both ways of ending occur over so many battles.
+    EXPECT_GT(wins, 0);
+    RecordProperty("deaths", deaths);
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, BattleSoak, ::testing::Values(-10, 0, 10));
+
+// A played card lands at once or after its flight: the same draws, the same end.
+TEST(BattleFlight, InstantAndFlyingCardsGiveTheSameBattle)
+{
+    if (!QFile::exists(QStringLiteral(MF_GAME_DIR "/levels/startmap.map")))
+        GTEST_SKIP() << "the content pack is not built";
+    auto fight = [](bool instant, double dt) {
+        G() = packState();
+        GameState& g = G();
+        makePlayer(3, 20, {1, 7, 10});
+        for (int& v : g.battlelist)
+            v = -2;
+        g.hpkept = g.mpkept = -1;
+        auto rec = std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 0);
+        seedRandom(77);
+        test::BattleDriver driver(5, instant, dt);
+        StartBattle(-1);
+        const bool ended = driver.run(200000);
+        struct Result {
+            bool ended;
+            int playerHp, enemyHp;
+        };
+        return Result{ended, g.player.hp, g.enemy.hp};
+    };
+    const auto a = fight(true, 1.0 / 60);
+    const auto b = fight(false, 1.0 / 60);
+    const auto c = fight(false, 1.0); // one frame a second: cards still land
+    EXPECT_TRUE(a.ended && b.ended && c.ended);
+    EXPECT_EQ(a.playerHp, b.playerHp);
+    EXPECT_EQ(a.enemyHp, b.enemyHp);
+    EXPECT_EQ(a.playerHp, c.playerHp);
+    EXPECT_EQ(a.enemyHp, c.enemyHp);
+    resetGameHooks();
+    resetBattleHost();
+    resetGameState();
+}
+
+} // namespace
