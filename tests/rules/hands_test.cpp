@@ -345,7 +345,8 @@ TEST_F(HandsTest, HandAndSkipButtonsActOnlyOnThePlayersTurnWithNoCardInFlight)
         ClickGButton(10);
         ClickGButton(15);
         ClickGButton(16);
-        EXPECT_EQ(calls, c.acts ? QStringList{"play 0", "play 5", "skip"} : QStringList{})
+        const QStringList want = c.acts ? QStringList{"play 0", "play 5", "skip"} : QStringList{};
+        EXPECT_EQ(calls, want)
             << c.btlmode << c.turn << c.cimx1 << c.cimx2;
     }
     resetGameHooks();
