@@ -634,6 +634,9 @@ void ClickGButton(int id)
         return;
     if (!G().rqform && isFormButton(id))
         return;
+    // The hand cards and skip act only on the player's turn with no card in flight.
+    if (id >= 10 && id <= 16 && !(G().btlmode && G().turn == 0 && !G().cimx1 && !G().cimx2))
+        return;
     act(id);
 }
 

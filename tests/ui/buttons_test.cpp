@@ -573,6 +573,7 @@ TEST_F(ClickTest, SlotsAreCalledWithTheirArguments)
     GameState& g = G();
     g.plx = 4, g.ply = 7, g.cdx = 0, g.cdy = -1;
     g.spelltosee = 33;
+    g.btlmode = true; // the hand cards and skip need the player's turn in a battle
     struct Case {
         int id;
         QStringList calls;
