@@ -1,0 +1,640 @@
+#include "rules/battle.h"
+
+#include "core/gamestate.h"
+#include "core/random.h"
+#include "support/testgame.h"
+
+#include <QStringList>
+
+#include <climits>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace mf {
+namespace {
+
+using Ranges = std::vector<int32_t>;
+
+struct Xp {
+    int reason, amount;
+    bool operator==(const Xp&) const = default;
+};
+
+class CardUseTest : public test::GameTest {
+protected:
+    CardUseTest()
+    {
+        GameState& g = G();
+        for (int i = 0; i <= 400; ++i)
+            g.strarr[i] = QStringLiteral("s%1").arg(i);
+        g.ucn = g.ucn2 = -1;
+
+        character& p = g.player;
+        p.name = QStringLiteral("Hero");
+        p.strength = 20, p.intelligence = 10, p.speed = 30, p.endurance = 10;
+        p.sword = 20, p.bow = 10, p.magic = 10, p.armor = 10;
+        p.hp = 50, p.hpmax = 60, p.mana = 10, p.manamax = 10;
+        p.spec = 0;
+        p.luc = -1;
+
+        character& e = g.enemy;
+        e.name = QStringLiteral("Rat");
+        e.strength = 10, e.intelligence = 50, e.speed = 100, e.endurance = 10;
+        e.sword = 10, e.bow = 10, e.magic = 20, e.armor = 10;
+        e.hp = 40, e.hpmax = 100, e.mana = 0, e.manamax = 5;
+        e.spec = 2;
+
+        // 0: a sword cut with a bonus against demons.
+        card& slash = g.deck[0];
+        slash.name = QStringLiteral("Slash");
+        slash.govskill = 0, slash.mindam = 5, slash.dmgph = 9, slash.mc = 2;
+        slash.bont = 2, slash.bonam = 50, slash.consumes = -1;
+        // 1: a spell that heals and restores mana, with a bonus for the living.
+        card& mend = g.deck[1];
+        mend.name = QStringLiteral("Mend");
+        mend.govskill = 2, mend.addhp = 10, mend.addmp = 5, mend.hpc = 3, mend.mc = 4;
+        mend.bont = 0, mend.bonam = 10, mend.consumes = -1;
+        // 2: poison cast on the target, stronger on angels.
+        card& venom = g.deck[2];
+        venom.name = QStringLiteral("Venom");
+        venom.govskill = 2, venom.addeffect = 7, venom.efflgth = 3, venom.effstrgth = 2, venom.effdir = 1;
+        venom.bont = 1, venom.bonam = 100, venom.consumes = -1;
+        // 3: a flat hit governed by no skill.
+        card& blow = g.deck[3];
+        blow.name = QStringLiteral("Blow");
+        blow.govskill = 4, blow.mindam = 10, blow.dmgph = 10, blow.bont = 3, blow.consumes = -1;
+
+        g.player.hand.fill(0);
+        g.enemy.hand.fill(0);
+
+        BattleHost& h = battleHost();
+        h.AddToBattleLog = [this](const QString& l) { log << l; };
+        h.DoSound = [this](const QString& n) { sounds << n; };
+        h.AddXP = [this](int r, int a, character&) { xp.push_back({r, a}); };
+        h.runCardScript = [this](int c) {
+            scripts.push_back(c);
+            return true;
+        };
+        h.monsterImgCentre = [] { return QPointF(500, 100); };
+        h.plHpbarCentre = [] { return QPointF(300, 700); };
+        h.handButtonCentre = [](int slot) { return QPointF(100 + slot, 600); };
+    }
+    ~CardUseTest() override { resetBattleHost(); }
+
+    ScriptedRandom& script(std::vector<int32_t> values = {})
+    {
+        auto r = std::make_unique<ScriptedRandom>(std::move(values));
+        rng = r.get();
+        setRandomSource(std::move(r));
+        return *rng;
+    }
+    Ranges ranges() const { return rng->ranges(); }
+
+    // Queued notices as (title, text, position).
+    std::vector<std::tuple<QString, QString, int>> notices() const
+    {
+        std::vector<std::tuple<QString, QString, int>> out;
+        for (int i = 1; i <= 10000 && G().rqfpool[i].active; ++i) {
+            const rqftp& f = G().rqfpool[i];
+            EXPECT_EQ(f.tp, 0);
+            EXPECT_EQ(f.fcase, 1);
+            out.emplace_back(f.ttl_text, f.main_text, f.pos);
+        }
+        return out;
+    }
+
+    void play(int cardId, int side = 0, int slot = 0)
+    {
+        character& user = side == 0 ? G().player : G().enemy;
+        character& target = side == 0 ? G().enemy : G().player;
+        user.hand[slot] = cardId;
+        UseCard(slot, side, user, target);
+    }
+
+    int enabledPops() const
+    {
+        int n = 0;
+        for (const pop& p : G().dmpop)
+            n += p.enabled ? 1 : 0;
+        return n;
+    }
+
+    ScriptedRandom* rng = nullptr;
+    QStringList log, sounds;
+    std::vector<Xp> xp;
+    std::vector<int> scripts;
+};
+
+TEST_F(CardUseTest, DamageCardRunsTheChainInOrder)
+{
+    // base 3, attribute 4, dodge, damage pop, skill rise 50 then 5, mana pop.
+    script({3, 4, 0, 0, 10, 20, 50, 5, 1, 30, 30});
+    play(0, 0, 2);
+    GameState& g = G();
+
+    EXPECT_EQ(ranges(), (Ranges{4, 10, 1, 2, 100, 100, 100, 100, 2, 100, 100}));
+    // 8 base; skill 24 gives 10; armour 1; strength +1; species +5 (logged from
+    // the new 15 as 7.5 -> 8); nothing dodged.
+    EXPECT_EQ(log, (QStringList{"Hero s103 Slash. ", "s133: 8", "s135: 2 (10)", "s136: 1 (9)",
+                                "s137: 1 (10)", "s138: 8 (15)", "s140: 0 (15)", "s134: 0 (15)", "s143: 15"}));
+    EXPECT_EQ(g.bmsgn, "Hero s103 Slash. Hero s64 Rat s65 15 s66");
+    EXPECT_EQ(g.enemy.hp, 25);
+    EXPECT_EQ(g.player.mana, 8);
+    EXPECT_EQ(sounds, QStringList{"skl_sword"});
+    EXPECT_EQ(g.player.luc, 2);
+    EXPECT_EQ(g.ucn2, 0);
+    EXPECT_TRUE(g.manado);
+    EXPECT_TRUE(g.cimx2);
+    EXPECT_FALSE(g.cimx1);
+    EXPECT_EQ(g.ucf2.sx, 102);
+    EXPECT_EQ(g.ucf2.x, 102);
+    EXPECT_EQ(g.ucf2.sy, 600);
+    EXPECT_EQ(scripts, std::vector<int>{0});
+    EXPECT_EQ(g.cside, 0);
+    EXPECT_EQ(g.sw_, 24);
+    EXPECT_EQ(g.tar, 10);
+    // The skill rose: base sword + 1, experience for the skill before the rise.
+    EXPECT_EQ(g.player.bsw, 1);
+    EXPECT_EQ(xp, (std::vector<Xp>{{0, 20}}));
+
+    // The damage number over the monster, the mana cost over the player.
+    const pop& hit = g.dmpop[0];
+    EXPECT_TRUE(hit.enabled);
+    EXPECT_EQ(hit.txt, "15");
+    EXPECT_EQ(hit.tp, 0);
+    EXPECT_EQ(hit.x, 500);
+    EXPECT_EQ(hit.y, 100);
+    const pop& cost = g.dmpop[1];
+    EXPECT_EQ(cost.txt, "-2");
+    EXPECT_EQ(cost.tp, 2);
+    EXPECT_EQ(cost.x, 300);
+    EXPECT_EQ(cost.kx, -1);
+}
+
+TEST_F(CardUseTest, MonsterHealsGainsManaAndPaysOnlyHitPoints)
+{
+    G().enemy.spec = 0;
+    script();
+    play(1, 1);
+    GameState& g = G();
+
+    // magic 20 at intelligence 50 gives 30: heal 13 + 1 for the living; mana
+    // 6.5 rounds to 6, + 1; mana is not capped after the gain.
+    EXPECT_EQ(g.enemy.hp, 40 + 14 - 3);
+    EXPECT_EQ(g.enemy.mana, 7);
+    EXPECT_EQ(ranges(), (Ranges{2, 100, 100, 2, 100, 100, 2, 100, 100}));
+    EXPECT_EQ(log, (QStringList{"Rat s103 Mend. ", "s134: 0 (0)"}));
+    EXPECT_EQ(g.bmsgn, "Rat s103 Mend. Rat s68 14 s66 Rat s67 7 s66");
+    EXPECT_EQ(sounds, QStringList{"skl_magic"});
+    EXPECT_EQ(g.ucn, 1);
+    EXPECT_EQ(g.ucn2, -1);
+    EXPECT_TRUE(g.cimx1);
+    EXPECT_EQ(g.ucf1.sx, 500);
+    EXPECT_EQ(g.ucf1.y, 100);
+    EXPECT_TRUE(xp.empty());
+    // Heal, mana and the hit-point cost all stand over the monster.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(g.dmpop[i].x, 500) << i;
+    EXPECT_EQ(g.dmpop[0].tp, 1);
+    EXPECT_EQ(g.dmpop[1].tp, 2);
+    EXPECT_EQ(g.dmpop[2].txt, "3");
+    EXPECT_EQ(g.dmpop[2].tp, 0);
+}
+
+TEST_F(CardUseTest, EffectOnTargetScalesWithSkillAndSpecies)
+{
+    G().enemy.spec = 1;
+    script({5});
+    play(2);
+    GameState& g = G();
+
+    // length 3 and strength 2 at skill 11; the angel doubles the strength.
+    EXPECT_EQ(g.enemy.e[7], 3);
+    EXPECT_EQ(g.enemy.estr[7], 4);
+    EXPECT_EQ(g.bmsgn, "Hero s103 Venom. Hero s72 s59 s73 Rat s70 3 s71.");
+    // No damage, no pops; the skill roll of 5 is not above 10: no second draw.
+    EXPECT_EQ(ranges(), (Ranges{100}));
+    EXPECT_EQ(enabledPops(), 0);
+
+    // An accumulating card adds onto what runs (old strength included).
+    g.deck[2].accum = true;
+    script({5});
+    play(2);
+    EXPECT_EQ(g.enemy.e[7], 6);
+    EXPECT_EQ(g.enemy.estr[7], 8);
+}
+
+TEST_F(CardUseTest, StunCannotLandOnAnImmuneFighter)
+{
+    GameState& g = G();
+    g.deck[2].addeffect = 1;
+    g.enemy.e[4] = 1;
+    script();
+    play(2);
+    EXPECT_EQ(g.enemy.e[1], 0);
+    EXPECT_EQ(g.bmsgn, "Hero s103 Venom.");
+}
+
+TEST_F(CardUseTest, PerksMakeCriticalHitsAndReduceDamage)
+{
+    GameState& g = G();
+    g.bperks[3].addcoded = 1;
+    g.bperks[4].addcoded = 1;
+    g.bperks[5].addcoded = 11;
+    g.player.perks[3] = g.player.perks[4] = true;
+    g.enemy.perks[5] = true;
+    if (CheckCodedPerkEff(g.player, 1) != 2)
+        GTEST_SKIP() << "perk counts not available in this build";
+    g.enemy.armor = 0, g.enemy.speed = 0;
+
+    // base, intelligence 10 attribute, dodge, critical 95, reduction 9, pop, skill rise.
+    script({0, 0, 0, 95, 9, 0, 0, 0, 50, 50});
+    play(3);
+
+    EXPECT_EQ(ranges(), (Ranges{0, 5, 0, 100, 51, 2, 100, 100, 100, 100}));
+    // 10, x 2 x 2 perks = 40, less (9 + 1)% = 36.
+    EXPECT_EQ(g.enemy.hp, 40 - 36);
+    EXPECT_EQ(log.mid(4), (QStringList{"s208: 0 (10)", "s140: 0 (10)", "s134: 0 (10)", "s178 (40)",
+                                       "s193 (36)", "s143: 36"}));
+    EXPECT_EQ(g.dmpop[0].txt, "36!");
+    EXPECT_EQ(g.bmsgn, "Hero s103 Blow. Hero s64 Rat s65 36 s66 s178");
+    EXPECT_TRUE(sounds.isEmpty());
+
+    // A roll of 89 is no critical hit.
+    g.enemy.hp = 40;
+    g.enemy.perks[5] = false;
+    script({0, 0, 0, 89});
+    play(3);
+    EXPECT_EQ(g.enemy.hp, 30);
+}
+
+TEST_F(CardUseTest, ArmourAndTheFloorOfOne)
+{
+    struct Case {
+        int armor, protection, hp;
+    };
+    // Armour 100 stops the hit (0 stays 0); protection drives it below 0,
+    // which is raised to 1.
+    for (const Case c : {Case{100, 0, 40}, Case{100, 5, 39}, Case{0, 0, 30}}) {
+        GameState& g = G();
+        g.enemy.hp = 40;
+        g.enemy.armor = c.armor;
+        g.enemy.e[8] = c.protection > 0 ? 1 : 0;
+        g.enemy.estr[8] = c.protection;
+        g.enemy.speed = 0;
+        script();
+        play(3);
+        EXPECT_EQ(g.enemy.hp, c.hp) << c.armor << " " << c.protection;
+    }
+}
+
+TEST_F(CardUseTest, DodgeNeedsOneAndAHalfTimesTheBaseSpeed)
+{
+    struct Case {
+        int speed, boost, range, hp;
+    };
+    // The dodge roll is scripted to 1: with a range of 1 that is 0.
+    for (const Case c : {Case{149, 0, 1, 30}, Case{150, 0, 2, 40}, Case{250, 0, 2, 40}, Case{100, 50, 2, 40}}) {
+        GameState& g = G();
+        g.enemy.hp = 40;
+        g.enemy.armor = 0;
+        g.enemy.speed = c.speed;
+        g.enemy.e[18] = c.boost > 0 ? 1 : 0;
+        g.enemy.estr[18] = c.boost;
+        script({0, 0, 1});
+        play(3);
+        EXPECT_EQ(ranges()[2], c.range) << c.speed;
+        EXPECT_EQ(g.enemy.hp, c.hp) << c.speed;
+    }
+}
+
+TEST_F(CardUseTest, BoostsRoundInExtendedPrecision)
+{
+    GameState& g = G();
+    // 30 x 1.05 falls just below 31.5.
+    g.player.strength = 30;
+    g.player.sword = 100;
+    g.player.e[16] = 1;
+    g.player.estr[16] = 5;
+    script();
+    play(3);
+    EXPECT_EQ(g.sw_, 131);
+}
+
+TEST_F(CardUseTest, CleanseClearsRandomEffectsOfTheUser)
+{
+    GameState& g = G();
+    card& c = g.deck[4];
+    c.name = "Purge", c.govskill = 2, c.addeffect = 11, c.efflgth = 3, c.effdir = 1, c.consumes = -1, c.bont = 3;
+    g.player.e[2] = 4, g.player.estr[2] = 7;
+    g.player.e[6] = 2;
+    g.player.e[7] = 3;
+    script({1, 1, 5});
+    play(4);
+
+    EXPECT_EQ(ranges(), (Ranges{10, 10, 10, 100}));
+    EXPECT_EQ(g.player.e[2], 0);
+    EXPECT_EQ(g.player.estr[2], 7);
+    EXPECT_EQ(g.player.e[6], 0);
+    EXPECT_EQ(g.player.e[7], 3);
+    // Cast on the target, the cleanse still acts on the user.
+    EXPECT_EQ(g.enemy.e[11], 3);
+    EXPECT_EQ(g.bmsgn, "Hero s103 Purge. Hero s72 s61 s73 Rat s70 3 s71. Hero s74s54. Hero s74s54. Hero s74s58.");
+}
+
+TEST_F(CardUseTest, CureBleedingShortensBleedingAndEndsItself)
+{
+    struct Case {
+        int bleeding, strength, left, sentences;
+    };
+    for (const Case k : {Case{2, 5, 0, 2}, Case{5, 2, 3, 2}, Case{0, 5, 0, 1}}) {
+        GameState& g = G();
+        card& c = g.deck[4];
+        c.name = "Bandage", c.govskill = 4, c.addeffect = 22, c.efflgth = k.strength, c.consumes = -1;
+        g.player.e[10] = k.bleeding;
+        script();
+        play(4);
+        EXPECT_EQ(g.player.e[10], k.left) << k.bleeding;
+        EXPECT_EQ(g.player.e[22], 0);
+        EXPECT_EQ(g.bmsgn.count("Hero s74s184."), k.sentences) << k.bleeding;
+        EXPECT_TRUE(g.bmsgn.startsWith(QStringLiteral("Bandage. Hero s69 s332 s70 %1 s71.").arg(k.strength).prepend("Hero s103 ")));
+    }
+}
+
+TEST_F(CardUseTest, StunRefusesAllButCureStun)
+{
+    GameState& g = G();
+    g.player.e[1] = 3;
+    g.player.e[5] = 1, g.player.estr[5] = 10;
+    g.player.hp = 45;
+    script();
+    play(0);
+    // Regeneration still ticks; nothing else happens, silently.
+    EXPECT_EQ(g.player.hp, 55);
+    EXPECT_EQ(ranges(), (Ranges{2, 100, 100}));
+    EXPECT_EQ(g.dmpop[0].tp, 1);
+    EXPECT_EQ(g.ucn2, -1);
+    EXPECT_FALSE(g.manado);
+    EXPECT_FALSE(g.cimx2);
+    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(g.player.luc, 0);
+
+    // Cure stun, governed by the sword: strength 20 takes 2 turns off.
+    card& c = g.deck[4];
+    c.name = "Shake", c.govskill = 0, c.addeffect = 13, c.efflgth = 1, c.consumes = -1;
+    g.player.e[5] = 0;
+    script();
+    play(4);
+    EXPECT_EQ(g.player.e[1], 1);
+    EXPECT_TRUE(g.bmsgn.endsWith("Hero s196."));
+    EXPECT_EQ(g.ucn2, 4);
+}
+
+TEST_F(CardUseTest, CostsRefuseThePlayerButNeverTheMonster)
+{
+    GameState& g = G();
+    g.deck[0].hpc = 5;
+    g.player.mana = 1, g.player.hp = 4;
+    script();
+    play(0);
+    EXPECT_EQ(notices(), (std::vector<std::tuple<QString, QString, int>>{{"s75", "s76", 1}, {"s75", "s77", 1}}));
+    EXPECT_EQ(g.player.hp, 4);
+    EXPECT_EQ(g.player.mana, 1);
+    EXPECT_FALSE(g.cimx2);
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(ranges().empty());
+    // The sound and the card in flight were set before the check.
+    EXPECT_EQ(sounds, QStringList{"skl_sword"});
+    EXPECT_EQ(g.ucn2, 0);
+
+    // Exactly the mana cost is enough and leaves 0.
+    g.rqfpool[1].active = g.rqfpool[2].active = false;
+    g.player.mana = 2, g.player.hp = 5;
+    script();
+    play(0);
+    EXPECT_EQ(g.player.mana, 0);
+    EXPECT_EQ(g.player.hp, 0);
+
+    // The monster plays at any cost and never pays mana.
+    g.enemy.hp = 3, g.enemy.mana = 0;
+    script();
+    play(0, 1);
+    EXPECT_EQ(g.enemy.hp, -2);
+    EXPECT_EQ(g.enemy.mana, 0);
+    EXPECT_TRUE(g.cimx1);
+
+    // Frenzy waives paying, not the check.
+    g.player.mana = 5, g.player.hp = 10, g.player.e[3] = 1;
+    script();
+    play(0);
+    EXPECT_EQ(g.player.mana, 5);
+    EXPECT_EQ(g.player.hp, 10);
+}
+
+TEST_F(CardUseTest, ConsumedItemIsCheckedAndUsedUpBeforeTheCosts)
+{
+    GameState& g = G();
+    g.deck[0].consumes = 3;
+    g.itms[3].overridename = "Herb";
+    script();
+    play(0);
+    EXPECT_EQ(notices(), (std::vector<std::tuple<QString, QString, int>>{{"s315", "s316: Herb", 1}}));
+    EXPECT_EQ(g.ucn2, -1);
+    EXPECT_FALSE(g.manado);
+
+    // One held, mana too low: the item is gone all the same.
+    g.rqfpool[1].active = false;
+    g.itms[3].count = 1;
+    g.player.mana = 0;
+    script();
+    play(0);
+    EXPECT_EQ(g.itms[3].count, 0);
+    EXPECT_EQ(notices(), (std::vector<std::tuple<QString, QString, int>>{{"s313", "s313: Herb. s314: 0", 0},
+                                                                         {"s75", "s76", 1}}));
+
+    // The monster needs no item; an item id outside the table counts as none.
+    g.rqfpool[1].active = g.rqfpool[2].active = false;
+    script();
+    play(0, 1);
+    g.deck[0].consumes = 5000;
+    g.player.mana = 10;
+    script();
+    play(0);
+    EXPECT_TRUE(notices().empty());
+    EXPECT_EQ(g.itms[3].count, 0);
+}
+
+TEST_F(CardUseTest, NothingPlaysFromAnEmptySlotOrABadCard)
+{
+    GameState& g = G();
+    for (int id : {-1, 1001}) {
+        script();
+        play(id);
+        EXPECT_TRUE(ranges().empty());
+        EXPECT_EQ(g.player.luc, -1);
+        EXPECT_EQ(g.ucn2, -1);
+        EXPECT_TRUE(log.isEmpty());
+    }
+    // An effect type outside the table is no effect.
+    g.deck[2].addeffect = 500;
+    script();
+    play(2);
+    EXPECT_EQ(g.bmsgn, "Hero s103 Venom.");
+}
+
+TEST_F(CardUseTest, MinimumAboveMaximumGivesTheMinimum)
+{
+    GameState& g = G();
+    g.deck[3].mindam = 7;
+    g.deck[3].dmgph = 3;
+    script();
+    play(3);
+    EXPECT_EQ(ranges()[0], -4);
+    EXPECT_EQ(log[1], "s133: 7");
+}
+
+TEST_F(CardUseTest, HugeProductsSaturate)
+{
+    GameState& g = G();
+    g.deck[3].mindam = g.deck[3].dmgph = 2000000000;
+    g.enemy.armor = 0, g.enemy.speed = 0;
+    g.player.intelligence = 0;
+    g.player.e[2] = 1;
+    g.player.e[3] = 5;
+    script({0, 0, 0, 4});
+    play(3);
+    EXPECT_EQ(log[6], "s141: 2147483647");
+    EXPECT_EQ(log[7], "s142: 5 (2147483647)");
+    EXPECT_EQ(g.enemy.hp, 40 - INT_MAX);
+}
+
+TEST_F(CardUseTest, PercentDamageIsLoggedEvenWithoutAHit)
+{
+    GameState& g = G();
+    card& c = g.deck[4];
+    c.name = "Drain", c.govskill = 4, c.dmgperc = 25, c.consumes = -1;
+    g.enemy.hp = 40, g.enemy.armor = 0, g.enemy.speed = 0;
+    script();
+    play(4);
+    // The damage block runs too (its base range is 0).
+    EXPECT_EQ(log[1], "s133: 0");
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{"s134: 10 (10)", "s143: 10"}));
+    EXPECT_EQ(g.enemy.hp, 30);
+}
+
+TEST_F(CardUseTest, DrainAddsItsStrengthToDamageAndHeal)
+{
+    GameState& g = G();
+    card& c = g.deck[4];
+    c.name = "Leech", c.govskill = 4, c.addeffect = 12, c.efflgth = 4, c.effdir = 1, c.bont = 2, c.bonam = 50,
+    c.consumes = -1;
+    g.player.hp = 10;
+    script();
+    play(4);
+    // 4 on the demon, + 50% = 6 (the recipient's bonus), drain again + 50% = 9.
+    EXPECT_EQ(g.enemy.estr[12], 6);
+    EXPECT_EQ(g.enemy.hp, 31);
+    EXPECT_EQ(g.player.hp, 19);
+    EXPECT_EQ(g.bmsgn, "Hero s103 Leech. Hero s72 s146 s73 Rat s70 4 s71. Hero s147 9 s148 Rat. "
+                       "Hero s64 Rat s65 9 s66 Hero s68 9 s66");
+}
+
+// ------------------------------------------------------- the battle display's state
+
+TEST_F(CardUseTest, DamagePopsTakeTheFirstFreeSlotAndThreeDraws)
+{
+    GameState& g = G();
+    g.dmpop[0].enabled = true;
+    script({1, 99, 0});
+    AddDmgPop(0, "7", 0);
+    EXPECT_EQ(ranges(), (Ranges{2, 100, 100}));
+    const pop& p = g.dmpop[1];
+    EXPECT_TRUE(p.enabled);
+    EXPECT_EQ(p.kx, -1);
+    EXPECT_EQ(p.ky, 1);
+    EXPECT_DOUBLE_EQ(p.fx, 1.49);
+    EXPECT_DOUBLE_EQ(p.fy, -1.5);
+    EXPECT_EQ(p.txt, "7");
+
+    // All of 0..99 in the air: slot 0 is taken over; 100 is never used.
+    for (int i = 0; i <= 99; ++i)
+        g.dmpop[i].enabled = true;
+    script();
+    AddDmgPop(1, "x", 2);
+    EXPECT_EQ(g.dmpop[0].txt, "x");
+    EXPECT_FALSE(g.dmpop[100].enabled);
+}
+
+TEST_F(CardUseTest, DamagePopsStandOverTheFighterConcerned)
+{
+    struct Case {
+        int side, ptype;
+        double x;
+    };
+    for (const Case c : {Case{0, 0, 500}, Case{1, 0, 300}, Case{0, 1, 300}, Case{1, 1, 500}, Case{0, 2, 300},
+                         Case{1, 2, 500}}) {
+        G().dmpop[0].enabled = false;
+        AddDmgPop(c.side, "1", c.ptype);
+        EXPECT_EQ(G().dmpop[0].x, c.x) << c.side << " " << c.ptype;
+    }
+    resetBattleHost();
+    G().dmpop[0].enabled = false;
+    AddDmgPop(0, "1", 0);
+    EXPECT_EQ(G().dmpop[0].x, 0);
+}
+
+TEST_F(CardUseTest, BattleMessageKeepsThePreviousLineAbove)
+{
+    UpdateBmsg("one");
+    UpdateBmsg("two");
+    EXPECT_EQ(G().bmsg, "one\r\ntwo");
+    EXPECT_EQ(G().bmsgold, "one");
+}
+
+TEST_F(CardUseTest, EffectAndSpeciesNames)
+{
+    const StringTable& t = G().strarr;
+    struct Case {
+        int type;
+        const char* name;
+        const char* desc;
+    };
+    for (const Case c : {Case{0, "--none--", "--none--"}, Case{-1, "--none--", "--none--"},
+                         Case{23, "--none--", "--none--"}, Case{1, "s53", "s221"}, Case{8, "s60", "s228"},
+                         Case{9, "s170", "s229"}, Case{10, "s184", "s230"}, Case{11, "s61", "s231"},
+                         Case{13, "s195", "s233"}, Case{16, "s252", "s256"}, Case{19, "s255", "s259"},
+                         Case{20, "s260", "s261"}, Case{21, "s281", "s282"}, Case{22, "s332", "s333"}}) {
+        EXPECT_EQ(GetETypeName(c.type, t), c.name) << c.type;
+        EXPECT_EQ(GetETypeDesc(c.type, t), c.desc) << c.type;
+    }
+    EXPECT_EQ(GetEClassName(0, t), "s91");
+    EXPECT_EQ(GetEClassName(3, t), "s94");
+    EXPECT_EQ(GetEClassName(4, t), "--none--");
+    EXPECT_EQ(GetEClassName(-1, t), "--none--");
+}
+
+TEST_F(CardUseTest, EffectListsPackTheRunningEffects)
+{
+    GameState& g = G();
+    g.efflist[1][5] = {9, 9, 9};
+    g.player.e[3] = 2, g.player.estr[3] = 5;
+    g.player.e[50] = 1;
+    g.player.e[7] = -1;
+    g.enemy.e[100] = 4;
+    fillefflist();
+    EXPECT_EQ(g.efflist[0][1].en, 3);
+    EXPECT_EQ(g.efflist[0][1].el, 2);
+    EXPECT_EQ(g.efflist[0][1].es, 5);
+    EXPECT_EQ(g.efflist[0][2].en, 50);
+    EXPECT_EQ(g.efflist[0][3].en, -1);
+    EXPECT_EQ(g.efflist[1][1].en, 100);
+    EXPECT_EQ(g.efflist[1][5].en, -1);
+    EXPECT_EQ(g.efflist[1][5].el, 0);
+}
+
+} // namespace
+} // namespace mf
