@@ -12,6 +12,7 @@
 #include "game/levelflow.h"
 #include "ui/buttons.h"
 #include "ui/charscreen.h"
+#include "core/errors.h"
 #include "core/paths.h"
 #include "platform/forms/guard.h"
 #include "rules/battle.h"
@@ -85,7 +86,14 @@ void bindGameHooks()
     h.KillPlayer = KillPlayer;
     h.StartBattle = StartBattle;
     h.AddToBL = AddToBL;
-    h.GetRandomMonsterToFight = GetRandomMonsterToFight;
+    // With no monster to pick, the encounter queues nothing: -2 is the queue's empty mark.
+    h.GetRandomMonsterToFight = [] {
+        try {
+            return GetRandomMonsterToFight();
+        } catch (const GameError&) {
+            return -2;
+        }
+    };
     h.PlayerDrawCard = PlayerDrawCard;
     h.SkipTurn = SkipTurn;
     h.TryToEscape = TryToEscape;

@@ -6,6 +6,7 @@
 #include "game/loadscreen.h"
 #include "platform/forms/guard.h"
 #include "rules/battle.h"
+#include "rules/turns.h"
 #include "ui/buttons.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
@@ -69,6 +70,7 @@ void tickSection5(double deltaTime)
     // hook: ControlMusic()
     CheckBattleEnd();
     ScheduleTurn();
+    EndTurnCycle();
     GameState& g = G();
     if (!g.rqform && g.rqfpool[1].active)
         DisplayRequestForm();

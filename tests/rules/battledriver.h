@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "game/gamehooks.h"
 #include "rules/battle.h"
+#include "rules/turns.h"
 #include "ui/buttons.h"
 
 #include <QString>
@@ -42,12 +43,7 @@ public:
         }
         CheckBattleEnd();
         ScheduleTurn();
-        if (g.turn > 1) {
-            downeff();
-            g.turn = 0;
-        }
-        if (g.turn < 0)
-            g.turn = 0;
+        EndTurnCycle();
         if (g.btlmode && g.turn == 0 && !g.cimx1 && !g.cimx2 && g.player.hp > 0 && g.enemy.hp > 0)
             playerMove();
         ++frames_;
@@ -59,7 +55,7 @@ public:
     // Returns whether it ended.
     bool run(int maxFrames)
     {
-        for (int i = 0; i < maxFrames; ++i) {
+        for (int i = 0; i < maxFrames && !halted; ++i) {
             frame();
             if (!G().btlmode && !queued())
                 return true;
@@ -80,6 +76,7 @@ public:
     int escapePercent = 3;
     int skipPercent = 5;
     std::function<void()> afterFrame;
+    bool halted = false; // set by afterFrame to stop the run
 
 private:
     void playerMove()

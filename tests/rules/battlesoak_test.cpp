@@ -21,13 +21,23 @@ using namespace mf;
 
 namespace {
 
+// The built pack: the sanitizer build has none of its own and is pointed at
+// the normal build's by MF_PACK_DIR.
+QString packDir()
+{
+    const QByteArray env = qgetenv("MF_PACK_DIR");
+    return env.isEmpty() ? QStringLiteral(MF_GAME_DIR) : QString::fromLocal8Bit(env);
+}
+
+bool packBuilt() { return QFile::exists(packDir() + QStringLiteral("/levels/startmap.map")); }
+
 // The pack's content once; each battle starts from a copy of it.
 const GameState& packState()
 {
     static const GameState* s = [] {
         resetGameState();
         GameState& g = G();
-        g.gameexe = QStringLiteral(MF_GAME_DIR);
+        g.gameexe = packDir();
         ReadConfig();
         fillstrarr(g.lang, g.strarr);
         materialLoaderHooks() = MaterialLoaderHooks{};
@@ -63,7 +73,7 @@ class BattleSoak : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
-        if (!QFile::exists(QStringLiteral(MF_GAME_DIR "/levels/startmap.map")))
+        if (!packBuilt())
             GTEST_SKIP() << "the content pack is not built";
         packState();
     }
@@ -79,8 +89,8 @@ TEST_P(BattleSoak, EveryFrameStaysSoundAndEveryBattleEnds)
 {
     const int difficulty = GetParam();
     std::mt19937_64 setup(uint64_t(1000 + difficulty));
-    int battles = 0, deaths = 0, wins = 0;
-    for (int round = 0; round < 400; ++round) {
+    int battles = 0, deaths = 0, wins = 0, started = 0;
+    for (int round = 0; round < 2000; ++round) {
         G() = packState();
         GameState& g = G();
         seedRandom(setup());
@@ -100,26 +110,30 @@ TEST_P(BattleSoak, EveryFrameStaysSoundAndEveryBattleEnds)
         for (int& v : g.battlelist)
             v = -2;
         g.hpkept = g.mpkept = -1;
+        // Every monster of the pack may appear, as on a level that lists them all.
+        for (bool& m : g.monsterlist)
+            m = true;
 
         bool died = false;
         BattleHost& host = battleHost();
         host.KillPlayer = [&died] { died = true; };
         host.runCardScript = [](int card) {
-            return runScriptFile(QStringLiteral(MF_GAME_DIR "/cards/") + QString::number(card) + QStringLiteral("_script.txt"));
+            return runScriptFile(packDir() + QStringLiteral("/cards/") + QString::number(card) + QStringLiteral("_script.txt"));
         };
 
         test::BattleDriver driver(setup(), round % 5 != 0);
-        driver.afterFrame = [&] {
+        auto check = [&] {
             const GameState& s = G();
             ASSERT_TRUE(s.turn == 0 || s.turn == 1) << s.turn;
             for (const character* c : {&s.player, &s.enemy}) {
                 ASSERT_GE(c->luc, -1);
                 ASSERT_LE(c->luc, 5);
                 ASSERT_LE(c->hp, c->hpmax);
-                for (int k = 0; k <= 5; ++k) {
+                for (int k = 0; k <= 5 && s.btlmode; ++k) {
                     const int card = c->hand[k];
-                    ASSERT_TRUE(card == -1 || card == 49 || (c->spellbook[card] && s.deck[card].enabled))
-                        << "slot " << k << " holds " << card;
+                    // Card scripts may swap any loaded card into a hand.
+                    ASSERT_TRUE(card == -1 || (card >= 0 && card <= 1000 && s.deck[card].enabled))
+                        << (c == &s.player ? "player" : "monster") << " slot " << k << " holds " << card;
                 }
             }
             // The queue is a prefix of the table, taken in order.
@@ -131,26 +145,38 @@ TEST_P(BattleSoak, EveryFrameStaysSoundAndEveryBattleEnds)
                     ASSERT_FALSE(gap) << "a queued battle behind an empty slot";
             }
         };
+        driver.afterFrame = [&] {
+            check();
+            if (HasFatalFailure())
+                driver.halted = true;
+        };
         // A chain now and then: further monsters queued behind the first.
         StartBattle(-1);
+        const bool fought = g.btlmode;
+        started += fought;
         if (round % 4 == 0)
             for (int k = 0; k < 1 + round % 3; ++k)
                 AddToBL(-1);
-        ASSERT_TRUE(driver.run(20000)) << "round " << round << " did not end";
+        const bool ended = driver.run(20000);
+        ASSERT_FALSE(HasFatalFailure()) << "round " << round;
+        ASSERT_TRUE(ended) << "round " << round << " did not end";
         ++battles;
         if (died)
             ++deaths;
-        else if (g.enemy.hp <= 0)
+        else if (fought && g.enemy.hp <= 0)
             ++wins;
         for (int k = 1; k <= 100; ++k) {
             ASSERT_EQ(g.player.e[k], 0) << k;
             ASSERT_EQ(g.enemy.e[k], 0) << k;
         }
     }
-    EXPECT_EQ(battles, 400);
+    EXPECT_EQ(battles, 2000);
     // Both ways of ending occur over so many battles.
     EXPECT_GT(wins, 0);
     RecordProperty("deaths", deaths);
+    RecordProperty("started", started);
+    RecordProperty("wins", wins);
+    EXPECT_EQ(started, battles) << "every monster of the pack may appear";
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, BattleSoak, ::testing::Values(-10, 0, 10));
@@ -158,19 +184,21 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, BattleSoak, ::testing::Values(-10, 0, 10)
 // A played card lands at once or after its flight: the same draws, the same end.
 TEST(BattleFlight, InstantAndFlyingCardsGiveTheSameBattle)
 {
-    if (!QFile::exists(QStringLiteral(MF_GAME_DIR "/levels/startmap.map")))
+    if (!packBuilt())
         GTEST_SKIP() << "the content pack is not built";
     auto fight = [](bool instant, double dt) {
         G() = packState();
         GameState& g = G();
         makePlayer(3, 20, {1, 7, 10});
+        for (bool& m : g.monsterlist)
+            m = true;
         for (int& v : g.battlelist)
             v = -2;
         g.hpkept = g.mpkept = -1;
-        auto rec = std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 0);
         seedRandom(77);
         test::BattleDriver driver(5, instant, dt);
         StartBattle(-1);
+        EXPECT_TRUE(g.btlmode);
         const bool ended = driver.run(200000);
         struct Result {
             bool ended;

@@ -246,8 +246,7 @@ TEST_F(CardUseTest, PerksMakeCriticalHitsAndReduceDamage)
     g.bperks[5].addcoded = 11;
     g.player.perks[3] = g.player.perks[4] = true;
     g.enemy.perks[5] = true;
-    if (CheckCodedPerkEff(g.player, 1) != 2)
-        GTEST_SKIP() << "perk counts not available in this build";
+    ASSERT_EQ(CheckCodedPerkEff(g.player, 1), 2);
     g.enemy.armor = 0, g.enemy.speed = 0;
 
     // base, intelligence 10 attribute, dodge, critical 95, reduction 9, pop, skill rise.

@@ -313,8 +313,7 @@ TEST_F(TurnsTest, ConfusionWithoutHandChaosIsRolledOncePerTurnAndDoesNothing)
 
 TEST_F(TurnsTest, ConfusionWithHandChaosPlaysARandomSlotHalfTheTime)
 {
-    if (!givePerk(4, 15))
-        GTEST_SKIP() << "perk rules not in this build";
+    ASSERT_TRUE(givePerk(4, 15));
     GameState& g = G();
     g.player.e[9] = 2;
 
@@ -333,8 +332,7 @@ TEST_F(TurnsTest, ConfusionWithHandChaosPlaysARandomSlotHalfTheTime)
 
 TEST_F(TurnsTest, ManaSurgeAfterACardUsed)
 {
-    if (!givePerk(6, 12) || !givePerk(7, 12))
-        GTEST_SKIP() << "perk rules not in this build";
+    ASSERT_TRUE(givePerk(6, 12) && givePerk(7, 12));
     GameState& g = G();
     g.player.intelligence = 35; // rnd(3.5) = 4
     g.player.mana = 35;
@@ -428,8 +426,7 @@ TEST_F(TurnsTest, ExperienceForAKillSaturates)
 
 TEST_F(TurnsTest, Revival)
 {
-    if (!givePerk(9, 2))
-        GTEST_SKIP() << "perk rules not in this build";
+    ASSERT_TRUE(givePerk(9, 2));
     struct Case {
         const char* name;
         int hpmax, enemyHp, roll;
@@ -616,8 +613,7 @@ TEST_F(TurnsTest, Escape)
 
 TEST_F(TurnsTest, EscapeAndVeteranPerks)
 {
-    if (!givePerk(1, 5) || !givePerk(2, 5) || !givePerk(3, 14))
-        GTEST_SKIP() << "perk rules not in this build";
+    ASSERT_TRUE(givePerk(1, 5) && givePerk(2, 5) && givePerk(3, 14));
     GameState& g = G();
     g.player.speed = 20;
     g.enemy.speed = 10;
