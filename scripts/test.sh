@@ -19,5 +19,7 @@ cmake --build build-asan --parallel "$(nproc)" --target sanitize_tests
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
   export QT_QPA_PLATFORM=offscreen
+  # The battle soak fights with the normal build's content pack.
+  export MF_PACK_DIR="$PWD/../build/game"
   ctest -L sanitize --output-on-failure --parallel "$(nproc)" --timeout 300
 )
