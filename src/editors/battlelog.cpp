@@ -10,3 +10,9 @@ TForm9::TForm9(QWidget* parent) : QWidget(parent, Qt::Window)
 }
 
 } // namespace mf
+
+// Placeholder until the battle log lands.
+namespace mf {
+void ShowBattleLog() {}
+void AddToBattleLog(const QString&) {}
+} // namespace mf

@@ -10,4 +10,9 @@ public:
     explicit TForm9(QWidget* parent = nullptr);
 };
 
+// The battle log, when the setting enables it: shown (without taking the
+// keyboard) and emptied at a battle's start, one line per battle event.
+void ShowBattleLog();
+void AddToBattleLog(const QString& line);
+
 } // namespace mf
