@@ -10,6 +10,8 @@
 #include "game/events.h"
 #include "game/gamehooks.h"
 #include "game/levelflow.h"
+#include "editors/battlelog.h"
+#include "ui/battlehud.h"
 #include "ui/buttons.h"
 #include "ui/charscreen.h"
 #include "core/errors.h"
@@ -56,7 +58,9 @@ void bindBattleHost()
     BattleHost& b = battleHost();
     b.DoSound = [](const QString& name) { callHook(gameHooks().DoSound, name); };
     b.KillPlayer = [] { callHook(gameHooks().KillPlayer); };
-    b.VisualizeBattle = [](int oppon) { callHook(gameHooks().VisualizeBattle, oppon); };
+    b.VisualizeBattle = VisualizeBattle;
+    b.ShowBattleLog = ShowBattleLog;
+    b.AddToBattleLog = AddToBattleLog;
     b.resetMonsterPicture = [] {
         if (scene::HudSprite* s = hud().monster_img)
             s->setSize(10, 10);
@@ -98,6 +102,7 @@ void bindGameHooks()
     h.SkipTurn = SkipTurn;
     h.TryToEscape = TryToEscape;
     h.ToggleSpell = ToggleSpell;
+    h.VisualizeBattle = VisualizeBattle;
     h.CheckCodedPerkEff = [](int code) { return CheckCodedPerkEff(G().player, code) > 0; };
     bindBattleHost();
     h.showMapEditor = [] {

@@ -7,6 +7,7 @@
 #include "platform/forms/guard.h"
 #include "rules/battle.h"
 #include "rules/turns.h"
+#include "ui/battlehud.h"
 #include "ui/buttons.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
@@ -22,9 +23,8 @@ namespace mf {
 void tickSection1(double deltaTime)
 {
     UpdateRequestDarkening();
-    // hook: HandleDMGPops(deltaTime)
-    // hook: battle effect icons: in battle fillefflist and ShowChEffects, else HideChEffects;
-    //       hidden again in battle while the character screen or the item list is up
+    HandleDMGPops(deltaTime);
+    UpdateEffectIcons();
     ProcessBattleQueue();
     UpdateArmourAndItemList();
     AnimateCamera(deltaTime);
@@ -74,7 +74,8 @@ void tickSection5(double deltaTime)
     GameState& g = G();
     if (!g.rqform && g.rqfpool[1].active)
         DisplayRequestForm();
-    // hook: in battle, unless the character screen or the main menu is up: VisualizeBattle(eno)
+    if (g.btlmode && !g.invmode && !g.mmmode)
+        VisualizeBattle(g.eno);
     // hook: outside battle: hit-point and mana maxima from endurance and intelligence
     // hook: CheckLevelUp(), every frame, in battle too
 }
@@ -95,7 +96,7 @@ void tickSection8(double deltaTime)
 {
     LayoutButtons();
     RenderButtons();
-    // hook: ShowBattleQueueIcons()
+    ShowBattleQueueIcons();
     const GameState& g = G();
     if (!g.spareproc)
         MonitorBlockVisibility(g.plx - g.mbd, g.ply - g.mbd, g.plx + g.mbd, g.ply + g.mbd, g.mbd);
