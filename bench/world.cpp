@@ -3,11 +3,13 @@
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
 #include "core/config.h"
+#include "core/random.h"
 #include "game/camera.h"
 #include "game/tick.h"
 #include "platform/render/sceneview.h"
 #include "platform/scene/scene.h"
 #include "support/glview.h"
+#include "rules/battle.h"
 #include "ui/buttons.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
@@ -22,6 +24,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 
 using namespace mf;
 
@@ -146,14 +150,14 @@ struct BenchHost : TickHost {
     QString caption;
 };
 
-// The frame of BM_ExploreFrame with the interface up: the layer tree, the game
-// buttons and a notice on screen, driven by the whole tick.
-void BM_UiFrame(benchmark::State& state)
+// The start map of the built pack in a scene with the whole interface, as
+// start-up makes it, the player on the start cell in game mode.
+bool preparePackScene(benchmark::State& state, scene::Scene& sc)
 {
     const QString pack = builtGame();
     if (pack.isEmpty()) {
         state.SkipWithError("the content pack is not built");
-        return;
+        return false;
     }
     resetGameState();
     GameState& g = G();
@@ -161,7 +165,6 @@ void BM_UiFrame(benchmark::State& state)
     ReadConfig();
     fillstrarr(g.lang, g.strarr);
     g.qs = QStringLiteral("lq");
-    scene::Scene sc;
     attachWorldScene(sc);
     buildInterfaceObjects(sc);
     preparematerials();
@@ -182,21 +185,28 @@ void BM_UiFrame(benchmark::State& state)
     g.loadinprogress = false;
     g.mmmode = false;
     g.gmmode = true;
-    ShowRequestForm(g.strarr[9], g.strarr[10], rft_ok_cancel, rfc_descend, rfp_centre, QString());
+    return true;
+}
 
+// Runs the tick (and the render, with argument 1) of a prepared scene; with
+// argument 0 only the given sections run, without drawing.
+void runFrames(benchmark::State& state, scene::Scene& sc, std::initializer_list<int> sectionsOff,
+               const std::function<void()>& everyFrame = {})
+{
     render::SceneView view(sc);
     mf::test::showGlView(view, 1024, 768);
     BenchHost host;
-    GLCadencer1Progress(host, 1.0 / 60); // lays the form out
-    GLCadencer1Progress(host, 1.0 / 60); // takes it onto the screen
+    GLCadencer1Progress(host, 1.0 / 60);
+    GLCadencer1Progress(host, 1.0 / 60);
     const bool renderFrame = state.range(0) != 0;
     if (!renderFrame) {
-        // Only the interface sections, without drawing.
         auto& sections = tickSections();
-        for (int i : {0, 1, 5, 6})
+        for (int i : sectionsOff)
             sections[std::size_t(i)] = nullptr;
     }
     for (auto _ : state) {
+        if (everyFrame)
+            everyFrame();
         GLCadencer1Progress(host, 1.0 / 60);
         if (renderFrame) {
             QImage frame = view.grabFrame();
@@ -204,17 +214,99 @@ void BM_UiFrame(benchmark::State& state)
         }
     }
     resetTickSections();
-    if (!g.rqform)
-        state.SkipWithError("the notice is not on screen");
     if (!host.caption.isEmpty())
         state.SkipWithError(qPrintable(host.caption));
     state.counters["drawn"] = view.lastStats().drawnObjects;
+    state.counters["hud"] = view.lastStats().hudObjects;
     state.counters["objects"] = sc.objectCount();
+}
+
+// The frame of BM_ExploreFrame with the interface up: the layer tree, the game
+// buttons and a notice on screen, driven by the whole tick.
+void BM_UiFrame(benchmark::State& state)
+{
+    scene::Scene sc;
+    if (!preparePackScene(state, sc))
+        return;
+    GameState& g = G();
+    ShowRequestForm(g.strarr[9], g.strarr[10], rft_ok_cancel, rfc_descend, rfp_centre, QString());
+    // Without drawing: sections 3, 4, 5 and 8.
+    runFrames(state, sc, {0, 1, 5, 6});
+    if (!g.rqform)
+        state.SkipWithError("the notice is not on screen");
     detachInterfaceObjects();
     mf::test::releaseWorldScene();
 }
 // 1: tick and render; 0: sections 3, 4, 5 and 8 alone.
 BENCHMARK(BM_UiFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A battle on screen: 20 effects on each side and 100 numbers afloat.
+void BM_BattleFrame(benchmark::State& state)
+{
+    scene::Scene sc;
+    if (!preparePackScene(state, sc))
+        return;
+    GameState& g = G();
+    for (bool& m : g.monsterlist)
+        m = true;
+    for (int& v : g.battlelist)
+        v = -2;
+    g.hpkept = g.mpkept = -1; // no earlier battle to carry over from
+    character& p = g.player;
+    p.name = QStringLiteral("Bench");
+    p.lvl = 3;
+    p.strength = p.intelligence = p.speed = p.endurance = 20;
+    p.sword = p.bow = p.magic = p.armor = 20;
+    p.hpmax = p.hp = 260;
+    p.manamax = p.mana = 130;
+    for (bool& b : p.spellen)
+        b = true;
+    for (int c : {1, 7, 10})
+        p.spellbook[c] = true;
+    seedRandom(42);
+    StartBattle(1);
+    if (!g.btlmode) {
+        state.SkipWithError("the battle did not start");
+        return;
+    }
+    // Effects that change nothing while nobody plays: long-lasting and of strength 0.
+    // Bleeding takes its turns as damage, so it lasts one turn.
+    for (character* c : {&g.player, &g.enemy}) {
+        for (int k = 2; k <= 20; ++k) {
+            c->e[k] = 1000;
+            c->estr[k] = 0;
+        }
+        c->e[10] = 1;
+        c->e[22] = 1000;
+    }
+    auto keepNumbersAfloat = [] {
+        GameState& s = G();
+        for (int i = 0; i <= 99; ++i) {
+            pop& n = s.dmpop[i];
+            if (!n.enabled || n.y > 700 || n.y < 50) {
+                n = pop{};
+                n.enabled = true;
+                n.x = 100 + 8 * i;
+                n.y = 400;
+                n.kx = i % 2 ? 1 : -1;
+                n.ky = 1;
+                n.fx = 1;
+                n.fy = -1.5;
+                n.txt = QString::number(i);
+                n.tp = i % 3;
+            }
+        }
+    };
+    keepNumbersAfloat();
+    // Without drawing: sections 1, 3, 5 and 8.
+    runFrames(state, sc, {1, 3, 5, 6}, keepNumbersAfloat);
+    if (!g.btlmode)
+        state.SkipWithError("the battle ended");
+    detachInterfaceObjects();
+    mf::test::releaseWorldScene();
+}
+// 1: tick and render; 0: sections 1, 3, 5 and 8 alone.
+BENCHMARK(BM_BattleFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
