@@ -1,6 +1,7 @@
 // F7 battles in the real game window over the built content pack, fought
 // through its input: a strong player wins by clicking hand cards, a weak one
 // dies and lands back in the main menu, a fast one escapes.
+#include "app/gamewindowtest.h"
 #include "app/bindings.h"
 #include "app/gamewindow.h"
 #include "core/gamestate.h"
@@ -36,51 +37,19 @@ struct Build {
     int speed = -1; // -1: as attr
 };
 
-class BattleGlTest : public ::testing::Test {
+class BattleGlTest : public mf::test::GameWindowTest {
 protected:
-    BattleGlTest()
-    {
-        qputenv("ALSOFT_DRIVERS", "null");
-        resetGameState();
-        resetGameHooks();
-        Memo1().reset();
-        forms::setErrorBoxHook([this](const QString& m) { errors << m; });
-        forms::setMessageHook([this](const QString& m) { errors << m; });
-    }
-    ~BattleGlTest() override
-    {
-        w.reset();
-        resetGameHooks();
-        resetBattleHost();
-        forms::setErrorBoxHook({});
-        forms::setMessageHook({});
-        sound::releaseSoundDevice();
-        Memo1().reset();
-        resetGameState();
-    }
+    BattleGlTest() : GameWindowTest(QStringLiteral("battle_gl_test")) {}
 
     // The window over the built pack and a player on the start map as a new
     // game puts him, with a character made by hand.
     void newGame(const Build& b)
     {
-        w = std::make_unique<TForm1>();
-        StartupHooks h = gameStartupHooks(*w);
-        h.executableFolder = [] { return QStringLiteral(MF_GAME_DIR); };
-        w->FormCreate(h);
-        w->show();
-        ASSERT_TRUE(mf::test::waitForGl(*w->view()));
-        ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
-        bindGameHooks();
-
+        openWindow();
+        if (HasFatalFailure())
+            return;
+        putOnStartMap();
         GameState& g = G();
-        LoadMap(QStringLiteral(MF_GAME_DIR "/levels/startmap.map"));
-        g.level = -1;
-        BuildLevel();
-        GoToStart();
-        g.chargen = false;
-        g.mmmode = false;
-        g.gmmode = true;
-        g.port = true;
 
         character& p = g.player;
         p.name = QStringLiteral("Tester");
@@ -98,41 +67,6 @@ protected:
             g.monsterlist[i] = true;
         ASSERT_TRUE(waitFor([] { return !G().lip; }));
         run(200);
-    }
-
-    static bool waitFor(const std::function<bool()>& done, int ms = 5000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
-    static void run(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-
-    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
-    {
-        QWidget* view = w->view();
-        QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &e);
-    }
-    // A click on a game button at its centre, the pointer at rest there first.
-    void click(int id)
-    {
-        const QPoint at(G().gbtnv[id].x, G().gbtnv[id].y);
-        mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     }
 
     void startBattle()
@@ -178,15 +112,6 @@ protected:
         }
         return move;
     }
-
-    void shot(const char* name)
-    {
-        const QImage frame = w->view()->grabFramebuffer();
-        frame.save(QDir::current().filePath(QStringLiteral("battle_gl_test_%1.png").arg(QLatin1String(name))));
-    }
-
-    std::unique_ptr<TForm1> w;
-    QStringList errors;
 };
 
 TEST_F(BattleGlTest, StrongPlayerWinsByPlayingHandCards)

@@ -3,6 +3,7 @@
 // and used ahead, searches and cell scripts, all through keys and the game
 // buttons. Features are found by their cell flags in the built level, so the
 // map's decoration may move without breaking the test.
+#include "app/gamewindowtest.h"
 #include "app/bindings.h"
 #include "app/gamewindow.h"
 #include "core/gamestate.h"
@@ -63,42 +64,17 @@ struct Calls {
     void clear() { *this = Calls{}; }
 };
 
-class StartMapGlTest : public ::testing::Test {
+class StartMapGlTest : public mf::test::GameWindowTest {
 protected:
-    StartMapGlTest()
-    {
-        qputenv("ALSOFT_DRIVERS", "null");
-        resetGameState();
-        resetGameHooks();
-        Memo1().reset();
-        forms::setErrorBoxHook([this](const QString& m) { errors << m; });
-        forms::setMessageHook([this](const QString& m) { errors << m; });
-    }
-    ~StartMapGlTest() override
-    {
-        w.reset();
-        resetGameHooks();
-        forms::setErrorBoxHook({});
-        forms::setMessageHook({});
-        sound::releaseSoundDevice();
-        Memo1().reset();
-        resetGameState();
-        Randomize();
-    }
+    StartMapGlTest() : GameWindowTest(QStringLiteral("startmap_gl_test")) {}
 
     // The window over the built pack, then the start map as a new game begins
     // it: loaded, built, the player on the start cell, cell (17, 9) used.
     void newGame()
     {
-        w = std::make_unique<TForm1>();
-        StartupHooks h = gameStartupHooks(*w);
-        h.executableFolder = [] { return QStringLiteral(MF_GAME_DIR); };
-        w->FormCreate(h);
-        w->show();
-        ASSERT_TRUE(mf::test::waitForGl(*w->view()));
-        ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
-
-        bindGameHooks();
+        openWindow();
+        if (HasFatalFailure())
+            return;
         GameHooks& k = gameHooks();
         k.StartBattle = [this](int m) { calls.battles.push_back(m); };
         k.AddToBL = [this](int m) { calls.battleList.push_back(m); };
@@ -124,14 +100,7 @@ protected:
         g.player.name = QStringLiteral("Tester");
         g.mspeed = 4000;
         g.tspeed = 400;
-        LoadMap(QStringLiteral(MF_GAME_DIR "/levels/startmap.map"));
-        g.level = -1;
-        BuildLevel();
-        GoToStart();
-        g.chargen = false;
-        g.mmmode = false;
-        g.gmmode = true;
-        g.port = true;
+        putOnStartMap();
         ActivateCell(17, 9);
         ASSERT_TRUE(settle());
     }
@@ -145,24 +114,6 @@ protected:
         return *r;
     }
 
-    static bool waitFor(const std::function<bool()>& done, int ms = 5000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
-    static void run(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
     // Until the view stands on the player's cell and looks the player's way.
     static bool settle()
     {
@@ -231,23 +182,6 @@ protected:
         key(Qt::Key_Up);
         ASSERT_TRUE(settle());
     }
-    // A pointer move over the view, as the window system delivers it.
-    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
-    {
-        QWidget* view = w->view();
-        QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &e);
-    }
-    // A click on a game button: the pointer comes to rest on its centre first,
-    // so mouse-look turns nothing while the button is held.
-    void click(int id)
-    {
-        const QPoint at(G().gbtnv[id].x, G().gbtnv[id].y);
-        mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    }
     void search() { click(5); }
     void use() { click(6); }
 
@@ -303,23 +237,14 @@ protected:
         return Memo1().count();
     }
 
-    void shot(const char* name)
-    {
-        // The darkening behind a form follows the form one frame later.
-        waitFor([] { return worldScene().reqform_dark->visible() == hud().reqform->visible(); });
-        const QImage frame = w->view()->grabFramebuffer();
-        frame.save(QDir::current().filePath(QStringLiteral("startmap_gl_test_%1.png").arg(QLatin1String(name))));
-    }
     void noErrors()
     {
         EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
         EXPECT_FALSE(w->windowTitle().contains("Render errors")) << w->windowTitle().toStdString();
     }
 
-    std::unique_ptr<TForm1> w;
     Calls calls;
     bool extraKeyPerk = false;
-    QStringList errors;
 };
 
 using Forms = std::vector<Form>;

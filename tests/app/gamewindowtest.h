@@ -1,0 +1,138 @@
+#pragma once
+// The real game window over the built content pack, played through its input,
+// for the gl tests: start-up as the game runs it, the game's routines bound,
+// the start map as a new game puts the player on it, and helpers to wait, click
+// and keep frames.
+#include "app/bindings.h"
+#include "app/gamewindow.h"
+#include "core/gamestate.h"
+#include "core/levelfiles.h"
+#include "core/linebuffer.h"
+#include "core/random.h"
+#include "game/gamehooks.h"
+#include "game/levelflow.h"
+#include "platform/forms/guard.h"
+#include "platform/sound/device.h"
+#include "rules/battle.h"
+#include "support/glview.h"
+#include "ui/hud.h"
+#include "world/levelscene.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace mf::test {
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    explicit GameWindowTest(QString shotPrefix) : shotPrefix_(std::move(shotPrefix))
+    {
+        qputenv("ALSOFT_DRIVERS", "null");
+        resetGameState();
+        resetGameHooks();
+        Memo1().reset();
+        forms::setErrorBoxHook([this](const QString& m) { errors << m; });
+        forms::setMessageHook([this](const QString& m) { errors << m; });
+    }
+    ~GameWindowTest() override
+    {
+        w.reset();
+        resetGameHooks();
+        resetBattleHost();
+        forms::setErrorBoxHook({});
+        forms::setMessageHook({});
+        sound::releaseSoundDevice();
+        Memo1().reset();
+        resetGameState();
+        Randomize();
+    }
+
+    // The window started over the built pack, with the game's routines bound.
+    void openWindow()
+    {
+        w = std::make_unique<TForm1>();
+        StartupHooks h = gameStartupHooks(*w);
+        h.executableFolder = [] { return QStringLiteral(MF_GAME_DIR); };
+        w->FormCreate(h);
+        w->show();
+        ASSERT_TRUE(mf::test::waitForGl(*w->view()));
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+        bindGameHooks();
+    }
+
+    // The start map as a new game begins it (without its greeting cell).
+    static void putOnStartMap()
+    {
+        GameState& g = G();
+        LoadMap(QStringLiteral(MF_GAME_DIR "/levels/startmap.map"));
+        g.level = -1;
+        BuildLevel();
+        GoToStart();
+        g.chargen = false;
+        g.mmmode = false;
+        g.gmmode = true;
+        g.port = true;
+    }
+
+    static bool waitFor(const std::function<bool()>& done, int ms = 5000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+    static void run(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    // A pointer event over the view, as the window system delivers it.
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QWidget* view = w->view();
+        QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &e);
+    }
+    // A click on a game button: the pointer comes to rest on its centre first,
+    // so mouse-look turns nothing while the button is held.
+    void click(int id)
+    {
+        const QPoint at(G().gbtnv[id].x, G().gbtnv[id].y);
+        mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+
+    // Keeps the frame now on screen as <prefix>_<name>.png in the test folder.
+    void shot(const char* name)
+    {
+        // The darkening behind a form follows the form one frame later.
+        waitFor([] { return worldScene().reqform_dark->visible() == hud().reqform->visible(); });
+        const QImage frame = w->view()->grabFramebuffer();
+        frame.save(QDir::current().filePath(shotPrefix_ + QLatin1Char('_') + QLatin1String(name) + QStringLiteral(".png")));
+    }
+
+    std::unique_ptr<TForm1> w;
+    QStringList errors;
+
+private:
+    QString shotPrefix_;
+};
+
+} // namespace mf::test
