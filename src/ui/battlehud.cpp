@@ -1,6 +1,206 @@
 #include "ui/battlehud.h"
 
-// Placeholder until the battle screen's layout lands.
+#include "core/gamestate.h"
+#include "core/numbers.h"
+#include "platform/scene/fonts.h"
+#include "rules/battle.h"
+#include "ui/hud.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace mf {
-void LayoutBattleHud(double) {}
+
+namespace {
+
+using scene::HudFont;
+using scene::HudSprite;
+using scene::HudText;
+using scene::Object;
+
+void show(Object* o, bool on)
+{
+    if (o && o->visible() != on)
+        o->setVisible(on);
+}
+
+void setMaterial(HudSprite* s, const QString& name)
+{
+    if (s && s->materialName() != name)
+        s->setMaterialName(name);
+}
+
+QString cardFace(int id) { return QStringLiteral("card_") + QString::number(id) + QStringLiteral("_0"); }
+
+// The share of the background a bar fills: 0..1, nothing when there is no maximum.
+real barRatio(int32_t value, int32_t max)
+{
+    if (max <= 0)
+        return 0;
+    return std::clamp(real(value) / real(max), real(0), real(1));
+}
+
+// A bar eases toward its value, left-aligned in its background. One frame never
+// overshoots, and a width gone bad starts again at the target.
+void layoutBar(HudSprite* bar, const HudSprite* bg, real ratio, double dt)
+{
+    if (!bar || !bg)
+        return;
+    const real bgw = bg->width();
+    const real target = bgw * ratio;
+    real w = bar->width();
+    if (!std::isfinite(double(w))) {
+        w = target;
+    } else {
+        real k = real(10) * real(dt);
+        if (!(k > 0))
+            k = 0;
+        if (k > 1)
+            k = 1;
+        w += (target - w) * k;
+    }
+    bar->setSize(float(w), bg->height());
+    bar->setCenter(double(real(bg->center().x()) - bgw / 2 + w / 2), bg->center().y());
+}
+
+} // namespace
+
+void LayoutBattleHud(double dt)
+{
+    GameState& g = G();
+    Hud& h = hud();
+    const bool shown = g.btlmode && !g.invmode && !g.itemlistmode;
+
+    if (g.btlmode) {
+        const real W = g.scrn.Width;
+        const real H = g.scrn.Height;
+        const real fs1 = scene::fontPointSize(HudFont::Large);
+        const real fs2 = scene::fontPointSize(HudFont::Small);
+        const gamebutton& b10 = g.gbtnv[10];
+        const gamebutton& b11 = g.gbtnv[11];
+        const gamebutton& b14 = g.gbtnv[14];
+
+        // The picture grows into the room above the hand (never below nothing).
+        const real S = std::max<int32_t>(0, dround(real(b10.y) - real(b10.h) / 2 - 30));
+        const real picX = W / 2, picY = S / 2;
+        if (HudSprite* p = h.monster_img) {
+            real w = p->width(), ht = p->height();
+            if (w < S)
+                w += real(1000) * real(dt);
+            if (!(w < S))
+                w = S;
+            if (ht < S)
+                ht += real(1000) * real(dt);
+            if (!(ht < S))
+                ht = S;
+            p->setSize(float(w), float(ht));
+            p->setCenter(double(picX), double(picY));
+        }
+
+        const QString& s48 = g.strarr[48];
+        const real nameY = picY - S / 2;
+        if (HudText* t = h.monster_name) {
+            t->setPosition(double(picX - S / 2), double(nameY));
+            t->setText(g.enemy.name + QStringLiteral(" - ") + GetEClassName(g.enemy.spec, g.strarr) +
+                       QStringLiteral(" (") + s48 + QStringLiteral(": ") + QString::number(g.enemy.hp) +
+                       QStringLiteral("/") + QString::number(g.enemy.hpmax) + QStringLiteral(")"));
+        }
+
+        const real hpX = real(b10.x) - real(b10.w) / 2;
+        const real hpY = real(b10.y) + real(b10.h) / 2 + 5;
+        const real mpY = hpY + fs2;
+        if (HudText* t = h.player_hp) {
+            t->setPosition(double(hpX), double(hpY));
+            t->setText(s48 + QStringLiteral(":") + QString::number(g.player.hp) + QStringLiteral("/") +
+                       QString::number(g.player.hpmax));
+        }
+        if (HudText* t = h.player_mp) {
+            t->setPosition(double(hpX), double(mpY));
+            t->setText(g.strarr[49] + QStringLiteral(":") + QString::number(g.player.mana) + QStringLiteral("/") +
+                       QString::number(g.player.manamax));
+        }
+        if (HudText* t = h.battle_message) {
+            t->setPosition(10, double(hpY + 25));
+            t->setText(g.bmsg);
+        }
+
+        if (HudSprite* s = h.trbg) {
+            s->setSize(float(W), float(H));
+            s->setCenter(double(W / 2), double(H / 2));
+        }
+
+        // New hand cards come in large and shrink onto their buttons.
+        const real cw = 140 + g.cardmod, ch = 220 + g.cardmod;
+        for (int i = 0; i <= 5; ++i) {
+            HudSprite* z = h.cardind[i];
+            if (!z)
+                continue;
+            const gamebutton& b = g.gbtnv[10 + i];
+            const bool zooming = (real(z->width()) > cw || real(z->height()) > ch) && b.visible;
+            if (zooming) {
+                z->setCenter(b.x, b.y);
+                setMaterial(z, cardFace(g.player.hand[i]));
+                // The rest size is the button's, but never above the limit, so
+                // the zoom ends even when the buttons were sized for another setting.
+                real w = z->width(), ht = z->height();
+                if (w > cw)
+                    w -= real(400) * real(dt);
+                if (!(w > cw))
+                    w = std::min<real>(b.w, cw);
+                if (ht > ch)
+                    ht -= real(400) * real(dt);
+                if (!(ht > ch))
+                    ht = std::min<real>(b.h, ch);
+                z->setSize(float(w), float(ht));
+            }
+            show(z, zooming && shown);
+        }
+
+        // Bars in their backgrounds: the player's span hand buttons 11 to 14.
+        const real plW = (real(b14.x) + real(b14.w) / 2) - (real(b11.x) - real(b11.w) / 2);
+        if (HudSprite* s = h.pl_hpbar_bg) {
+            s->setSize(float(plW), float(fs2));
+            s->setCenter(double(W / 2), double(hpY + fs2 / 2));
+        }
+        if (HudSprite* s = h.pl_mpbar_bg) {
+            s->setSize(float(plW), float(fs2));
+            s->setCenter(double(W / 2), double(mpY + fs2 / 2));
+        }
+        if (HudSprite* s = h.monster_hpbar_bg) {
+            s->setSize(float(S), float(fs1));
+            s->setCenter(double(W / 2), double(nameY + real(1.5L) * fs1 + 10));
+        }
+        layoutBar(h.pl_hpbar, h.pl_hpbar_bg, barRatio(g.player.hp, g.player.hpmax), dt);
+        layoutBar(h.pl_mpbar, h.pl_mpbar_bg, barRatio(g.player.mana, g.player.manamax), dt);
+        layoutBar(h.monster_hpbar, h.monster_hpbar_bg, barRatio(g.enemy.hp, g.enemy.hpmax), dt);
+
+        // The played cards fly on (under the character screen too): their
+        // landing releases the turn.
+        MoveUsedCards(dt);
+        if (HudSprite* s = h.usedcard) {
+            s->setSize(140, 220);
+            s->setCenter(g.ucf1.x, g.ucf1.y);
+            if (g.ucn != -1)
+                setMaterial(s, cardFace(g.ucn));
+        }
+        if (HudSprite* s = h.usedcard2) {
+            s->setSize(140, 220);
+            s->setCenter(g.ucf2.x, g.ucf2.y);
+            if (g.ucn2 != -1)
+                setMaterial(s, cardFace(g.ucn2));
+        }
+    } else {
+        for (int i = 0; i <= 5; ++i)
+            show(h.cardind[i], false);
+    }
+
+    for (Object* o : std::initializer_list<Object*>{h.monster_img, h.monster_name, h.player_hp, h.player_mp,
+                                                    h.battle_message, h.trbg, h.pl_hpbar, h.pl_mpbar,
+                                                    h.monster_hpbar, h.pl_hpbar_bg, h.pl_mpbar_bg,
+                                                    h.monster_hpbar_bg})
+        show(o, shown);
+    show(h.usedcard, shown && g.ucn != -1);
+    show(h.usedcard2, shown && g.ucn2 != -1);
+}
+
 } // namespace mf
