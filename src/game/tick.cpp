@@ -38,8 +38,7 @@ void tickSection2(double deltaTime)
 
 void tickSection3(double deltaTime)
 {
-    // hook: LayoutBattleHud() (the flight of played cards is its part that paces the battle)
-    MoveUsedCards(deltaTime);
+    LayoutBattleHud(deltaTime);
     const GameState& g = G();
     Hud& h = hud();
     auto follow = [](scene::Object* layer, bool on) {
