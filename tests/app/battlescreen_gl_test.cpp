@@ -1,0 +1,110 @@
+// The battle screen in the real window at 1024 x 768 over the built pack: the
+// monster's picture growing in, the bars, a played card landing with a number
+// rising over the monster, the monster's card, an effect icon and the icons of
+// the queued battles. The frames are kept for a person to look at.
+#include "app/gamewindowtest.h"
+
+#include "core/random.h"
+#include "rules/battle.h"
+#include "world/loaderhud.h"
+
+#include <QTest>
+
+using namespace mf;
+
+namespace {
+
+class BattleScreenGlTest : public mf::test::GameWindowTest {
+protected:
+    BattleScreenGlTest() : GameWindowTest(QStringLiteral("battlescreen_gl_test")) {}
+
+    static bool near(double a, double b, double tol = 1.0) { return std::abs(a - b) <= tol; }
+    static bool at(const scene::HudSprite* s, double x, double y, double tol = 1.0)
+    {
+        return s && near(s->center().x(), x, tol) && near(s->center().y(), y, tol);
+    }
+};
+
+TEST_F(BattleScreenGlTest, ASeededBattleAgainstAFixedMonster)
+{
+    openWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    w->resize(1024, 768);
+    ASSERT_TRUE(waitFor([this] { return w->view()->width() == 1024 && w->view()->height() == 768; }));
+    putOnStartMap();
+    GameState& g = G();
+    character& p = g.player;
+    p.name = QStringLiteral("Tester");
+    p.lvl = 3;
+    p.strength = p.intelligence = p.speed = p.endurance = 60;
+    p.sword = p.bow = p.magic = p.armor = 60;
+    p.hpmax = p.hp = 300;
+    p.manamax = p.mana = 60;
+    for (int c : {1, 7, 10})
+        p.spellbook[c] = p.spellen[c] = true;
+    for (int& v : g.battlelist)
+        v = -2;
+    g.hpkept = g.mpkept = -1;
+    ASSERT_TRUE(waitFor([] { return !G().lip; }));
+
+    seedRandom(7);
+    StartBattle(3);
+    ASSERT_TRUE(g.btlmode) << errors.join("\n").toStdString();
+    AddToBL(-1);
+    AddToBL(3);
+    // A running effect on the player shows its icon in the right-hand column.
+    g.player.e[5] = 3;
+    g.player.estr[5] = 2;
+
+    const Hud& h = hud();
+    // The picture grows in to its full size at the top.
+    ASSERT_TRUE(waitFor([&h] { return h.monster_img->width() >= 398; })) << h.monster_img->width();
+    EXPECT_EQ(h.monster_img->materialName(), "mon_3");
+    EXPECT_TRUE(at(h.monster_img, 512, 199)) << h.monster_img->center().x() << "," << h.monster_img->center().y();
+    EXPECT_FLOAT_EQ(h.monster_img->width(), 398);
+    EXPECT_FLOAT_EQ(h.monster_img->height(), 398);
+    // The player's bars ease to their full width.
+    ASSERT_TRUE(waitFor([&h] { return near(h.pl_hpbar->width(), 640); })) << h.pl_hpbar->width();
+    EXPECT_NEAR(h.pl_hpbar->center().x(), 512, 1);
+    // The queue's icons stand down the picture's right side.
+    ASSERT_TRUE(waitFor([&h] { return h.ico_battlelist[1]->visible(); }));
+    EXPECT_EQ(h.ico_battlelist[0]->materialName(), "unknown");
+    EXPECT_EQ(h.ico_battlelist[1]->materialName(), "mon_3");
+    const double right = h.monster_img->center().x() + h.monster_img->width() / 2;
+    EXPECT_GT(h.ico_battlelist[0]->center().x(), right - h.ico_battlelist[0]->width());
+    EXPECT_LT(h.ico_battlelist[0]->center().y(), h.ico_battlelist[1]->center().y());
+    // The player's effect icon.
+    const scene::HudSprite* icon = loaderHud().effstate[0][1];
+    ASSERT_TRUE(waitFor([icon] { return icon->visible(); }));
+    EXPECT_TRUE(at(icon, 1008, 72)) << icon->center().x() << "," << icon->center().y();
+    shot("start");
+
+    // The player's turn: a hand card is played, flies and lands at the right edge.
+    ASSERT_TRUE(waitFor([&g] { return g.turn == 0 && !g.cimx1 && !g.cimx2 && g.gbtnv[10].visible; }, 8000));
+    click(10);
+    ASSERT_TRUE(waitFor([&g] { return g.cimx2; }, 2000));
+    ASSERT_TRUE(waitFor([&g] { return !g.cimx2; }, 8000));
+    EXPECT_TRUE(h.usedcard2->visible());
+    EXPECT_TRUE(at(h.usedcard2, 949, 384)) << h.usedcard2->center().x() << "," << h.usedcard2->center().y();
+    // A red number rises over the monster.
+    bool redOverMonster = false;
+    for (const scene::HudText* t : h.dmpops)
+        if (t && t->visible() && t->color().x() == 1 && t->color().y() == 0 &&
+            std::abs(t->position().x() - h.monster_img->center().x()) < 200)
+            redOverMonster = true;
+    EXPECT_TRUE(redOverMonster);
+    shot("player_card");
+
+    // The monster answers: its card lands at the left edge.
+    ASSERT_TRUE(waitFor([&g] { return g.cimx1 || !g.btlmode; }, 4000));
+    ASSERT_TRUE(waitFor([&g] { return !g.cimx1; }, 8000));
+    if (g.btlmode) {
+        EXPECT_TRUE(h.usedcard->visible());
+        EXPECT_TRUE(at(h.usedcard, 75, 384)) << h.usedcard->center().x() << "," << h.usedcard->center().y();
+        shot("monster_card");
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_FALSE(w->windowTitle().contains("Render errors")) << w->windowTitle().toStdString();
+}
+
+} // namespace
