@@ -1,0 +1,19 @@
+#pragma once
+// Experience, levels and new cards; a fresh character.
+namespace mf {
+
+struct character;
+
+// Gives cta experience for a reason (0 sword, 1 battle, 2 card, 3 bow, 4 armour,
+// 5 magic) and queues its notice.
+void AddXP(int reason, int amount, character& cta);
+// Teaches card fc (-1: one found by the player's best skill); sd: with its notice.
+void AddNewCard(bool sd, int fc);
+// The defaults of a new character.
+void ResetStats();
+// Tick section 5: outside battle the hit-point and mana maxima follow
+// endurance and intelligence; then at most one level is gained a frame.
+void UpdateMaxima();
+void CheckLevelUp();
+
+} // namespace mf
