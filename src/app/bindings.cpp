@@ -18,6 +18,8 @@
 #include "core/paths.h"
 #include "platform/forms/guard.h"
 #include "rules/battle.h"
+#include "rules/perks.h"
+#include "rules/progress.h"
 #include "script/script.h"
 #include "ui/hud.h"
 #include "world/cellplan.h"
@@ -29,11 +31,6 @@
 
 namespace mf {
 
-namespace {
-// A routine whose subsystem is not in the game yet: the step does nothing.
-void notYet() {}
-} // namespace
-
 void bindGameRoutines(StartupHooks& h)
 {
     h.ReadConfig = ReadConfig;
@@ -43,7 +40,7 @@ void bindGameRoutines(StartupHooks& h)
     h.prepareuiobjects = prepareuiobjects;
     h.definebutsets = definebutsets;
     h.ClearLevel = ClearLevel;
-    h.ResetStats = notYet;                                                  // not yet
+    h.ResetStats = ResetStats;
     h.LoadMap = LoadMap;
     h.GoToStart = GoToStart;
     h.BuildLevel = BuildLevel;
@@ -60,6 +57,7 @@ void bindBattleHost()
     b.KillPlayer = [] { callHook(gameHooks().KillPlayer); };
     b.VisualizeBattle = VisualizeBattle;
     b.ShowBattleLog = ShowBattleLog;
+    b.AddXP = AddXP;
     b.AddToBattleLog = AddToBattleLog;
     b.resetMonsterPicture = [] {
         if (scene::HudSprite* s = hud().monster_img)
@@ -103,6 +101,13 @@ void bindGameHooks()
     h.TryToEscape = TryToEscape;
     h.ToggleSpell = ToggleSpell;
     h.VisualizeBattle = VisualizeBattle;
+    h.defineparbonuses = defineparbonuses;
+    h.ResetStats = ResetStats;
+    h.AddNewCard = AddNewCard;
+    h.AddItem = AddItem;
+    h.checkperkrq = checkperkrq;
+    h.InventoryButtonClick = InventoryButtonClick;
+    h.TryToCraft = TryToCraft;
     h.CheckCodedPerkEff = [](int code) { return CheckCodedPerkEff(G().player, code) > 0; };
     bindBattleHost();
     h.showMapEditor = [] {

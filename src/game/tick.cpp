@@ -6,6 +6,7 @@
 #include "game/loadscreen.h"
 #include "platform/forms/guard.h"
 #include "rules/battle.h"
+#include "rules/progress.h"
 #include "rules/turns.h"
 #include "ui/battlehud.h"
 #include "ui/buttons.h"
@@ -75,8 +76,9 @@ void tickSection5(double deltaTime)
         DisplayRequestForm();
     if (g.btlmode && !g.invmode && !g.mmmode)
         VisualizeBattle(g.eno);
-    // hook: outside battle: hit-point and mana maxima from endurance and intelligence
-    // hook: CheckLevelUp(), every frame, in battle too
+    UpdateMaxima();
+    // Every frame, in battle too.
+    CheckLevelUp();
 }
 
 void tickSection6(double deltaTime)
