@@ -181,10 +181,12 @@ void TForm1::pumpOnce()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     --pumpDepth_;
     if (clockOn_ && G().lip && (!loadRedraw_.isValid() || loadRedraw_.elapsed() >= kLoadRedrawMs)) {
-        loadRedraw_.start();
         runTick();
         if (GLSceneViewer1->isVisible())
             GLSceneViewer1->repaint();
+        // Counted from the end of the redraw: on a slow display the load still
+        // gets at least the interval between two redraws.
+        loadRedraw_.start();
     }
     if (running && clockOn_)
         GLCadencer1->setEnabled(true);
