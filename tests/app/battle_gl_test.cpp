@@ -191,8 +191,9 @@ TEST_F(BattleGlTest, FastPlayerEscapes)
     EXPECT_FALSE(g.mmmode);
     run(100);
     EXPECT_FALSE(g.gbtnv[17].visible);
-    // Only a failed try tells its rolls; the escape itself queues nothing.
-    EXPECT_FALSE(g.rqform) << g.rf_ttl_text.toStdString();
+    // The escape brings a quarter of the battle's experience, with its notice.
+    ASSERT_TRUE(waitFor([&] { return g.rqform; }));
+    EXPECT_EQ(g.rf_ttl_text, g.strarr[106]);
     EXPECT_FALSE(g.rqfpool[1].active);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
