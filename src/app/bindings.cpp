@@ -86,6 +86,7 @@ void bindGameHooks()
     h.OpenUI = OpenUI;
     h.StartNewGame = StartNewGame;
     h.KillPlayer = KillPlayer;
+    h.NextLevel = NextLevel;
     h.StartBattle = StartBattle;
     h.AddToBL = AddToBL;
     // With no monster to pick, the encounter queues nothing: -2 is the queue's empty mark.

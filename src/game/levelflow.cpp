@@ -1,6 +1,7 @@
 #include "game/levelflow.h"
 
 #include "core/gamestate.h"
+#include "core/errors.h"
 #include "core/levelfiles.h"
 #include "core/paths.h"
 #include "game/cells.h"
@@ -38,6 +39,27 @@ void StartNewGame()
     GoToStart();
     // Every new game greets the player on this cell, wherever its start lies.
     ActivateCell(17, 9);
+}
+
+void NextLevel()
+{
+    GameState& g = G();
+    const GameHooks& h = gameHooks();
+    const int next = g.level + 1;
+    const QString file = gamePath(QStringLiteral("levels/map_") + QString::number(next) + QStringLiteral(".map"));
+    if (fileExists(file) && !g.randommode) {
+        LoadMap(file); // all or nothing: a failure leaves the level in memory
+    } else {
+        if (!h.RandomMap)
+            throw GameError(file, 0, QStringLiteral("no such level, and no random level can be made"));
+        h.RandomMap();
+    }
+    g.level = next;
+    g.levelsteps = 0;
+    BuildLevel();
+    GoToStart();
+    if (g.hardcore)
+        callHook(h.SaveGame);
 }
 
 void KillPlayer()

@@ -11,6 +11,11 @@ void GoToStart();
 // leaves the main menu up over the level in memory, and the error goes on.
 void StartNewGame();
 
+// OK on the exit question: the next level (its numbered file, else a random
+// one), built, the player on its start; in hardcore mode the game saves. A
+// level that cannot be made leaves the player where he was, level unchanged.
+void NextLevel();
+
 // The player's death: the main menu over its own level, a fresh character and
 // the notice at the top. The saved game is not touched.
 void KillPlayer();

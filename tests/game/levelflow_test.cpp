@@ -114,3 +114,64 @@ TEST_F(LevelFlowTest, DeathReturnsToTheMenuWithAFreshCharacterAndANotice)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LevelFlowTest, NextLevelReadsItsNumberedFileOrMakesARandomOne)
+{
+    // map_0 is the level after the first (-1); map_1 does not exist.
+    writeStartMap(8, 8);
+    QFile::copy(game.path("levels/startmap.map"), game.path("levels/map_0.map"));
+    GameState& g = G();
+    int randoms = 0, saves = 0;
+    GameHooks& h = gameHooks();
+    h.RandomMap = [&randoms] {
+        ++randoms;
+        G().mapid.clear();
+        G().spx = G().spy = 4;
+    };
+    h.SaveGame = [&saves] { ++saves; };
+
+    struct Case {
+        int level;
+        bool randommode, hardcore;
+        int wantRandoms, wantSaves;
+    };
+    for (const Case c : {Case{-1, false, false, 0, 0}, Case{-1, true, false, 1, 0}, Case{0, false, true, 1, 1}}) {
+        randoms = saves = 0;
+        g.level = c.level;
+        g.randommode = c.randommode;
+        g.hardcore = c.hardcore;
+        g.levelsteps = 9;
+        NextLevel();
+        EXPECT_EQ(g.level, c.level + 1);
+        EXPECT_EQ(g.levelsteps, 0);
+        EXPECT_EQ(randoms, c.wantRandoms) << c.level << c.randommode;
+        EXPECT_EQ(saves, c.wantSaves);
+        EXPECT_EQ(g.plx, c.wantRandoms ? 4 : 1);
+    }
+    resetGameHooks();
+}
+
+TEST_F(LevelFlowTest, NextLevelThatCannotBeMadeLeavesThePlayerInPlace)
+{
+    writeStartMap(8, 8);
+    game.write("levels/map_0.map", "not a level\r\n");
+    GameState& g = G();
+    LoadMap(game.path("levels/startmap.map"));
+    g.level = -1;
+    g.plx = 3;
+    g.levelsteps = 5;
+    // A broken numbered level, then a missing one with no random levels to fall back on.
+    EXPECT_THROW(NextLevel(), GameError);
+    EXPECT_EQ(g.level, -1);
+    EXPECT_EQ(g.mapid, "startmap");
+    EXPECT_EQ(g.plx, 3);
+    EXPECT_EQ(g.levelsteps, 5);
+    g.level = 0;
+    EXPECT_THROW(NextLevel(), GameError);
+    EXPECT_EQ(g.level, 0);
+    EXPECT_FALSE(g.lip);
+}
+
+} // namespace
