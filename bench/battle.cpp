@@ -39,22 +39,7 @@ const GameState* pack()
         fillstrarr(g.lang, g.strarr);
         materialLoaderHooks() = MaterialLoaderHooks{};
         preparematerials();
-        for (bool& m : g.monsterlist)
-            m = true;
-        for (int& v : g.battlelist)
-            v = -2;
-        g.hpkept = g.mpkept = -1;
-        character& p = g.player;
-        p.name = QStringLiteral("Bench");
-        p.lvl = 3;
-        p.strength = p.intelligence = p.speed = p.endurance = 20;
-        p.sword = p.bow = p.magic = p.armor = 20;
-        p.hpmax = p.hp = 260;
-        p.manamax = p.mana = 130;
-        for (bool& b : p.spellen)
-            b = true;
-        for (int c : {1, 7, 10})
-            p.spellbook[c] = true;
+        test::makeFighter(3, 20);
         return new GameState(g);
     }();
     return s;

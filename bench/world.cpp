@@ -10,6 +10,7 @@
 #include "platform/scene/scene.h"
 #include "support/glview.h"
 #include "rules/battle.h"
+#include "rules/battledriver.h"
 #include "ui/buttons.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
@@ -247,22 +248,7 @@ void BM_BattleFrame(benchmark::State& state)
     if (!preparePackScene(state, sc))
         return;
     GameState& g = G();
-    for (bool& m : g.monsterlist)
-        m = true;
-    for (int& v : g.battlelist)
-        v = -2;
-    g.hpkept = g.mpkept = -1; // no earlier battle to carry over from
-    character& p = g.player;
-    p.name = QStringLiteral("Bench");
-    p.lvl = 3;
-    p.strength = p.intelligence = p.speed = p.endurance = 20;
-    p.sword = p.bow = p.magic = p.armor = 20;
-    p.hpmax = p.hp = 260;
-    p.manamax = p.mana = 130;
-    for (bool& b : p.spellen)
-        b = true;
-    for (int c : {1, 7, 10})
-        p.spellbook[c] = true;
+    mf::test::makeFighter(3, 20);
     seedRandom(42);
     StartBattle(1);
     if (!g.btlmode) {

@@ -12,9 +12,39 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <random>
 
 namespace mf::test {
+
+// The player as a character of level lvl with every attribute and skill at v
+// and the given cards known and in the deck; every monster may appear, no
+// battle is queued and none carries its hit points over.
+inline void makeFighter(int lvl, int v, std::initializer_list<int> cards = {1, 7, 10})
+{
+    GameState& g = G();
+    character& p = g.player;
+    p.name = QStringLiteral("Tester");
+    p.lvl = lvl;
+    p.strength = p.intelligence = p.speed = p.endurance = v;
+    p.bstr = p.bint = p.bspd = p.bend = v;
+    p.sword = p.bow = p.magic = p.armor = v;
+    p.bsw = p.bbw = p.bar = p.bmg = v;
+    p.hpmax = p.hp = 10 * v + 20 * lvl;
+    p.manamax = p.mana = 5 * v + 10 * lvl;
+    for (bool& b : p.spellbook)
+        b = false;
+    for (bool& b : p.spellen)
+        b = true;
+    for (int c : cards)
+        p.spellbook[c] = true;
+    p.luc = -1;
+    for (bool& m : g.monsterlist)
+        m = true;
+    for (int& b : g.battlelist)
+        b = -2;
+    g.hpkept = g.mpkept = -1;
+}
 
 class BattleDriver {
 public:

@@ -47,28 +47,6 @@ const GameState& packState()
     return *s;
 }
 
-// A character of level lvl with every attribute and skill at v and the given
-// cards known and in the deck.
-void makePlayer(int lvl, int v, const std::vector<int>& cards)
-{
-    character& p = G().player;
-    p.name = QStringLiteral("Tester");
-    p.lvl = lvl;
-    p.strength = p.intelligence = p.speed = p.endurance = v;
-    p.bstr = p.bint = p.bspd = p.bend = v;
-    p.sword = p.bow = p.magic = p.armor = v;
-    p.bsw = p.bbw = p.bar = p.bmg = v;
-    p.hpmax = p.hp = 10 * v + 20 * lvl;
-    p.manamax = p.mana = 5 * v + 10 * lvl;
-    for (bool& b : p.spellbook)
-        b = false;
-    for (bool& b : p.spellen)
-        b = true;
-    for (int c : cards)
-        p.spellbook[c] = true;
-    p.luc = -1;
-}
-
 class BattleSoak : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
@@ -100,19 +78,12 @@ TEST_P(BattleSoak, EveryFrameStaysSoundAndEveryBattleEnds)
         g.lsk = double(setup() % 100) / 100.0;
         g.showtooltips = round % 2 == 0;
         const bool strong = round % 2 == 1;
-        std::vector<int> cards{1, 7, 10};
+        test::makeFighter(strong ? 10 : 1, strong ? 40 : 10);
         if (strong)
             for (int k = 0; k < 20; ++k)
-                cards.push_back(int(setup() % uint64_t(std::max(1, g.totcards))));
-        makePlayer(strong ? 10 : 1, strong ? 40 : 10, cards);
+                g.player.spellbook[int(setup() % uint64_t(std::max(1, g.totcards)))] = true;
         for (int k = 0; k <= 100; ++k)
             g.player.perks[k] = g.bperks[k].enabled && setup() % 8 == 0;
-        for (int& v : g.battlelist)
-            v = -2;
-        g.hpkept = g.mpkept = -1;
-        // Every monster of the pack may appear, as on a level that lists them all.
-        for (bool& m : g.monsterlist)
-            m = true;
 
         bool died = false;
         BattleHost& host = battleHost();
@@ -189,12 +160,7 @@ TEST(BattleFlight, InstantAndFlyingCardsGiveTheSameBattle)
     auto fight = [](bool instant, double dt) {
         G() = packState();
         GameState& g = G();
-        makePlayer(3, 20, {1, 7, 10});
-        for (bool& m : g.monsterlist)
-            m = true;
-        for (int& v : g.battlelist)
-            v = -2;
-        g.hpkept = g.mpkept = -1;
+        test::makeFighter(3, 20);
         seedRandom(77);
         test::BattleDriver driver(5, instant, dt);
         StartBattle(-1);
