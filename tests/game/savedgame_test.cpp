@@ -81,8 +81,9 @@ TEST_F(SavedGameTest, SaveOnlyWhileAGameIsPlayed)
         for (const char* f : {"saves/saved.map", "saves/chsave1.sav", "saves/chsave2.sav", "saves/lightdata.txt"})
             EXPECT_EQ(QFile::exists(game.path(f)), c.saves) << f;
         EXPECT_EQ(queuedForms(), c.saves ? 1 : 0);
-        if (c.saves)
+        if (c.saves) {
             EXPECT_EQ(g.rqfpool[1].ttl_text, "Saved");
+        }
     }
 }
 
