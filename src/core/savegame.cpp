@@ -1,7 +1,435 @@
 #include "core/savegame.h"
 
-// Placeholder until the saved game lands.
+#include "core/contentfiles.h"
+#include "core/errors.h"
+#include "core/gamestate.h"
+#include "core/levelfiles.h"
+#include "core/linebuffer.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace mf {
-void SaveGame() {}
-void LoadGame() {}
+
+namespace {
+
+constexpr int kCharLines = 1114;
+constexpr int kLightLines = 6;
+constexpr int kMaxItem = 1000;
+
+// Progress file line numbers.
+constexpr int kSvLine = 23;
+constexpr int kIvLine = 1024;
+constexpr int kCountLine = 2025;
+constexpr int kSpellenLine = 3026;
+constexpr int kSwordLine = 4027;
+constexpr int kBowLine = 4028;
+constexpr int kVisitedLine = 4029;
+
+int levelFileLines(int dw, int dh) { return 10 + 15 * (dw + 1) * (dh + 1) + 10 * 201; }
+
+class LoadFlag {
+public:
+    explicit LoadFlag(bool saving)
+    {
+        G().lip = true;
+        G().sip = saving;
+    }
+    ~LoadFlag() { G().lip = false; }
+};
+
+QString oneLine(QString s)
+{
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+}
+
+// What the progress file holds, read aside before it is put in place.
+struct Progress {
+    int32_t face = 0, hair = 0, cloth = 0, xp = 0, xpreq = 0, bonuspoints = 0;
+    int32_t perkpoints = 0, plx = 0, ply = 0, lookside = 0, skeys = 0, gkeys = 0, sex = 0;
+    int32_t bstr = 0, bint = 0, bspd = 0, bend = 0, bsw = 0, bbw = 0, bar = 0, bmg = 0;
+    int32_t level = 0, levelsteps = 0;
+    DArray<QString, 0, 1000> sv;
+    DArray<int32_t, 0, 1000> iv;
+    DArray<int32_t, 0, 1000> counts;
+    DArray<bool, 0, 1000> spellen;
+    int32_t asword = 0, abow = 0, aarm = 0;
+    std::vector<bool> visited; // x outer, y inner
+    bool randommode = false;
+};
+
+void requireInRange(int64_t v, int64_t lo, int64_t hi, const QString& fn, int line, const char* what)
+{
+    if (v < lo || v > hi)
+        throw GameError(fn, line,
+                        QStringLiteral("%1 %2 is outside %3..%4").arg(QLatin1String(what)).arg(v).arg(lo).arg(hi));
+}
+
+std::unique_ptr<Progress> readProgress(const QString& fn, int dw, int dh)
+{
+    LoadFlag flag(false);
+    LineBuffer& m = Memo1();
+    m.loadFromFile(fn);
+    const int want = progressFileLines(dw, dh);
+    // Only the random mode, the last line, may be missing.
+    if (m.count() != want && m.count() != want - 1)
+        throw GameError(fn, m.count(),
+                        QStringLiteral("the file has %1 lines; a progress file for a level of %2 x %3 cells "
+                                       "has %4")
+                            .arg(m.count()).arg(dw + 1).arg(dh + 1).arg(want));
+
+    auto p = std::make_unique<Progress>();
+    p->face = readint(0);
+    p->hair = readint(1);
+    p->cloth = readint(2);
+    p->xp = readint(3);
+    p->xpreq = readint(4);
+    p->bonuspoints = readint(5);
+    p->perkpoints = readint(6);
+    p->plx = readint(7);
+    p->ply = readint(8);
+    p->lookside = readint(9);
+    p->skeys = readint(10);
+    p->gkeys = readint(11);
+    p->sex = readint(12);
+    p->bstr = readint(13);
+    p->bint = readint(14);
+    p->bspd = readint(15);
+    p->bend = readint(16);
+    p->bsw = readint(17);
+    p->bbw = readint(18);
+    p->bar = readint(19);
+    p->bmg = readint(20);
+    p->level = readint(21);
+    p->levelsteps = readint(22);
+    for (int k = 0; k <= kMaxItem; ++k)
+        p->sv[k] = readstr(kSvLine + k);
+    for (int k = 0; k <= kMaxItem; ++k)
+        p->iv[k] = readint(kIvLine + k);
+    for (int k = 0; k <= kMaxItem; ++k) {
+        p->counts[k] = readint(kCountLine + k);
+        requireInRange(p->counts[k], 0, INT32_MAX, fn, kCountLine + k, "item count");
+    }
+    for (int k = 0; k <= kMaxItem; ++k)
+        p->spellen[k] = readbool(kSpellenLine + k);
+    p->asword = readint(kSwordLine);
+    p->abow = readint(kBowLine);
+    const int cells = (dw + 1) * (dh + 1);
+    p->visited.resize(size_t(cells));
+    for (int n = 0; n < cells; ++n)
+        p->visited[size_t(n)] = readbool(kVisitedLine + n);
+    const int armLine = kVisitedLine + cells;
+    p->aarm = readint(armLine);
+    p->randommode = readbool(armLine + 1);
+
+    requireInRange(p->plx, 0, dw, fn, 7, "x position");
+    requireInRange(p->ply, 0, dh, fn, 8, "y position");
+    requireInRange(p->lookside, 0, 3, fn, 9, "facing");
+    requireInRange(p->asword, 0, kMaxItem, fn, kSwordLine, "sword item");
+    requireInRange(p->abow, 0, kMaxItem, fn, kBowLine, "bow item");
+    requireInRange(p->aarm, 0, kMaxItem, fn, armLine, "armour item");
+    return p;
+}
+
+void commitProgress(const Progress& p, int dw, int dh)
+{
+    GameState& g = G();
+    character& c = g.player;
+    c.face = p.face;
+    c.hair = p.hair;
+    c.cloth = p.cloth;
+    c.xp = p.xp;
+    c.xpreq = p.xpreq;
+    c.bonuspoints = p.bonuspoints;
+    g.perkpoints = p.perkpoints;
+    g.plx = p.plx;
+    g.ply = p.ply;
+    g.lookside = p.lookside;
+    g.skeys = p.skeys;
+    g.gkeys = p.gkeys;
+    c.sex = p.sex;
+    c.bstr = p.bstr;
+    c.bint = p.bint;
+    c.bspd = p.bspd;
+    c.bend = p.bend;
+    c.bsw = p.bsw;
+    c.bbw = p.bbw;
+    c.bar = p.bar;
+    c.bmg = p.bmg;
+    g.level = p.level;
+    g.levelsteps = p.levelsteps;
+    g.sv = p.sv;
+    g.iv = p.iv;
+    for (int k = 0; k <= kMaxItem; ++k)
+        g.itms[k].count = p.counts[k];
+    c.spellen = p.spellen;
+    g.asword = p.asword;
+    g.abow = p.abow;
+    int n = 0;
+    for (int x = 0; x <= dw; ++x)
+        for (int y = 0; y <= dh; ++y)
+            g.minimapc[x][y] = p.visited[size_t(n++)];
+    g.aarm = p.aarm;
+    g.randommode = p.randommode;
+}
+
+// The character file of a save, read strictly: its full length and every
+// number (the content reader would keep a half-read character).
+character readSavedChar(const QString& fn)
+{
+    LineBuffer& m = Memo1();
+    m.loadFromFile(fn);
+    if (m.count() != kCharLines)
+        throw GameError(fn, m.count(),
+                        QStringLiteral("the file has %1 lines; a character file has %2").arg(m.count()).arg(kCharLines));
+    character c;
+    c.name = readstr(0);
+    c.oname = c.name;
+    c.lvl = readint(1);
+    c.boss = readbool(2);
+    c.strength = readint(3);
+    c.intelligence = readint(4);
+    c.speed = readint(5);
+    c.endurance = readint(6);
+    c.sword = readint(7);
+    c.bow = readint(8);
+    c.magic = readint(9);
+    c.armor = readint(10);
+    for (int k = 0; k <= kMaxItem; ++k)
+        c.spellbook[k] = readbool(11 + k);
+    c.spec = readint(1012);
+    for (int k = 0; k <= 100; ++k)
+        c.perks[k] = readbool(1013 + k);
+    return c;
+}
+
+lightparams readSavedLight(const QString& fn)
+{
+    LineBuffer& m = Memo1();
+    m.loadFromFile(fn);
+    if (m.count() != kLightLines)
+        throw GameError(fn, m.count(),
+                        QStringLiteral("the file has %1 lines; a light file has %2").arg(m.count()).arg(kLightLines));
+    lightparams l;
+    l.constAtt = double(real(readint(0)) / 100.0L);
+    l.linAtt = double(real(readint(1)) / 100.0L);
+    l.quadAtt = double(real(readint(2)) / 100.0L);
+    l.r = double(real(readint(3)) / 255.0L);
+    l.g = double(real(readint(4)) / 255.0L);
+    l.b = double(real(readint(5)) / 255.0L);
+    return l;
+}
+
+// Written like savelight with reason 2, but to the given (aside) path.
+void writeLight(const QString& fn)
+{
+    const lightparams& l = G().playerlight;
+    LineBuffer& m = Memo1();
+    m.clear();
+    addint(dround(real(l.constAtt) * 100.0L));
+    addint(dround(real(l.linAtt) * 100.0L));
+    addint(dround(real(l.quadAtt) * 100.0L));
+    addint(dround(real(l.r) * 255.0L));
+    addint(dround(real(l.g) * 255.0L));
+    addint(dround(real(l.b) * 255.0L));
+    m.saveToFile(fn);
+}
+
+void requireSavesFolder()
+{
+    const QString dir = savesFolder();
+    if (!QFileInfo(dir).isDir())
+        throw GameError(QStringLiteral("%1: the saves folder does not exist").arg(dir));
+}
+
+struct SlotFile {
+    QString path;
+    QString aside() const { return path + QStringLiteral(".new"); }
+};
+
+std::vector<SlotFile> slotFiles()
+{
+    return {{savedMapFile()}, {savedCharFile()}, {savedProgressFile()}, {savedLightFile()}};
+}
+
+std::filesystem::path fsPath(const QString& p) { return std::filesystem::path(p.toStdU16String()); }
+
+void removeAsides()
+{
+    for (const SlotFile& f : slotFiles())
+        QFile::remove(f.aside());
+}
+
+// Renames every aside file over its target, then drops the marker. A rename
+// replaces the target in one step, so a crash in here leaves the marker and
+// the remaining asides for the next recovery.
+void finishCommit()
+{
+    for (const SlotFile& f : slotFiles()) {
+        if (!fileExists(f.aside()))
+            continue;
+        std::error_code ec;
+        std::filesystem::rename(fsPath(f.aside()), fsPath(f.path), ec);
+        if (ec)
+            throw GameError(QStringLiteral("%1: cannot replace the saved game: %2")
+                                .arg(f.path, QString::fromStdString(ec.message())));
+    }
+    QFile::remove(saveCommitMarker());
+}
+
+void checkLines(const QString& fn, int want)
+{
+    LineBuffer b;
+    b.loadFromFile(fn);
+    if (b.count() != want)
+        throw GameError(fn, b.count(),
+                        QStringLiteral("the file was written with %1 lines instead of %2").arg(b.count()).arg(want));
+}
+
+} // namespace
+
+QString savesFolder() { return gamePath(QStringLiteral("saves")); }
+QString savedMapFile() { return gamePath(QStringLiteral("saves/saved.map")); }
+QString savedCharFile() { return gamePath(QStringLiteral("saves/chsave1.sav")); }
+QString savedProgressFile() { return gamePath(QStringLiteral("saves/chsave2.sav")); }
+QString savedLightFile() { return gamePath(QStringLiteral("saves/lightdata.txt")); }
+QString saveCommitMarker() { return gamePath(QStringLiteral("saves/commit.mark")); }
+
+int progressFileLines(int dw, int dh) { return 4031 + (dw + 1) * (dh + 1); }
+
+void SavePlayer(const QString& fn)
+{
+    GameState& g = G();
+    LoadFlag flag(true);
+    const character& c = g.player;
+    LineBuffer& m = Memo1();
+    m.clear();
+    addint(c.face);
+    addint(c.hair);
+    addint(c.cloth);
+    addint(c.xp);
+    addint(c.xpreq);
+    addint(c.bonuspoints);
+    addint(g.perkpoints);
+    addint(g.plx);
+    addint(g.ply);
+    addint(g.lookside);
+    addint(g.skeys);
+    addint(g.gkeys);
+    addint(c.sex);
+    addint(c.bstr);
+    addint(c.bint);
+    addint(c.bspd);
+    addint(c.bend);
+    addint(c.bsw);
+    addint(c.bbw);
+    addint(c.bar);
+    addint(c.bmg);
+    addint(g.level);
+    addint(g.levelsteps);
+    for (int k = 0; k <= kMaxItem; ++k)
+        addstr(oneLine(g.sv[k]));
+    for (int k = 0; k <= kMaxItem; ++k)
+        addint(g.iv[k]);
+    for (int k = 0; k <= kMaxItem; ++k)
+        addint(g.itms[k].count);
+    for (int k = 0; k <= kMaxItem; ++k)
+        addbool(c.spellen[k]);
+    addint(g.asword);
+    addint(g.abow);
+    for (int x = 0; x <= g.dw; ++x)
+        for (int y = 0; y <= g.dh; ++y)
+            addbool(g.minimapc[x][y]);
+    addint(g.aarm);
+    addbool(g.randommode);
+    m.saveToFile(fn);
+}
+
+void LoadPlayer(const QString& fn)
+{
+    const GameState& g = G();
+    const auto p = readProgress(fn, g.dw, g.dh);
+    commitProgress(*p, g.dw, g.dh);
+}
+
+void RecoverSaveSlot()
+{
+    requireSavesFolder();
+    if (fileExists(saveCommitMarker()))
+        finishCommit();
+    else
+        removeAsides();
+}
+
+void WriteSaveSlot()
+{
+    RecoverSaveSlot();
+    const GameState& g = G();
+    const std::vector<SlotFile> files = slotFiles();
+    try {
+        SaveMap(files[0].aside());
+        SaveChar(g.player, files[1].aside());
+        SavePlayer(files[2].aside());
+        writeLight(files[3].aside());
+        checkLines(files[0].aside(), levelFileLines(g.dw, g.dh));
+        checkLines(files[1].aside(), kCharLines);
+        checkLines(files[2].aside(), progressFileLines(g.dw, g.dh));
+        checkLines(files[3].aside(), kLightLines);
+        writeFileAtomic(saveCommitMarker(), QByteArrayLiteral("saved.map\r\nchsave1.sav\r\nchsave2.sav\r\nlightdata.txt\r\n"));
+    } catch (...) {
+        removeAsides();
+        throw;
+    }
+    finishCommit();
+}
+
+void ReadSaveSlot()
+{
+    RecoverSaveSlot();
+    const QString mapFile = savedMapFile();
+
+    // The level's size first: the progress file's layout depends on it.
+    int32_t dw = 0, dh = 0;
+    {
+        LoadFlag flag(false);
+        LineBuffer& m = Memo1();
+        m.loadFromFile(mapFile);
+        dw = readint(1);
+        dh = readint(2);
+        requireInRange(dw, 0, 100, mapFile, 1, "largest x index");
+        requireInRange(dh, 0, 100, mapFile, 2, "largest y index");
+        const int want = levelFileLines(dw, dh);
+        if (m.count() != want)
+            throw GameError(mapFile, m.count(),
+                            QStringLiteral("the file has %1 lines; a level of %2 x %3 cells has %4")
+                                .arg(m.count()).arg(dw + 1).arg(dh + 1).arg(want));
+    }
+
+    // Everything else is read aside; the level itself is read last since
+    // LoadMap puts it in place when its own read succeeds.
+    character c = readSavedChar(savedCharFile());
+    const auto p = readProgress(savedProgressFile(), dw, dh);
+    std::optional<lightparams> light;
+    if (fileExists(savedLightFile())) {
+        LoadFlag flag(false);
+        light = readSavedLight(savedLightFile());
+    }
+
+    LoadMap(mapFile);
+    GameState& g = G();
+    g.player = std::move(c);
+    commitProgress(*p, dw, dh);
+    if (light)
+        g.playerlight = *light;
+}
+
 } // namespace mf

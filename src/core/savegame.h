@@ -1,12 +1,45 @@
 #pragma once
 // The one saved game: four files in saves/ (the level, the character, the
-// player's progress and the light), written and read as a whole.
+// player's progress and the light), written and read as a whole. The folder
+// must exist; the game never creates it.
+//
+// A save writes the four files aside ("<name>.new"), reads them back to check
+// their lengths, writes a commit marker and then renames them into place, so
+// the slot always holds one whole game. A save or load that finds a marker
+// finishes the renames; asides without a marker are an unfinished save and are
+// deleted.
+#include <QString>
+
 namespace mf {
 
-// Saves the game on demand or on a new level in hardcore mode (only while a
-// game is being played), then tells the player.
-void SaveGame();
-// The main menu's load: reads the slot and puts the player into the saved level.
-void LoadGame();
+// The slot's files under the game folder.
+QString savesFolder();
+QString savedMapFile();       // saves/saved.map
+QString savedCharFile();      // saves/chsave1.sav
+QString savedProgressFile();  // saves/chsave2.sav
+QString savedLightFile();     // saves/lightdata.txt
+QString saveCommitMarker();   // saves/commit.mark
+
+// Lines of a progress file for a level whose largest indices are dw, dh (the
+// last line, the random mode, may be missing).
+int progressFileLines(int dw, int dh);
+
+// The progress file of the player in memory, for the current level.
+void SavePlayer(const QString& fn);
+// Reads a progress file for the current level strictly (its line count, every
+// number, positions and equipment in range) and only then puts it in place;
+// on any error a GameError names the file and line and nothing changed.
+void LoadPlayer(const QString& fn);
+
+// Finishes a save interrupted after its marker, or clears one interrupted
+// before it. Throws when the saves folder is missing.
+void RecoverSaveSlot();
+// Writes the whole slot from the game in memory. On failure the slot holds
+// the previous save and the error names the file.
+void WriteSaveSlot();
+// Reads the whole slot into the game in memory: the level (no scene), the
+// player, the progress and, when present, the light. All or nothing: every
+// file is read and checked before anything changes.
+void ReadSaveSlot();
 
 } // namespace mf

@@ -1,0 +1,363 @@
+#include "core/errors.h"
+#include "core/gamestate.h"
+#include "core/levelfiles.h"
+#include "core/linebuffer.h"
+#include "core/savegame.h"
+#include "support/testgame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+using namespace mf;
+
+namespace {
+
+// A game in play on a level of (dw + 1) x (dh + 1) cells whose stored values
+// all differ, so a value read from the wrong line shows. `salt` makes two
+// games differ.
+void makeGame(int dw, int dh, int salt = 0)
+{
+    GameState& g = G();
+    g.mapid = QStringLiteral("saved_lvl");
+    g.dw = dw;
+    g.dh = dh;
+    g.envir = 1 + salt;
+    g.spx = 0;
+    g.spy = dh;
+    g.epx = dw;
+    g.epy = 0;
+    g.stdx = 2;
+    for (int x = 0; x <= dw; ++x) {
+        for (int y = 0; y <= dh; ++y) {
+            lcell& c = g.cells[x][y];
+            const int k = x * 131 + y + salt;
+            c.x = x;
+            c.y = y;
+            c.passable = k % 3 != 0;
+            c.floor = true;
+            c.chestno = k;
+            c.spritename = k % 2 ? QStringLiteral("0") : QStringLiteral("spr%1").arg(k);
+            g.minimapc[x][y] = (k % 4) == 1;
+        }
+    }
+    for (int s = 0; s <= 200; ++s) {
+        g.gfreesprite[s].x = s + salt;
+        g.gfreesprite[s].name = QStringLiteral("fs%1").arg(s);
+    }
+    character& p = g.player;
+    p.name = salt ? QStringLiteral("Ёжик Bob") : QStringLiteral("Hero Ярослав");
+    p.lvl = 4 + salt;
+    p.strength = 9;
+    p.intelligence = 8;
+    p.speed = 7;
+    p.endurance = 6;
+    p.sword = 5;
+    p.bow = 4;
+    p.magic = 3;
+    p.armor = 2;
+    p.spec = 1;
+    p.spellbook[3] = p.spellbook[1000] = true;
+    p.perks[0] = p.perks[100] = true;
+    p.face = 1;
+    p.hair = 2;
+    p.cloth = 3;
+    p.xp = 150 + salt;
+    p.xpreq = 300;
+    p.bonuspoints = 5;
+    p.sex = 1;
+    p.bstr = 11;
+    p.bint = 12;
+    p.bspd = 13;
+    p.bend = 14;
+    p.bsw = 15;
+    p.bbw = 16;
+    p.bar = 17;
+    p.bmg = 18;
+    p.spellen[3] = true;
+    g.perkpoints = 2;
+    g.plx = dw;
+    g.ply = dh / 2;
+    g.lookside = 3;
+    g.skeys = 4;
+    g.gkeys = 5;
+    g.level = 6 + salt;
+    g.levelsteps = 77;
+    g.sv[0] = QStringLiteral("café");
+    g.sv[1] = QString();
+    g.sv[500] = QStringLiteral("Привет, мир");
+    g.sv[1000] = QStringLiteral("end");
+    g.iv[0] = -1;
+    g.iv[1000] = 123456;
+    g.itms[0].count = 3;
+    g.itms[1000].count = 9;
+    g.asword = 10;
+    g.abow = 11;
+    g.aarm = 12;
+    g.randommode = true;
+    g.playerlight.constAtt = 0.25;
+    g.playerlight.r = 0.5;
+}
+
+QStringList fileLines(const QString& path)
+{
+    LineBuffer b;
+    b.loadFromFile(path);
+    QStringList out;
+    for (int i = 0; i < b.count(); ++i)
+        out << b.line(i);
+    return out;
+}
+
+const QStringList kSlot = {QStringLiteral("saves/saved.map"), QStringLiteral("saves/chsave1.sav"),
+                           QStringLiteral("saves/chsave2.sav"), QStringLiteral("saves/lightdata.txt")};
+
+class SaveGameFilesTest : public mf::test::GameTest {
+protected:
+    SaveGameFilesTest() { game.mkdir("saves"); }
+
+    // A fresh game state over the same game folder.
+    void freshState()
+    {
+        resetGameState();
+        G().gameexe = game.root();
+    }
+
+    QList<QByteArray> slotBytes() const
+    {
+        QList<QByteArray> out;
+        for (const QString& f : kSlot)
+            out << game.read(f);
+        return out;
+    }
+};
+
+TEST_F(SaveGameFilesTest, ProgressFileLayout)
+{
+    makeGame(19, 19);
+    SavePlayer(game.path("saves/chsave2.sav"));
+    const QStringList l = fileLines(game.path("saves/chsave2.sav"));
+    ASSERT_EQ(l.size(), 4431);
+    EXPECT_EQ(progressFileLines(19, 19), 4431);
+    EXPECT_EQ(l[0], "1");   // face
+    EXPECT_EQ(l[6], "2");   // perk points
+    EXPECT_EQ(l[7], "19");  // x
+    EXPECT_EQ(l[8], "9");   // y
+    EXPECT_EQ(l[12], "1");  // sex between the keys and the base values
+    EXPECT_EQ(l[19], "17"); // armour before magic
+    EXPECT_EQ(l[20], "18");
+    EXPECT_EQ(l[21], "6");
+    EXPECT_EQ(l[23], "café");
+    EXPECT_EQ(l[24], "");
+    EXPECT_EQ(l[523], "Привет, мир");
+    EXPECT_EQ(l[1024], "-1");
+    EXPECT_EQ(l[2024], "123456");
+    EXPECT_EQ(l[2025], "3");
+    EXPECT_EQ(l[3029], "-1"); // spellen[3]
+    EXPECT_EQ(l[4027], "10");
+    EXPECT_EQ(l[4028], "11");
+    // Visited cells x outer: cell (1, 0) is the 21st.
+    EXPECT_EQ(l[4029 + 20], G().minimapc[1][0] ? "-1" : "0");
+    EXPECT_EQ(l[4029 + 11], G().minimapc[0][11] ? "-1" : "0");
+    EXPECT_EQ(l[4429], "12"); // armour item after the visited cells
+    EXPECT_EQ(l[4430], "-1"); // random mode
+    EXPECT_FALSE(G().lip);
+    EXPECT_TRUE(G().sip);
+}
+
+TEST_F(SaveGameFilesTest, SaveLoadSaveGivesTheSameFiles)
+{
+    for (const int n : {0, 19, 100}) {
+        freshState();
+        makeGame(n, n);
+        // A text with a line break would shift every later line.
+        G().sv[2] = QStringLiteral("two\r\nlines");
+        WriteSaveSlot();
+        const QList<QByteArray> first = slotBytes();
+
+        freshState();
+        ReadSaveSlot();
+        const GameState& g = G();
+        EXPECT_EQ(g.dw, n);
+        EXPECT_EQ(g.player.name, "Hero Ярослав");
+        EXPECT_EQ(g.player.bar, 17);
+        EXPECT_EQ(g.player.strength, 9);
+        EXPECT_EQ(g.sv[500], "Привет, мир");
+        EXPECT_EQ(g.sv[2], "two  lines");
+        EXPECT_EQ(g.plx, n);
+        EXPECT_EQ(g.aarm, 12);
+        EXPECT_TRUE(g.randommode);
+        EXPECT_DOUBLE_EQ(g.playerlight.constAtt, 0.25);
+        EXPECT_FALSE(g.lip);
+
+        WriteSaveSlot();
+        EXPECT_EQ(slotBytes(), first) << n;
+        EXPECT_FALSE(QFile::exists(game.path("saves/commit.mark")));
+    }
+}
+
+TEST_F(SaveGameFilesTest, ProgressWithoutItsLastLineLoadsWithRandomModeOff)
+{
+    makeGame(4, 4);
+    WriteSaveSlot();
+    QStringList l = fileLines(game.path("saves/chsave2.sav"));
+    l.removeLast();
+    game.writeLines("saves/chsave2.sav", l);
+    freshState();
+    G().randommode = true;
+    ReadSaveSlot();
+    EXPECT_FALSE(G().randommode);
+    EXPECT_EQ(G().aarm, 12);
+}
+
+TEST_F(SaveGameFilesTest, BadSlotNamesFileAndLineAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(mf::test::TempGame&)> spoil;
+        const char* error; // a part of the message
+    };
+    auto cut = [](const char* rel, int drop) {
+        return [rel, drop](mf::test::TempGame& t) {
+            QStringList l = fileLines(t.path(rel));
+            for (int i = 0; i < drop; ++i)
+                l.removeLast();
+            t.writeLines(rel, l);
+        };
+    };
+    const Case cases[] = {
+        {"map cut short", cut("saves/saved.map", 1), "saved.map, line 2469"},
+        {"character cut short", cut("saves/chsave1.sav", 1), "chsave1.sav, line 1113"},
+        {"progress cut short", cut("saves/chsave2.sav", 2), "chsave2.sav, line 4059"},
+        {"light cut short", cut("saves/lightdata.txt", 1), "lightdata.txt, line 5"},
+        {"progress of another size",
+         [](mf::test::TempGame& t) {
+             QStringList l = fileLines(t.path("saves/chsave2.sav"));
+             l.insert(4029, QStringLiteral("0"));
+             t.writeLines("saves/chsave2.sav", l);
+         },
+         "chsave2.sav, line 4062"},
+        {"level file as the character",
+         [](mf::test::TempGame& t) { t.write("saves/chsave1.sav", t.read("saves/saved.map")); },
+         "chsave1.sav, line 2470"},
+        {"bad number on line 3001",
+         [](mf::test::TempGame& t) {
+             QStringList l = fileLines(t.path("saves/chsave2.sav"));
+             l[3001] = QStringLiteral("12a");
+             t.writeLines("saves/chsave2.sav", l);
+         },
+         "chsave2.sav, line 3001"},
+        {"position outside the level",
+         [](mf::test::TempGame& t) {
+             QStringList l = fileLines(t.path("saves/chsave2.sav"));
+             l[7] = QStringLiteral("5");
+             t.writeLines("saves/chsave2.sav", l);
+         },
+         "chsave2.sav, line 7"},
+        {"no saves folder", [](mf::test::TempGame& t) { QDir(t.path("saves")).removeRecursively(); }, "saves"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshState();
+        game.mkdir("saves");
+        makeGame(4, 5); // a level of 5 x 6 cells: 2470 map lines, 4061 progress lines
+        WriteSaveSlot();
+        c.spoil(game);
+
+        // The game in memory: another level and player.
+        freshState();
+        makeGame(2, 3, 1);
+        G().chargen = true;
+        G().mmmode = true;
+        G().lip = false;
+        const auto snapshot = std::make_unique<GameState>(G());
+        const GameState& before = *snapshot;
+
+        try {
+            ReadSaveSlot();
+            ADD_FAILURE() << "loaded";
+        } catch (const GameError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.error))) << e.message().toStdString();
+        }
+        const GameState& g = G();
+        EXPECT_FALSE(g.lip);
+        EXPECT_EQ(g.mapid, before.mapid);
+        EXPECT_EQ(g.dw, 2);
+        EXPECT_EQ(g.dh, 3);
+        EXPECT_EQ(g.envir, before.envir);
+        EXPECT_EQ(g.player.name, before.player.name);
+        EXPECT_EQ(g.player.xp, before.player.xp);
+        EXPECT_EQ(g.level, before.level);
+        EXPECT_EQ(g.itms[0].count, 3);
+        EXPECT_EQ(g.sv[500], before.sv[500]);
+        EXPECT_DOUBLE_EQ(g.playerlight.constAtt, before.playerlight.constAtt);
+        EXPECT_TRUE(g.chargen);
+        EXPECT_TRUE(g.mmmode);
+        for (int x = 0; x <= 4; ++x)
+            for (int y = 0; y <= 5; ++y) {
+                EXPECT_EQ(g.cells[x][y].chestno, before.cells[x][y].chestno);
+                EXPECT_EQ(g.cells[x][y].spritename, before.cells[x][y].spritename);
+                EXPECT_EQ(g.minimapc[x][y], before.minimapc[x][y]);
+            }
+    }
+}
+
+TEST_F(SaveGameFilesTest, MarkerFinishesAnInterruptedSaveAndLeftoversWithoutOneGo)
+{
+    makeGame(3, 3);
+    WriteSaveSlot();
+    const QList<QByteArray> a = slotBytes();
+    makeGame(3, 3, 1);
+    WriteSaveSlot();
+    const QList<QByteArray> b = slotBytes();
+
+    // Asides of save b over slot a: with the marker they are the save.
+    auto stage = [&](const QList<QByteArray>& asides, const QList<QByteArray>& slot, bool marker) {
+        for (int i = 0; i < kSlot.size(); ++i) {
+            game.write(kSlot[i], slot[i]);
+            game.write(kSlot[i] + QStringLiteral(".new"), asides[i]);
+        }
+        if (marker)
+            game.write("saves/commit.mark", "x");
+    };
+
+    stage(b, a, true);
+    freshState();
+    ReadSaveSlot();
+    EXPECT_EQ(G().level, 7);
+    EXPECT_EQ(slotBytes(), b);
+
+    stage(b, a, false);
+    freshState();
+    ReadSaveSlot();
+    EXPECT_EQ(G().level, 6);
+    EXPECT_EQ(slotBytes(), a);
+
+    for (const QString& f : kSlot)
+        EXPECT_FALSE(QFile::exists(game.path(f + QStringLiteral(".new")))) << f.toStdString();
+    EXPECT_FALSE(QFile::exists(game.path("saves/commit.mark")));
+}
+
+TEST_F(SaveGameFilesTest, FailedSaveKeepsThePreviousSlot)
+{
+    makeGame(3, 3);
+    WriteSaveSlot();
+    const QList<QByteArray> a = slotBytes();
+    makeGame(3, 3, 1);
+    G().spx = 50; // outside the level: the level cannot be written
+    EXPECT_THROW(WriteSaveSlot(), GameError);
+    EXPECT_EQ(slotBytes(), a);
+    for (const QString& f : kSlot)
+        EXPECT_FALSE(QFile::exists(game.path(f + QStringLiteral(".new"))));
+    EXPECT_FALSE(G().lip);
+
+    QDir(game.path("saves")).removeRecursively();
+    makeGame(3, 3);
+    EXPECT_THROW(WriteSaveSlot(), GameError);
+    EXPECT_FALSE(QDir(game.path("saves")).exists());
+}
+
+} // namespace
