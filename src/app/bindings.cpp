@@ -10,6 +10,7 @@
 #include "game/events.h"
 #include "game/gamehooks.h"
 #include "game/levelflow.h"
+#include "game/savedgame.h"
 #include "editors/battlelog.h"
 #include "ui/battlehud.h"
 #include "ui/buttons.h"
@@ -87,6 +88,8 @@ void bindGameHooks()
     h.StartNewGame = StartNewGame;
     h.KillPlayer = KillPlayer;
     h.NextLevel = NextLevel;
+    h.SaveGame = SaveGame;
+    h.LoadGame = LoadGame;
     h.StartBattle = StartBattle;
     h.AddToBL = AddToBL;
     // With no monster to pick, the encounter queues nothing: -2 is the queue's empty mark.
