@@ -21,5 +21,7 @@ cmake --build build-asan --parallel "$(nproc)" --target sanitize_tests
   export QT_QPA_PLATFORM=offscreen
   # The battle soak fights with the normal build's content pack.
   export MF_PACK_DIR="$PWD/../build/game"
+  # Fewer killed saves: every child starts slower under the sanitizers.
+  export MF_SAVE_KILLS=100
   ctest -L sanitize --output-on-failure --parallel "$(nproc)" --timeout 300
 )

@@ -6,11 +6,15 @@
 #include "support/testgame.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <QFile>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <random>
 
 using namespace mf;
 
@@ -358,6 +362,68 @@ TEST_F(SaveGameFilesTest, FailedSaveKeepsThePreviousSlot)
     makeGame(3, 3);
     EXPECT_THROW(WriteSaveSlot(), GameError);
     EXPECT_FALSE(QDir(game.path("saves")).exists());
+}
+
+// The child of the kill test: saves two games in turn until it is killed.
+TEST(SaveKillChild, SavesTwoGamesInTurn)
+{
+    const QByteArray dir = qgetenv("MF_SAVE_KILL_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "runs only as the kill test's child";
+    resetGameState();
+    makeGame(12, 9, 0);
+    const auto a = std::make_unique<GameState>(G()); // far too big for the stack
+    makeGame(20, 14, 1);
+    const auto b = std::make_unique<GameState>(G());
+    for (;;) {
+        for (const GameState* s : {a.get(), b.get()}) {
+            G() = *s;
+            G().gameexe = QString::fromLocal8Bit(dir);
+            WriteSaveSlot();
+        }
+    }
+}
+
+// A save killed at any moment leaves the slot holding one whole game, the
+// one before or the one being written, never a mix.
+TEST_F(SaveGameFilesTest, KilledSavesLeaveOneWholeGame)
+{
+    makeGame(20, 14, 1);
+    WriteSaveSlot();
+    const QList<QByteArray> b = slotBytes();
+    freshState();
+    makeGame(12, 9, 0);
+    WriteSaveSlot();
+    const QList<QByteArray> a = slotBytes();
+    ASSERT_NE(a, b);
+
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QByteArray n = qgetenv("MF_SAVE_KILLS");
+    const int kills = n.isEmpty() ? 1000 : n.toInt();
+    std::mt19937 rng(2026);
+    std::uniform_int_distribution<int> wait(0, 30);
+    int sawA = 0, sawB = 0;
+    for (int i = 0; i < kills; ++i) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MF_SAVE_KILL_DIR"), game.root());
+        child.setProcessEnvironment(env);
+        child.start(self, {QStringLiteral("--gtest_filter=SaveKillChild.*")});
+        ASSERT_TRUE(child.waitForStarted(5000));
+        QThread::msleep(unsigned(wait(rng)));
+        child.kill();
+        child.waitForFinished(5000);
+
+        freshState();
+        RecoverSaveSlot();
+        const QList<QByteArray> now = slotBytes();
+        ASSERT_TRUE(now == a || now == b) << "kill " << i << ": the slot holds a mix";
+        (now == a ? sawA : sawB)++;
+        // And it loads.
+        ASSERT_NO_THROW(ReadSaveSlot()) << "kill " << i;
+    }
+    RecordProperty("whole_a", sawA);
+    RecordProperty("whole_b", sawB);
 }
 
 } // namespace
