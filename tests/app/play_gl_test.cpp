@@ -6,9 +6,12 @@
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
 #include "core/linebuffer.h"
+#include "core/random.h"
+#include "game/gamehooks.h"
 #include "game/levelflow.h"
 #include "platform/forms/guard.h"
 #include "platform/sound/device.h"
+#include "rules/battle.h"
 #include "support/glview.h"
 #include "world/levelscene.h"
 
@@ -37,6 +40,8 @@ protected:
     }
     ~PlayGlTest() override
     {
+        resetGameHooks();
+        resetBattleHost();
         forms::setErrorBoxHook({});
         forms::setMessageHook({});
         sound::releaseSoundDevice();
@@ -187,6 +192,41 @@ TEST_F(PlayGlTest, MenuButtonsThenWalkingTheStartMap)
     run(100);
     EXPECT_FALSE(g.mmmode);
     EXPECT_FALSE(g.gbtnv[20].visible);
+
+    // The exit: a step onto it asks, and OK (Enter) goes down to the next level.
+    bindGameHooks();
+    g.level = -1; // the first level of a game
+    g.plx = g.epx;
+    g.ply = g.epy - 1;
+    g.lookside = 3; // south, toward the exit
+    g.port = true;
+    ASSERT_TRUE(g.cells[g.plx][g.ply].passable);
+    ASSERT_TRUE(settle());
+    run(300);
+    setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 60)); // no encounter
+    QTest::keyClick(&w, Qt::Key_Up);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(g.plx, g.epx);
+    ASSERT_EQ(g.ply, g.epy);
+    QElapsedTimer t;
+    t.start();
+    while (!(g.rqform && g.rf_case == 3) && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(g.rqform);
+    EXPECT_EQ(g.rf_ttl_text, g.strarr[9]);
+    shot(w, "exit");
+    QTest::keyClick(&w, Qt::Key_Return);
+    t.restart();
+    while ((g.mapid != QLatin1String("map_0") || g.lip) && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(g.mapid, "map_0");
+    EXPECT_EQ(g.level, 0);
+    EXPECT_EQ(g.plx, g.spx);
+    EXPECT_EQ(g.ply, g.spy);
+    EXPECT_FALSE(g.rqform);
+    run(300);
+    shot(w, "next_level");
+    Randomize();
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     EXPECT_FALSE(w.windowTitle().contains("Render errors")) << w.windowTitle().toStdString();
 }
