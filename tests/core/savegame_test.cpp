@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -362,6 +363,49 @@ TEST_F(SaveGameFilesTest, FailedSaveKeepsThePreviousSlot)
     makeGame(3, 3);
     EXPECT_THROW(WriteSaveSlot(), GameError);
     EXPECT_FALSE(QDir(game.path("saves")).exists());
+}
+
+// Seeded games of every size, with texts of both alphabets from empty to
+// 4096 characters and numbers at their extremes: save, load, save gives the
+// same bytes in all four files.
+TEST_F(SaveGameFilesTest, SeededGamesRoundTripByteForByte)
+{
+    std::mt19937 rng(11);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const QString letters = QStringLiteral("abcXYZ Ярослав-мирЁё_0189");
+    auto text = [&](int maxLen) {
+        QString t;
+        const int len = pick(0, 3) == 0 ? maxLen : pick(0, maxLen);
+        for (int i = 0; i < len; ++i)
+            t += letters[pick(0, int(letters.size()) - 1)];
+        return t;
+    };
+    const int32_t extremes[] = {INT32_MIN, -1, 0, 1, INT32_MAX};
+    for (int round = 0; round < 8; ++round) {
+        freshState();
+        const int dw = round == 0 ? 0 : round == 1 ? 100 : pick(0, 100);
+        const int dh = round == 0 ? 0 : round == 1 ? 100 : pick(0, 100);
+        makeGame(dw, dh, round);
+        GameState& g = G();
+        g.player.name = text(4096);
+        g.player.xp = extremes[pick(0, 4)];
+        g.player.bonuspoints = extremes[pick(0, 4)];
+        for (int k = 0; k < 20; ++k) {
+            g.iv[pick(0, 1000)] = extremes[pick(0, 4)];
+            g.sv[pick(0, 1000)] = text(pick(0, 1) ? 4096 : 40);
+        }
+        g.skeys = extremes[pick(2, 4)];
+        g.gkeys = extremes[pick(2, 4)];
+        WriteSaveSlot();
+        const QList<QByteArray> first = slotBytes();
+
+        freshState();
+        ReadSaveSlot();
+        EXPECT_EQ(G().dw, dw);
+        EXPECT_EQ(G().dh, dh);
+        WriteSaveSlot();
+        EXPECT_EQ(slotBytes(), first) << "round " << round << " (" << dw << " x " << dh << ")";
+    }
 }
 
 // The child of the kill test: saves two games in turn until it is killed.
