@@ -272,8 +272,21 @@ void removeAsides()
 // Renames every aside file over its target, then drops the marker. A rename
 // replaces the target in one step, so a crash in here leaves the marker and
 // the remaining asides for the next recovery.
+std::function<void(int)>& stepHook()
+{
+    static std::function<void(int)> h;
+    return h;
+}
+
+void step(int n)
+{
+    if (stepHook())
+        stepHook()(n);
+}
+
 void finishCommit()
 {
+    int n = 7;
     for (const SlotFile& f : slotFiles()) {
         if (!fileExists(f.aside()))
             continue;
@@ -282,8 +295,10 @@ void finishCommit()
         if (ec)
             throw GameError(QStringLiteral("%1: cannot replace the saved game: %2")
                                 .arg(f.path, QString::fromStdString(ec.message())));
+        step(n++);
     }
     QFile::remove(saveCommitMarker());
+    step(11);
 }
 
 void checkLines(const QString& fn, int want)
@@ -370,6 +385,8 @@ void RecoverSaveSlot()
         removeAsides();
 }
 
+void setSaveStepHook(std::function<void(int)> hook) { stepHook() = std::move(hook); }
+
 void WriteSaveSlot()
 {
     RecoverSaveSlot();
@@ -377,14 +394,20 @@ void WriteSaveSlot()
     const std::vector<SlotFile> files = slotFiles();
     try {
         SaveMap(files[0].aside());
+        step(1);
         SaveChar(g.player, files[1].aside());
+        step(2);
         SavePlayer(files[2].aside());
+        step(3);
         writeLight(files[3].aside());
+        step(4);
         checkLines(files[0].aside(), levelFileLines(g.dw, g.dh));
         checkLines(files[1].aside(), kCharLines);
         checkLines(files[2].aside(), progressFileLines(g.dw, g.dh));
         checkLines(files[3].aside(), kLightLines);
+        step(5);
         writeFileAtomic(saveCommitMarker(), QByteArrayLiteral("saved.map\r\nchsave1.sav\r\nchsave2.sav\r\nlightdata.txt\r\n"));
+        step(6);
     } catch (...) {
         removeAsides();
         throw;

@@ -10,6 +10,8 @@
 // deleted.
 #include <QString>
 
+#include <functional>
+
 namespace mf {
 
 // The slot's files under the game folder.
@@ -41,5 +43,10 @@ void WriteSaveSlot();
 // player, the progress and, when present, the light. All or nothing: every
 // file is read and checked before anything changes.
 void ReadSaveSlot();
+
+// Announces each step of a save (1..4 the files written aside, 5 checked,
+// 6 the marker, 7..10 the renames, 11 the marker gone), so a test can stop
+// the process at any of them. Empty: nothing.
+void setSaveStepHook(std::function<void(int step)> hook);
 
 } // namespace mf

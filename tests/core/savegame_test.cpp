@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <cstdlib>
 #include <random>
 
 using namespace mf;
@@ -419,6 +420,19 @@ TEST(SaveKillChild, SavesTwoGamesInTurn)
     const auto a = std::make_unique<GameState>(G()); // far too big for the stack
     makeGame(20, 14, 1);
     const auto b = std::make_unique<GameState>(G());
+    // Stopped at one step of a single save of the second game.
+    const QByteArray stopAt = qgetenv("MF_SAVE_KILL_STEP");
+    if (!stopAt.isEmpty()) {
+        const int k = stopAt.toInt();
+        setSaveStepHook([k](int step) {
+            if (step == k)
+                std::_Exit(0);
+        });
+        G() = *b;
+        G().gameexe = QString::fromLocal8Bit(dir);
+        WriteSaveSlot();
+        return;
+    }
     for (;;) {
         for (const GameState* s : {a.get(), b.get()}) {
             G() = *s;
@@ -468,6 +482,25 @@ TEST_F(SaveGameFilesTest, KilledSavesLeaveOneWholeGame)
     }
     RecordProperty("whole_a", sawA);
     RecordProperty("whole_b", sawB);
+
+    // Stopped once after each step of saving the second game over the first:
+    // before the marker the first game stays, from the marker on the second.
+    for (int step = 1; step <= 11; ++step) {
+        freshState();
+        makeGame(12, 9, 0);
+        WriteSaveSlot();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MF_SAVE_KILL_DIR"), game.root());
+        env.insert(QStringLiteral("MF_SAVE_KILL_STEP"), QString::number(step));
+        child.setProcessEnvironment(env);
+        child.start(self, {QStringLiteral("--gtest_filter=SaveKillChild.*")});
+        ASSERT_TRUE(child.waitForFinished(10000)) << "step " << step;
+        freshState();
+        RecoverSaveSlot();
+        EXPECT_EQ(slotBytes(), step < 6 ? a : b) << "stopped after step " << step;
+        EXPECT_FALSE(QFile::exists(game.path("saves/commit.mark")));
+    }
 }
 
 } // namespace
