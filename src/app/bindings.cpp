@@ -42,7 +42,7 @@ void bindGameRoutines(StartupHooks& h)
     h.definebutsets = definebutsets;
     h.ClearLevel = ClearLevel;
     h.ResetStats = ResetStats;
-    h.LoadMap = LoadMap;
+    h.LoadMap = static_cast<void (*)(const QString&)>(LoadMap);
     h.GoToStart = GoToStart;
     h.BuildLevel = BuildLevel;
 }

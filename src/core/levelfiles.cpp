@@ -245,7 +245,13 @@ QString levelFolder()
     return folderOf(mapid);
 }
 
-void LoadMap(const QString& fn)
+static void loadMap(const QString& fn, const LineBuffer* lines);
+
+void LoadMap(const QString& fn) { loadMap(fn, nullptr); }
+
+void LoadMap(const QString& fn, const LineBuffer& lines) { loadMap(fn, &lines); }
+
+static void loadMap(const QString& fn, const LineBuffer* lines)
 {
     GameState& g = G();
     LoadFlag flag(false);
@@ -253,7 +259,10 @@ void LoadMap(const QString& fn)
     processLoadScreen();
 
     LineBuffer& m = Memo1();
-    m.loadFromFile(fn);
+    if (lines)
+        m = *lines;
+    else
+        m.loadFromFile(fn);
 
     Header h;
     h.mapid = readstr(0);

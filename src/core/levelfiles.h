@@ -17,6 +17,10 @@ namespace mf {
 // is thrown and the level in memory is as it was. The load flag is clear on
 // every exit.
 void LoadMap(const QString& fn);
+// The same from the lines of fn already read (the saved game reads its level
+// file once, for its size and length checks, and once only).
+class LineBuffer;
+void LoadMap(const QString& fn, const LineBuffer& lines);
 // Writes the level in memory as a level file (a full path), atomically.
 void SaveMap(const QString& fn);
 

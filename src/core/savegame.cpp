@@ -1,5 +1,7 @@
 #include "core/savegame.h"
 
+#include <QFile>
+
 #include "core/contentfiles.h"
 #include "core/errors.h"
 #include "core/gamestate.h"
@@ -303,6 +305,17 @@ void finishCommit()
 
 void checkLines(const QString& fn, int want)
 {
+    // The writer ends every line with CR LF: in UTF-8 the LF bytes count the
+    // lines without decoding the file. Anything else is read in full.
+    {
+        QFile f(fn);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = f.readAll();
+            const bool utf16 = bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff");
+            if (!utf16 && bytes.count('\n') == want && bytes.count('\r') == want)
+                return;
+        }
+    }
     LineBuffer b;
     b.loadFromFile(fn);
     if (b.count() != want)
@@ -422,10 +435,12 @@ void ReadSaveSlot()
 
     // The level's size first: the progress file's layout depends on it.
     int32_t dw = 0, dh = 0;
+    LineBuffer mapLines; // read once: kept for the level's own read below
     {
         LoadFlag flag(false);
         LineBuffer& m = Memo1();
         m.loadFromFile(mapFile);
+        mapLines = m;
         dw = readint(1);
         dh = readint(2);
         requireInRange(dw, 0, 100, mapFile, 1, "largest x index");
@@ -447,7 +462,7 @@ void ReadSaveSlot()
         light = readSavedLight(savedLightFile());
     }
 
-    LoadMap(mapFile);
+    LoadMap(mapFile, mapLines);
     GameState& g = G();
     g.player = std::move(c);
     commitProgress(*p, dw, dh);

@@ -360,14 +360,16 @@ TEST_F(ContentPack, EveryLevelLoadsThroughTheGame)
                 const mf::lcell& c = G().cells[x][y];
                 open = open || (!c.wall && !c.ceil && (c.floor || c.passable));
             }
-        if (open)
+        if (open) {
             EXPECT_GT(G().skybox, 0) << "cells open to the sky show nothing above them";
+        }
         // A free sprite never stands in a cell's own sprite and hides it.
         for (int k = 0; k <= 200; ++k) {
             const mf::freesprite& f = G().gfreesprite[k];
             const int x = int(std::floor((f.x + 10) / 20.0)), y = int(std::floor((f.y + 10) / 20.0));
-            if (f.enabled && x >= 0 && y >= 0 && x <= G().dw && y <= G().dh)
+            if (f.enabled && x >= 0 && y >= 0 && x <= G().dw && y <= G().dh) {
                 EXPECT_EQ(G().cells[x][y].spritename, QStringLiteral("0")) << "free sprite " << k << " hides a cell";
+            }
         }
         // No ceiling floats in the sky: one stands by a wall or another ceiling.
         auto roofed = [](int x, int y) {
@@ -376,13 +378,16 @@ TEST_F(ContentPack, EveryLevelLoadsThroughTheGame)
             return G().cells[x][y].wall || G().cells[x][y].ceil;
         };
         for (int x = 0; x <= G().dw; ++x)
-            for (int y = 0; y <= G().dh; ++y)
-                if (!G().cells[x][y].wall && G().cells[x][y].ceil)
+            for (int y = 0; y <= G().dh; ++y) {
+                if (!G().cells[x][y].wall && G().cells[x][y].ceil) {
                     EXPECT_TRUE(roofed(x - 1, y) || roofed(x + 1, y) || roofed(x, y - 1) || roofed(x, y + 1))
                         << "a ceiling alone in the sky at " << x << "," << y;
+                }
+            }
         EXPECT_GE(G().skybox, 0);
-        if (G().skybox > 0)
+        if (G().skybox > 0) {
             EXPECT_TRUE(QFile::exists(at(QStringLiteral("textures/lq/skyboxes/%1/top.tga").arg(G().skybox))));
+        }
     }
     EXPECT_TRUE(names.contains(QStringLiteral("mm_map")));
     EXPECT_TRUE(names.contains(QStringLiteral("startmap")));
