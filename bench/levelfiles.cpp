@@ -1,8 +1,10 @@
 // A full 101 x 101 level: loading and saving it, against just reading the
-// same file's lines into the line buffer.
+// same file's lines into the line buffer; and the saved game of that level,
+// written and read back into the game (no scene building).
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
 #include "core/linebuffer.h"
+#include "core/savegame.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@ struct FullLevel {
         GameState& g = G();
         g.gameexe = dir.path();
         QDir().mkpath(dir.path() + QStringLiteral("/levels/full"));
+        QDir().mkpath(dir.path() + QStringLiteral("/saves"));
         g.mapid = QStringLiteral("full");
         g.dw = g.dh = 100;
         g.spx = g.spy = 50;
@@ -37,6 +40,7 @@ struct FullLevel {
                 c.textid = -1;
                 c.traptype = (x * y) % 18;
                 c.spritename = (x + y) % 10 ? QStringLiteral("0") : QStringLiteral("torch");
+                g.minimapc[x][y] = (x * y) % 2 == 0;
             }
         }
         for (int s = 0; s <= 200; ++s) {
@@ -44,8 +48,13 @@ struct FullLevel {
             g.gfreesprite[s].dirx = 0.5;
             g.gfreesprite[s].name = QStringLiteral("fs");
         }
+        g.player.name = QStringLiteral("Hero");
+        g.plx = g.ply = 50;
+        for (int k = 0; k <= 1000; ++k)
+            g.sv[k] = QStringLiteral("value %1").arg(k);
         file = dir.path() + QStringLiteral("/levels/full.map");
         SaveMap(file);
+        WriteSaveSlot();
     }
 };
 
@@ -80,6 +89,22 @@ void BM_ReadLines101(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadLines101)->Unit(benchmark::kMillisecond);
+
+void BM_SaveGame101(benchmark::State& state)
+{
+    level();
+    for (auto _ : state)
+        WriteSaveSlot();
+}
+BENCHMARK(BM_SaveGame101)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGame101(benchmark::State& state)
+{
+    level();
+    for (auto _ : state)
+        ReadSaveSlot();
+}
+BENCHMARK(BM_LoadGame101)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,13 +8,6 @@ namespace mf {
 
 namespace {
 
-// A text value must stay on its own line or every later line would shift.
-QString oneLine(QString s)
-{
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return s;
-}
 
 // An id that indexes a table must lie within it; -1 ("none") is allowed where
 // the field has that sentinel. Out of range, the file does not load.
@@ -226,28 +219,33 @@ constexpr int kSpecLine = 1012;
 constexpr int kPerksLine = 1013;
 } // namespace
 
+void readCharLines(character& c)
+{
+    c.name = readstr(0);
+    c.oname = c.name;
+    c.lvl = readint(1);
+    c.boss = readbool(2);
+    c.strength = readint(3);
+    c.intelligence = readint(4);
+    c.speed = readint(5);
+    c.endurance = readint(6);
+    c.sword = readint(7);
+    c.bow = readint(8);
+    c.magic = readint(9);
+    c.armor = readint(10);
+    for (int k = 0; k <= 1000; ++k)
+        c.spellbook[k] = readbool(kSpellbookLine + k);
+    c.spec = readint(kSpecLine);
+    for (int k = 0; k <= 100; ++k)
+        c.perks[k] = readbool(kPerksLine + k);
+}
+
 character LoadChar(const QString& fn)
 {
     character c;
     Memo1().loadFromFile(fn);
     try {
-        c.name = readstr(0);
-        c.oname = c.name;
-        c.lvl = readint(1);
-        c.boss = readbool(2);
-        c.strength = readint(3);
-        c.intelligence = readint(4);
-        c.speed = readint(5);
-        c.endurance = readint(6);
-        c.sword = readint(7);
-        c.bow = readint(8);
-        c.magic = readint(9);
-        c.armor = readint(10);
-        for (int k = 0; k <= 1000; ++k)
-            c.spellbook[k] = readbool(kSpellbookLine + k);
-        c.spec = readint(kSpecLine);
-        for (int k = 0; k <= 100; ++k)
-            c.perks[k] = readbool(kPerksLine + k);
+        readCharLines(c);
     } catch (const GameError&) {
         // The first number that does not read ends the reading; what was
         // read stays.

@@ -21,6 +21,9 @@ perk LoadPerk(int pid, const QString& fn);
 void SavePerk(int pid, const QString& fn);
 
 character LoadChar(const QString& fn);
+// The character in Memo1's lines, field by field; throws a GameError at the
+// first number that does not read, with the fields before it filled.
+void readCharLines(character& c);
 void SaveChar(const character& cts, const QString& fn);
 
 loot LoadLoot(const QString& fn);

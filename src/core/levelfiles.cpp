@@ -59,25 +59,7 @@ void processLoadScreen()
         loadScreenHook()();
 }
 
-// Raises the load flag for a level read or write and lowers it on every exit,
-// so a failed operation never leaves the game stuck behind the load screen.
-class LoadFlag {
-public:
-    explicit LoadFlag(bool saving)
-    {
-        G().lip = true;
-        G().sip = saving;
-    }
-    ~LoadFlag() { G().lip = false; }
-};
 
-// A text value must stay on its own line or every later line would shift.
-QString oneLine(QString s)
-{
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return s;
-}
 
 void checkMapId(const QString& mapid, const QString& file, int line)
 {
@@ -203,10 +185,6 @@ void checkHeader(const Header& h, const QString& file)
                             .arg(h.epx).arg(h.epy).arg(h.dw).arg(h.dh));
 }
 
-int levelFileLines(int32_t dw, int32_t dh)
-{
-    return kHeaderLines + kCellLines * (dw + 1) * (dh + 1) + kSpriteLines * 201;
-}
 
 } // namespace
 
@@ -244,6 +222,19 @@ QString levelFolder()
     checkCurrentMapId(mapid);
     return folderOf(mapid);
 }
+
+int levelFileLines(int dw, int dh)
+{
+    return kHeaderLines + kCellLines * (dw + 1) * (dh + 1) + kSpriteLines * 201;
+}
+
+LoadFlag::LoadFlag(bool saving)
+{
+    G().lip = true;
+    G().sip = saving;
+}
+
+LoadFlag::~LoadFlag() { G().lip = false; }
 
 static void loadMap(const QString& fn, const LineBuffer* lines);
 

@@ -21,6 +21,19 @@ void LoadMap(const QString& fn);
 // file once, for its size and length checks, and once only).
 class LineBuffer;
 void LoadMap(const QString& fn, const LineBuffer& lines);
+// Lines of a level file whose largest indices are dw, dh.
+int levelFileLines(int dw, int dh);
+
+// Raises the load flag for a level or saved-game read or write and lowers it
+// on every exit, so a failed operation never leaves the load screen up.
+class LoadFlag {
+public:
+    explicit LoadFlag(bool saving);
+    ~LoadFlag();
+    LoadFlag(const LoadFlag&) = delete;
+    LoadFlag& operator=(const LoadFlag&) = delete;
+};
+
 // Writes the level in memory as a level file (a full path), atomically.
 void SaveMap(const QString& fn);
 

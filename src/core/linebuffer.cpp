@@ -174,4 +174,11 @@ bool readbool(int n) { return parseBoolStrict(Memo1().line(n)).value_or(false); 
 
 QString readstr(int n) { return Memo1().line(n); }
 
+QString oneLine(QString s)
+{
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+}
+
 } // namespace mf

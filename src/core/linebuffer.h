@@ -39,6 +39,10 @@ private:
 LineBuffer& Memo1(); // every data file
 LineBuffer& Memo5(); // the sound and music lists
 
+// A text value as one line: a CR or LF in it becomes a space, so later lines
+// cannot shift.
+QString oneLine(QString s);
+
 // Field helpers over Memo1.
 void addint(int32_t v);
 void addbool(bool b);

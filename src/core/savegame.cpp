@@ -11,6 +11,7 @@
 #include "core/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -35,24 +36,7 @@ constexpr int kSwordLine = 4027;
 constexpr int kBowLine = 4028;
 constexpr int kVisitedLine = 4029;
 
-int levelFileLines(int dw, int dh) { return 10 + 15 * (dw + 1) * (dh + 1) + 10 * 201; }
 
-class LoadFlag {
-public:
-    explicit LoadFlag(bool saving)
-    {
-        G().lip = true;
-        G().sip = saving;
-    }
-    ~LoadFlag() { G().lip = false; }
-};
-
-QString oneLine(QString s)
-{
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return s;
-}
 
 // What the progress file holds, read aside before it is put in place.
 struct Progress {
@@ -194,23 +178,7 @@ character readSavedChar(const QString& fn)
         throw GameError(fn, m.count(),
                         QStringLiteral("the file has %1 lines; a character file has %2").arg(m.count()).arg(kCharLines));
     character c;
-    c.name = readstr(0);
-    c.oname = c.name;
-    c.lvl = readint(1);
-    c.boss = readbool(2);
-    c.strength = readint(3);
-    c.intelligence = readint(4);
-    c.speed = readint(5);
-    c.endurance = readint(6);
-    c.sword = readint(7);
-    c.bow = readint(8);
-    c.magic = readint(9);
-    c.armor = readint(10);
-    for (int k = 0; k <= kMaxItem; ++k)
-        c.spellbook[k] = readbool(11 + k);
-    c.spec = readint(1012);
-    for (int k = 0; k <= 100; ++k)
-        c.perks[k] = readbool(1013 + k);
+    readCharLines(c);
     return c;
 }
 
