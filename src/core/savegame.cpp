@@ -1,7 +1,5 @@
 #include "core/savegame.h"
 
-#include <QFile>
-
 #include "core/contentfiles.h"
 #include "core/errors.h"
 #include "core/gamestate.h"
