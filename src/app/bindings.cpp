@@ -14,7 +14,10 @@
 #include "editors/battlelog.h"
 #include "ui/battlehud.h"
 #include "ui/buttons.h"
+#include "ui/carddesc.h"
 #include "ui/charscreen.h"
+#include "ui/itemlist.h"
+#include "rules/portrait.h"
 #include "core/errors.h"
 #include "core/paths.h"
 #include "platform/forms/guard.h"
@@ -45,6 +48,10 @@ void bindGameRoutines(StartupHooks& h)
     h.LoadMap = static_cast<void (*)(const QString&)>(LoadMap);
     h.GoToStart = GoToStart;
     h.BuildLevel = BuildLevel;
+    MaterialLoaderHooks& m = materialLoaderHooks();
+    m.getmaxfaces = getmaxfaces;
+    m.getmaxhair = getmaxhair;
+    m.getmaxcloth = getmaxcloth;
 }
 
 namespace {
@@ -72,6 +79,7 @@ void bindBattleHost()
     b.plHpbarCentre = [] { return centreOf(hud().pl_hpbar); };
     b.handButtonCentre = [](int slot) { return centreOf(hud().gbtn[10 + slot]); };
     b.plainBox = [](const QString& m) { forms::showMessage(m); };
+    b.ShowCardInfo = ShowCardInfo;
     b.runCardScript = [](int card) {
         return runScriptFile(gamePath(QStringLiteral("cards/") + QString::number(card) + QStringLiteral("_script.txt")));
     };
@@ -112,6 +120,9 @@ void bindGameHooks()
     h.checkperkrq = checkperkrq;
     h.InventoryButtonClick = InventoryButtonClick;
     h.TryToCraft = TryToCraft;
+    h.SetupItemList = SetupItemList;
+    h.FindNextSpell = FindNextSpell;
+    h.getilundercursor = getilundercursor;
     h.CheckCodedPerkEff = [](int code) { return CheckCodedPerkEff(G().player, code) > 0; };
     bindBattleHost();
     h.showMapEditor = [] {

@@ -277,6 +277,9 @@ struct InterfaceState {
     QString cttt;
     DArray<DArray<DArray<int32_t, 0, 9>, 0, 9>, 0, 9> itemlist;
     int32_t ilpage = 0, iuc = 0;
+    // The game window's own font size: the character screen's last rebuild
+    // leaves it at 25; the text hit test takes it as a text's height.
+    int32_t formfontsize = 8;
 };
 
 struct SoundState {

@@ -10,9 +10,13 @@
 #include "rules/turns.h"
 #include "ui/battlehud.h"
 #include "ui/buttons.h"
+#include "ui/charscreen.h"
+#include "ui/explorehud.h"
+#include "ui/itemlist.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
 #include "world/levelscene.h"
+#include "world/minimap.h"
 #include "world/visibility.h"
 
 namespace mf {
@@ -34,7 +38,7 @@ void tickSection1(double deltaTime)
 
 void tickSection2(double deltaTime)
 {
-    // hook: LayoutItemPanel()
+    LayoutItemPanel();
 }
 
 void tickSection3(double deltaTime)
@@ -54,7 +58,11 @@ void tickSection3(double deltaTime)
 void tickSection4(double deltaTime)
 {
     LayoutRequestForm();
-    // hook: RefreshCharacterScreen() when invmode and intren (it clears intren)
+    {
+        const GameState& g = G();
+        if (g.invmode && g.intren)
+            RefreshCharacterScreen();
+    }
     // The sky stays level with the world whatever turned it.
     if (scene::SkyBox* sky = worldScene().sky) {
         sky->setX(0);
@@ -83,14 +91,13 @@ void tickSection5(double deltaTime)
 
 void tickSection6(double deltaTime)
 {
-    // hook: LayoutExplorationHud()
+    LayoutExplorationHud();
 }
 
 void tickSection7(double deltaTime)
 {
-    // hook: minimap shown unless the character screen, the main menu or a battle is up or
-    //       showmm is off; while shown WorkOnMinimap()
-    // hook: LayoutPerkPanel()
+    LayoutMinimap();
+    LayoutPerkPanel();
 }
 
 void tickSection8(double deltaTime)

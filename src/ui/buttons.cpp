@@ -173,8 +173,8 @@ void act(int id)
             --g.player.bonuspoints;
             int32_t* attr[] = {&g.player.bstr, &g.player.bint, &g.player.bspd, &g.player.bend};
             ++*attr[id - 1];
+            g.intren = true;
         }
-        g.intren = true;
         break;
     case 5:
         callHook(h.PlayerSearch, g.plx + g.cdx, g.ply + g.cdy);

@@ -27,3 +27,11 @@ void OpenUI()
 }
 
 } // namespace mf
+
+namespace mf {
+
+void RefreshCharacterScreen() {}
+void formperkvisuals(const character&) {}
+void LayoutPerkPanel() {}
+
+} // namespace mf

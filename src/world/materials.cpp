@@ -20,6 +20,18 @@ QString inQ(const QString& rel)
     return qs.isEmpty() ? rel : qs + QLatin1Char('/') + rel;
 }
 
+} // namespace
+
+int countBodyPictures(int sex, const QString& prefix)
+{
+    int n = 0;
+    while (n < 100000 && exists(QStringLiteral("textures/") + inQ(QStringLiteral("bodies/%1/%2_%3.tga").arg(sex).arg(prefix).arg(n))))
+        ++n;
+    return n;
+}
+
+namespace {
+
 QString fallbackTexture() { return gamePath(QStringLiteral("textures/") + inQ(QStringLiteral("empty.tga"))); }
 
 // "textures\" + rel, or the fallback picture when that file is missing. The
@@ -73,13 +85,7 @@ void call(const std::function<void()>& f)
 
 int countOr(const std::function<int(int)>& f, int sex, const QString& prefix)
 {
-    if (f)
-        return f(sex);
-    // The count of consecutive body pictures from 0, as the portrait counts them.
-    int n = 0;
-    while (n < 100000 && exists(QStringLiteral("textures/") + inQ(QStringLiteral("bodies/%1/%2_%3.tga").arg(sex).arg(prefix).arg(n))))
-        ++n;
-    return n;
+    return f ? f(sex) : countBodyPictures(sex, prefix);
 }
 
 // A language's name for a monster or perk, when it has one.

@@ -47,6 +47,8 @@ MaterialLoaderHooks& materialLoaderHooks();
 void FastAddMaterial(const QString& fn, const QString& mn, double emission, int mode);
 // Number of environment texture sets: the first n without "<qs>\<n>\tex_0.tga".
 int GetSets();
+// Consecutive body pictures "<qs>/bodies/<sex>/<prefix>_<n>.tga" from n = 0.
+int countBodyPictures(int sex, const QString& prefix);
 // The whole start-up loading, once.
 void preparematerials();
 

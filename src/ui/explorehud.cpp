@@ -1,0 +1,7 @@
+#include "ui/explorehud.h"
+
+namespace mf {
+
+void LayoutExplorationHud() {}
+
+} // namespace mf

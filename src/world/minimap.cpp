@@ -1,0 +1,8 @@
+#include "world/minimap.h"
+
+namespace mf {
+
+void WorkOnMinimap() {}
+void LayoutMinimap() {}
+
+} // namespace mf
