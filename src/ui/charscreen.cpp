@@ -165,7 +165,8 @@ void fillLines()
     if (HudText* t = u.char_xp) {
         t->setFont(HudFont::Large);
         t->setPosition(double(L + 30), double(T + 390));
-        setText(t, enemyView ? QString() : str[45] + QStringLiteral(": ") + num(pl.xp) + QLatin1Char('/') + num(pl.xpreq));
+        setText(t, enemyView ? QString()
+                             : str[45] + QStringLiteral(": ") + num(pl.xp) + QLatin1Char('/') + num(pl.xpreq));
     }
     if (HudText* t = u.char_effects) {
         t->setFont(HudFont::Large);

@@ -142,7 +142,8 @@ TEST_F(CharScreenGlTest, NewCharacterPerksSheetAndEnemyView)
     settle();
     EXPECT_EQ(g.player.bstr, str + 1);
     EXPECT_EQ(g.player.bonuspoints, points - 1);
-    EXPECT_TRUE(u.char_strength->text().endsWith(": " + QString::number(str + 1))) << u.char_strength->text().toStdString();
+    EXPECT_TRUE(u.char_strength->text().endsWith(": " + QString::number(str + 1)))
+        << u.char_strength->text().toStdString();
 
     // The perk panel: a perk out of reach (red), one to take (green), taken (white).
     click(19);
@@ -185,7 +186,8 @@ TEST_F(CharScreenGlTest, NewCharacterPerksSheetAndEnemyView)
     click(7);
     ASSERT_TRUE(waitFor([&g] { return g.invmode; }));
     settle();
-    EXPECT_TRUE(u.char_sword->text().endsWith(QString(": %1 +5").arg(g.player.bsw))) << u.char_sword->text().toStdString();
+    EXPECT_TRUE(u.char_sword->text().endsWith(QString(": %1 +5").arg(g.player.bsw)))
+        << u.char_sword->text().toStdString();
     EXPECT_TRUE(u.char_strength->text().endsWith(QString(": %1 +1").arg(g.player.bstr)))
         << u.char_strength->text().toStdString();
     shot("sheet");

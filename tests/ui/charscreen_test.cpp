@@ -232,9 +232,11 @@ TEST_F(SheetTest, EnemyViewShowsTheMonsterInPlaceOfThePortrait)
     EXPECT_EQ(u.char_bp->text(), "");
     EXPECT_EQ(u.char_xp->text(), "");
     EXPECT_EQ(u.char_effects->text(), "s236\r\n - " + GetETypeName(5, g.strarr) + "\r\n");
-    for (int i = 1; i <= 9; ++i)
-        if (u.bpart[i])
+    for (int i = 1; i <= 9; ++i) {
+        if (u.bpart[i]) {
             EXPECT_FALSE(u.bpart[i]->visible()) << i;
+        }
+    }
     EXPECT_TRUE(u.charpic->visible());
     EXPECT_EQ(u.charpic->materialName(), "mon_rat");
     const gamebutton& b30 = g.gbtnv[30];
@@ -416,7 +418,8 @@ TEST_F(SheetTest, PerkPanelReferencesOutsideTheirTables)
                                            {101, -1, -1, -1, "s172/s173\r\ncpe0"},
                                            {-7, -1, -1, -1, "s172/s173\r\ncpe0"},
                                            {100, 1001, -1, -1, "s172/s173\r\n\r\ncpe100"},
-                                           {0, -2, 101, 9, "s172/s173\r\n\r\n\r\n" + GetEClassName(9, g.strarr) + "\r\ncpe0"}}) {
+                                           {0, -2, 101, 9,
+                                            "s172/s173\r\n\r\n\r\n" + GetEClassName(9, g.strarr) + "\r\ncpe0"}}) {
         plainPerk(id, QString("p%1").arg(id));
         perk& p = g.bperks[id];
         p.addcoded = c.addcoded;
