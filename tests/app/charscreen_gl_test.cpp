@@ -197,16 +197,6 @@ TEST_F(CharScreenGlTest, NewCharacterPerksSheetAndEnemyView)
     // In a battle, the enemy's view: its picture in place of the portrait, and
     // its cards one after another.
     g.player.hpmax = g.player.hp = 500;
-    // The card search belongs to the item list; a plain one here keeps this
-    // test on what the screen does with its answer.
-    gameHooks().FindNextSpell = [](int start, const character& ch) {
-        for (int i = 1; i <= 1001; ++i) {
-            const int c = (start + i) % 1001;
-            if (ch.spellbook[c])
-                return c;
-        }
-        return start;
-    };
     seedRandom(7);
     StartBattle(3);
     ASSERT_TRUE(g.btlmode) << errors.join("\n").toStdString();
