@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace mf {
 
@@ -89,6 +90,10 @@ void TForm15::activate(TForm1& game)
     render::SceneView* view = game.view();
     view->setEnabled(false);
     view->hide();
+    // The whole screen the game was on, also where no window manager
+    // honours the full-screen request.
+    if (QScreen* screen = game.screen())
+        viewer_->setGeometry(screen->geometry());
     viewer_->showFullScreen();
 }
 
