@@ -259,4 +259,48 @@ TEST_F(SettingsGlTest, InitShowsTheSceneFullScreenAtTheDesktopsSize)
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
+// The game window's double-click turns or steps; the full-screen viewer has
+// none: its double-click is only a second press.
+TEST_F(SettingsGlTest, DoubleClickInFullScreenIsOnlyAPress)
+{
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    G().gameexe = QStringLiteral(MF_GAME_DIR); // the level needs the pack's files
+    putOnStartMap();
+    ASSERT_TRUE(waitFor([] { return !G().lip; }));
+    run(100);
+    GameState& g = G();
+    auto doubleClick = [](QWidget* target, QPoint at) {
+        for (auto [type, held] : {std::pair{QEvent::MouseMove, Qt::NoButton}, {QEvent::MouseButtonPress, Qt::LeftButton},
+                                  {QEvent::MouseButtonRelease, Qt::NoButton}, {QEvent::MouseButtonDblClick, Qt::LeftButton}}) {
+            const Qt::MouseButton b = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent e(type, QPointF(at), QPointF(target->mapToGlobal(at)), b, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &e);
+        }
+    };
+    auto release = [](QWidget* target, QPoint at) {
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &e);
+    };
+
+    const int before = g.lookside;
+    doubleClick(w->view(), {10, 300}); // the left quarter of the window's view turns
+    release(w->view(), {10, 300});
+    EXPECT_NE(g.lookside, before);
+
+    g.fullscreen = true;
+    InitFullscreen();
+    render::SceneView* viewer = windows().Form15->GLFullScreenViewer1();
+    ASSERT_TRUE(mf::test::waitForGl(*viewer));
+    ASSERT_TRUE(waitFor([&] { return g.scrn.Width == viewer->width(); }));
+    const int turned = g.lookside;
+    doubleClick(viewer, {10, 300});
+    EXPECT_EQ(g.lookside, turned);
+    EXPECT_TRUE(g.mm) << "the second press holds the mouse like the first";
+    release(viewer, {10, 300});
+    EXPECT_FALSE(g.mm);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
 } // namespace
