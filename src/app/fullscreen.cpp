@@ -7,7 +7,6 @@
 #include "editors/settings.h"
 #include "game/input.h"
 #include "platform/forms/guard.h"
-#include "platform/render/sceneview.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -117,7 +116,6 @@ void InitFullscreen()
     w.Form1->hide();
     if (!w.Form15)
         w.Form15 = new TForm15; // the windows' teardown deletes it
-
     w.Form15->activate(*w.Form1);
 }
 

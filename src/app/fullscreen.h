@@ -2,15 +2,14 @@
 // The container of the full-screen viewer: not a window of its own. The viewer
 // shows the game window's scene over the whole display at the desktop's own
 // mode; the stored size and refresh rate stay in the configuration only.
+#include "platform/render/sceneview.h"
+
 #include <QObject>
 #include <QPointer>
 
 namespace mf {
 
 class TForm1;
-namespace render {
-class SceneView;
-}
 
 class TForm15 : public QObject {
     Q_OBJECT
