@@ -172,6 +172,9 @@ TEST_F(SettingsGlTest, CaptionsOfBothLanguagesFitWithoutOverlap)
         fillstrarr(QString::fromLatin1(lang), G().strarr);
         dlg->hide();
         dlg->show();
+        // New captions relayout from the inside out, one level per pass.
+        for (int i = 0; i < 6; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         run(50);
         EXPECT_EQ(dlg->size(), QSize(524, 474));
         const auto widgets = dlg->findChildren<QWidget*>();
