@@ -1,5 +1,6 @@
 #include "app/bindings.h"
 
+#include "app/fullscreen.h"
 #include "app/gamewindow.h"
 #include "app/windows.h"
 #include "core/config.h"
@@ -133,8 +134,11 @@ void bindGameHooks()
         if (TForm5* f = windows().Form5)
             f->show();
     };
-    // There is no full-screen viewer to switch off yet.
-    h.quitApplication = [] { QCoreApplication::quit(); };
+    h.quitApplication = [] {
+        forms::swallowed([] { FullscreenOff(); });
+        QCoreApplication::quit();
+    };
+    initFullscreenHook() = InitFullscreen;
 }
 
 StartupHooks gameStartupHooks(TForm1& w)

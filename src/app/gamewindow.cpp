@@ -90,7 +90,8 @@ TForm1::~TForm1()
     setPumpHook({});
     setLoadScreenHook({});
     setGameScene(nullptr);
-    // The view draws the scene: it goes first.
+    // The views draw the scene: they go first.
+    delete fullView_.data();
     delete GLSceneViewer1;
     FormDestroy();
 }
@@ -149,6 +150,13 @@ void TForm1::setFrameClockEnabled(bool on)
     GLCadencer1->setEnabled(on);
 }
 
+void TForm1::setFullScreenView(render::SceneView* viewer)
+{
+    fullView_ = viewer;
+    viewer->attachClock(GLCadencer1);
+    viewer->setAntiAliasing(appliedAA_);
+}
+
 void TForm1::runTick()
 {
     const double dt = clock_.isValid() ? double(clock_.nsecsElapsed()) / 1e9 : 0.0;
@@ -167,6 +175,8 @@ void TForm1::applyViewSettings()
     if (g.aaIndex != appliedAA_) {
         appliedAA_ = g.aaIndex;
         GLSceneViewer1->setAntiAliasing(g.aaIndex);
+        if (fullView_)
+            fullView_->setAntiAliasing(g.aaIndex);
     }
 }
 
@@ -194,7 +204,12 @@ void TForm1::pumpOnce()
 
 bool TForm1::gameWindowVisible() const { return isVisible(); }
 
-glscrn TForm1::viewSize() const { return glscrn{GLSceneViewer1->width(), GLSceneViewer1->height()}; }
+glscrn TForm1::viewSize() const
+{
+    // In full screen the viewer shows the scene at the desktop's own size.
+    const QWidget* v = fullView_ && fullView_->isVisible() ? static_cast<QWidget*>(fullView_.data()) : GLSceneViewer1;
+    return glscrn{v->width(), v->height()};
+}
 
 void TForm1::setCaption(const QString& caption) { setWindowTitle(caption); }
 

@@ -46,6 +46,10 @@ public:
     void pumpOnce();
 
     render::SceneView* view() const { return GLSceneViewer1; }
+    // A viewer that shows the scene in the view's place (full screen): the
+    // frame clock paces it, the anti-aliasing follows, and while it shows,
+    // the drawing surface is its size. The window deletes it.
+    void setFullScreenView(render::SceneView* viewer);
     scene::Scene& scene() { return scene_; }
 
     // TickHost
@@ -65,6 +69,7 @@ private:
 
     scene::Scene scene_;
     render::SceneView* GLSceneViewer1 = nullptr;
+    QPointer<render::SceneView> fullView_;
     QTimer* Timer1 = nullptr; // one second: character screen refresh
     scene::FrameClock* GLCadencer1 = nullptr;
     QElapsedTimer clock_; // the tick's own time: load-screen ticks count too

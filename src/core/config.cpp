@@ -32,6 +32,67 @@ void SwitchAA(int32_t i)
         G().aaIndex = i;
 }
 
+void SaveSettings(int32_t aaIndex)
+{
+    const GameState& g = G();
+    Memo1().clear();
+    addstr(oneLine(g.lang));
+    addint(g.mspeed);
+    addint(g.tspeed);
+    addint(g.mbd);
+    addint(g.fogd);
+    addint(g.camd);
+    addint(g.snd);
+    addint(g.msk);
+    addint(g.squality);
+    addbool(g.sndon);
+    addbool(g.mskon);
+    addbool(g.showblog);
+    addbool(g.autopump);
+    addint(g.texqual);
+    addint(g.brightness);
+    addbool(g.spareproc);
+    addint(aaIndex);
+    addint(g.cardmod);
+    addbool(g.randommode);
+    addbool(g.showtooltips);
+    addbool(g.hardcore);
+    addint(g.difficulty);
+    addbool(g.fullscreen);
+    addint(g.xres);
+    addint(g.yres);
+    addint(g.RR);
+    Memo1().saveToFile(gamePath(QStringLiteral("mf.cfg")));
+}
+
+bool languageAvailable(const QString& name)
+{
+    if (!isSafeName(name))
+        return false;
+    const QString folder = QStringLiteral("text/") + name + QLatin1Char('/');
+    return fileExists(gamePath(folder + QStringLiteral("strings.txt")))
+           && fileExists(gamePath(folder + QStringLiteral("cpe.txt")));
+}
+
+const std::array<ScreenSize, 13> fullscreenSizes = {{
+    {320, 240}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1920, 1280}, {320, 180},
+    {640, 360}, {800, 450}, {1024, 576}, {1280, 720}, {1440, 810}, {1920, 1080},
+}};
+
+int fullscreenSizeIndex(int32_t xres, int32_t yres, int current)
+{
+    switch (xres) {
+    case 320: return yres == 240 ? 0 : 6;
+    case 640: return yres == 480 ? 1 : 7;
+    case 800: return yres == 600 ? 2 : 8;
+    case 1024: return yres == 768 ? 3 : 9;
+    case 1280: return yres == 1024 ? 4 : 10;
+    case 1440: return 11;
+    case 1920: return yres == 1280 ? 5 : 12;
+    default: return current;
+    }
+}
+
 void ReadConfig()
 {
     GameState& g = G();

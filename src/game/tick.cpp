@@ -134,13 +134,9 @@ void GLCadencer1Progress(TickHost& host, double deltaTime, double /*newTime*/)
     forms::BoxesAfterwards boxesAfterwards;
     try {
         GameState& g = G();
-        // In full screen the game window is hidden and the scene fills the display.
-        if (g.fullscreen && !host.gameWindowVisible()) {
-            g.scrn.Width = g.xres;
-            g.scrn.Height = g.yres;
-        } else {
-            g.scrn = host.viewSize();
-        }
+        // The view that shows the scene: in full screen the full-screen viewer,
+        // at the desktop's own mode (the stored size does not switch it).
+        g.scrn = host.viewSize();
 
         if (!g.lip) {
             static constexpr bool ModeState::*flags[8] = {

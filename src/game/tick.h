@@ -17,7 +17,8 @@ class TickHost {
 public:
     virtual ~TickHost() = default;
     virtual bool gameWindowVisible() const = 0;
-    // The size of the game window's 3D view in pixels.
+    // The size in pixels of the view that shows the scene: the game window's
+    // 3D view, or the full-screen viewer while it shows instead.
     virtual glscrn viewSize() const = 0;
     virtual void setCaption(const QString& caption) = 0;
     // Last step of a tick that did not fail: the view follows the game state.

@@ -194,6 +194,92 @@ TEST_F(ConfigTest, MissingFileNamesIt)
     }
 }
 
+TEST_F(ConfigTest, SaveSettingsWritesTheTwentySixLinesReadConfigReads)
+{
+    GameState& g = G();
+    g.lang = "ru";
+    g.mspeed = 700;
+    g.tspeed = 40;
+    g.mbd = -9;
+    g.fogd = 150;
+    g.camd = 250;
+    g.snd = 70;
+    g.msk = 30;
+    g.squality = 22050; // no visible control changes it: written back as it is
+    g.sndon = true;
+    g.mskon = false;
+    g.showblog = true;
+    g.autopump = false;
+    g.texqual = 2;
+    g.brightness = 150;
+    g.spareproc = true;
+    g.aaIndex = 1;
+    g.cardmod = -20;
+    g.randommode = true;
+    g.showtooltips = false;
+    g.hardcore = true;
+    g.difficulty = -4;
+    g.fullscreen = true;
+    g.xres = 1440;
+    g.yres = 810;
+    g.RR = 75;
+    game.write("mf.cfg", "old");
+
+    SaveSettings(3); // the list's index, not the one in force
+    const QByteArray want = "ru\r\n700\r\n40\r\n-9\r\n150\r\n250\r\n70\r\n30\r\n22050\r\n-1\r\n0\r\n-1\r\n0\r\n"
+                            "2\r\n150\r\n-1\r\n3\r\n-20\r\n-1\r\n0\r\n-1\r\n-4\r\n-1\r\n1440\r\n810\r\n75\r\n";
+    EXPECT_EQ(game.read("mf.cfg"), want);
+    EXPECT_EQ(g.aaIndex, 1) << "writing switches nothing";
+
+    resetGameState();
+    G().gameexe = game.root();
+    ReadConfig();
+    EXPECT_EQ(G().lang, "ru");
+    EXPECT_EQ(G().mbd, -9);
+    EXPECT_EQ(G().aaIndex, 3);
+    EXPECT_TRUE(G().hardcore);
+    EXPECT_EQ(G().RR, 75);
+    SaveSettings(3);
+    EXPECT_EQ(game.read("mf.cfg"), want) << "a read-back file writes out the same";
+}
+
+TEST_F(ConfigTest, LanguageNeedsBothFilesUnderOneSafeName)
+{
+    game.write("text/en/strings.txt", "a@");
+    game.write("text/en/cpe.txt", "none");
+    game.write("text/st/strings.txt", "a@");     // no coded-perk names
+    game.write("text/cp/cpe.txt", "none");       // no string table
+    game.mkdir("text/dir/strings.txt");          // folders are no files
+    game.write("text/dir/cpe.txt", "none");
+    game.write("strings.txt", "a@");             // reachable only by leaving text/
+    game.write("cpe.txt", "none");
+    struct Case {
+        const char* name;
+        bool want;
+    };
+    const Case cases[] = {{"en", true},  {"st", false},  {"cp", false},    {"dir", false}, {"de", false},
+                          {"", false},   {".", false},   {"..", false},    {"en/", false}, {"../text/en", false},
+                          {"EN", false}, {"en ", false}, {"a\\b", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(languageAvailable(c.name), c.want) << c.name;
+}
+
+TEST_F(ConfigTest, FullScreenSizeIndexFollowsTheWidthThenTheHeight)
+{
+    struct Case {
+        int xres, yres, want;
+    };
+    const Case cases[] = {{320, 240, 0},   {320, 180, 6},    {320, 999, 6},     {640, 480, 1},   {640, 360, 7},
+                          {800, 600, 2},   {800, 450, 8},    {1024, 768, 3},    {1024, 576, 9},  {1280, 1024, 4},
+                          {1280, 720, 10}, {1440, 810, 11},  {1440, 900, 11},   {1920, 1280, 5}, {1920, 1080, 12},
+                          {1920, 1200, 12}, {1366, 768, 4},  {0, 0, 4},         {-640, 480, 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(fullscreenSizeIndex(c.xres, c.yres, 4), c.want) << c.xres << "x" << c.yres;
+    // A list entry found again gives its own index.
+    for (int i = 0; i < int(fullscreenSizes.size()); ++i)
+        EXPECT_EQ(fullscreenSizeIndex(fullscreenSizes[i].width, fullscreenSizes[i].height, -1), i);
+}
+
 class StringTableTest : public ConfigTest {
 protected:
     StringTableTest() : table(std::make_unique<StringTable>()) {}

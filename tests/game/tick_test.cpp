@@ -117,7 +117,7 @@ TEST_F(TickTest, AnErrorSkipsTheRestAndLeavesTheCaption)
     EXPECT_FALSE(screen.layer);
 }
 
-TEST_F(TickTest, DrawingSurfaceFollowsTheViewOrTheFullScreenMode)
+TEST_F(TickTest, DrawingSurfaceIsTheViewThatShowsTheScene)
 {
     GameState& g = G();
     g.xres = 1920;
@@ -128,14 +128,14 @@ TEST_F(TickTest, DrawingSurfaceFollowsTheViewOrTheFullScreenMode)
     EXPECT_EQ(g.scrn.Width, 1000);
     EXPECT_EQ(g.scrn.Height, 700);
 
-    g.fullscreen = true; // the game window still shows the scene
+    // In full screen the host measures the full-screen viewer, at the
+    // desktop's size: the stored resolution is never the surface.
+    g.fullscreen = true;
+    host.visible = false;
+    host.size = {1280, 1024};
     GLCadencer1Progress(host, 0);
-    EXPECT_EQ(g.scrn.Width, 1000);
-
-    host.visible = false; // the full-screen viewer shows it
-    GLCadencer1Progress(host, 0);
-    EXPECT_EQ(g.scrn.Width, 1920);
-    EXPECT_EQ(g.scrn.Height, 1080);
+    EXPECT_EQ(g.scrn.Width, 1280);
+    EXPECT_EQ(g.scrn.Height, 1024);
 }
 
 TEST_F(TickTest, LoadScreenPictureFitsTheSurface)
