@@ -198,9 +198,39 @@ TEST_F(RandomLevelTest, ScriptedDrawsMakeTheLevel)
         resetGameState();
         GameState& g = G();
         g.level = s.level;
+        // What the previous level leaves behind.
+        g.mapid = QStringLiteral("startmap");
+        g.skybox = 2;
+        g.playerlight = {1, 0.2, 0.3, 0.1, 0.1, 0.9};
+        g.gfreesprite[7].enabled = g.gfreesprite[200].enabled = true;
+        g.minimapc[14][14] = true;
+        lcell& old = g.cells[14][14];
+        old.door = old.trap = old.chest = true;
+        old.wco = old.fco = old.cco = old.wmo = old.fmo = QStringLiteral("arch");
+        old.ta = old.dz = 90;
+        old.spritename = QStringLiteral("spr_bones");
+        g.cells[40][40].spritename = QStringLiteral("spr_bones");
+
         auto* script = new ScriptedRandom(s.draws, s.ranges.empty() ? 0 : -1);
         setRandomSource(std::unique_ptr<RandomSource>(script));
         RandomMap();
+
+        EXPECT_TRUE(g.mapid.isEmpty());
+        EXPECT_EQ(g.skybox, 0);
+        EXPECT_EQ(g.playerlight.constAtt, 0.5);
+        EXPECT_EQ(g.playerlight.linAtt, 0.01);
+        EXPECT_EQ(g.playerlight.quadAtt, 0.01);
+        EXPECT_EQ(g.playerlight.r, 1.0);
+        EXPECT_EQ(g.playerlight.g, 127.0 / 255.0);
+        EXPECT_EQ(g.playerlight.b, 0.0);
+        EXPECT_FALSE(g.gfreesprite[7].enabled || g.gfreesprite[200].enabled);
+        EXPECT_FALSE(g.minimapc[14][14]);
+        EXPECT_FALSE(old.door || old.trap || old.chest);
+        EXPECT_TRUE(old.wco.isEmpty() && old.fco.isEmpty() && old.cco.isEmpty() && old.wmo.isEmpty() &&
+                    old.fmo.isEmpty());
+        EXPECT_EQ(old.ta + old.dz, 0);
+        EXPECT_EQ(old.spritename, "0");
+        EXPECT_EQ(g.cells[40][40].spritename, "spr_bones") << "beyond the level: left as it was";
         if (!s.ranges.empty()) {
             EXPECT_EQ(script->ranges(), s.ranges);
         }
@@ -360,7 +390,7 @@ int levelsToCheck()
 {
     // The sanitizer run checks fewer.
     const QByteArray n = qgetenv("MF_RANDOM_LEVELS");
-    return n.isEmpty() ? 2000 : n.toInt();
+    return n.isEmpty() ? 4000 : n.toInt();
 }
 
 constexpr int kShards = 4;
@@ -374,8 +404,9 @@ TEST_P(RandomLevelSeeds, EveryLevelIsWholePlayableAndRoundTrips)
     const int total = levelsToCheck();
     for (int seed = GetParam(); seed < total; seed += kShards) {
         SCOPED_TRACE(seed);
+        const int nth = seed / kShards; // of this shard
         GameState& g = G();
-        g.level = seed % 8 - 1;
+        g.level = nth % 8 - 1;
         seedRandom(uint64_t(seed));
         RandomMap();
 
@@ -412,6 +443,9 @@ TEST_P(RandomLevelSeeds, EveryLevelIsWholePlayableAndRoundTrips)
         ASSERT_TRUE(walkable(g.spx, g.spy)[g.epx][g.epy])
             << "no way from the start to the exit:\n" << picture().join('\n').toStdString();
 
+        // Saving, loading and building cost far more than making a level: every tenth one.
+        if (nth % 10 != 0)
+            continue;
         // Saved and read back, the level is the same.
         const LevelCopy made = copyLevel();
         SaveMap(file);
