@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 using namespace mf;
@@ -104,6 +105,51 @@ protected:
         ASSERT_EQ(QPoint(g.plx, g.ply), next);
     }
 
+    // Every object of the level names a material the pack has.
+    static void expectMaterialsFound()
+    {
+        const GameState& g = G();
+        const WorldScene& ws = worldScene();
+        const scene::MaterialLibrary& lib = ws.scene->materials();
+        QStringList missing;
+        auto check = [&](const scene::Object3D* o, const QString& name) {
+            if (o && !lib.contains(name) && !missing.contains(name))
+                missing << name;
+        };
+        for (int x = 0; x <= g.dw; ++x)
+            for (int y = 0; y <= g.dh; ++y) {
+                for (const scene::Mesh* m : {ws.wall[x][y], ws.floor[x][y]})
+                    check(m, m ? m->materialName() : QString());
+                for (const scene::Plane* p : {ws.ceil[x][y], ws.chest[x][y], ws.sprite[x][y]})
+                    check(p, p ? p->materialName() : QString());
+            }
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
+    }
+
+    // On an open cell beside the first cell that `pick` takes, looking at it.
+    bool faceFeature(const std::function<bool(const lcell&)>& pick)
+    {
+        GameState& g = G();
+        for (int x = 1; x < g.dw; ++x)
+            for (int y = 1; y < g.dh; ++y) {
+                if (!pick(g.cells[x][y]))
+                    continue;
+                for (int look = 0; look < 4; ++look) {
+                    int32_t dx = 0, dy = 0;
+                    lookToStep(look, dx, dy);
+                    const lcell& from = g.cells[x - dx][y - dy];
+                    if (!from.passable || from.chest || from.trap)
+                        continue;
+                    g.plx = x - dx;
+                    g.ply = y - dy;
+                    g.lookside = look;
+                    g.port = true;
+                    return settle();
+                }
+            }
+        return false;
+    }
+
     // Share of the 3D view (above the button bar) that is not near black.
     double litShare()
     {
@@ -137,6 +183,7 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
     EXPECT_EQ(g.cells[g.plx][g.ply].spritename, "mark_enter");
     shot("f6");
     EXPECT_GT(litShare(), 0.05) << "the view of the new level is black";
+    expectMaterialsFound();
 
     // No encounters on the way.
     const QPoint exit(g.epx, g.epy);
@@ -172,6 +219,16 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     shot("next");
     EXPECT_GT(litShare(), 0.05);
+    expectMaterialsFound();
+
+    // The features show.
+    ASSERT_TRUE(faceFeature([](const lcell& c) { return c.chest; }));
+    run(200);
+    shot("chest");
+    ASSERT_TRUE(faceFeature([](const lcell& c) { return c.trap; }));
+    run(200);
+    shot("altar");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
 } // namespace
