@@ -58,8 +58,9 @@ void carveRoom(const room& r)
             }
     }
     // The ring around the centre is always open, so a blocking feature on the
-    // centre never cuts the room or a corridor through it in two (only a
-    // five-wide diamond lacks any of it: its cells east of the centre's column).
+    // centre never cuts the room or a corridor through it in two. Only a
+    // five-wide diamond gains cells here: the two north-east and south-east of
+    // its centre.
     for (int x = r.x - 1; x <= r.x + 1; ++x)
         for (int y = r.y - 1; y <= r.y + 1; ++y)
             carve(x, y);
