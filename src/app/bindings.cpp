@@ -30,6 +30,7 @@
 #include "world/cellplan.h"
 #include "world/levelscene.h"
 #include "world/materials.h"
+#include "world/randomlevel.h"
 #include "platform/sound/device.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,7 @@ void bindGameHooks()
     h.StartNewGame = StartNewGame;
     h.KillPlayer = KillPlayer;
     h.NextLevel = NextLevel;
+    h.RandomMap = RandomMap;
     h.SaveGame = SaveGame;
     h.LoadGame = LoadGame;
     h.StartBattle = StartBattle;

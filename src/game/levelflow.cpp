@@ -52,7 +52,15 @@ void NextLevel()
     } else {
         if (!h.RandomMap)
             throw GameError(file, 0, QStringLiteral("no such level, and no random level can be made"));
-        h.RandomMap();
+        // The generator reads the number of the level it makes.
+        const int was = g.level;
+        g.level = next;
+        try {
+            h.RandomMap();
+        } catch (...) {
+            g.level = was;
+            throw;
+        }
     }
     g.level = next;
     g.levelsteps = 0;
