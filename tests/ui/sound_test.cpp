@@ -16,6 +16,8 @@
 
 using namespace mf;
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 // Records the calls the sound code makes, naming each source by its list entry

@@ -8,6 +8,8 @@
 
 using namespace mf;
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 // The interface in a scene of its own, 7 pixels a character in the small font,
