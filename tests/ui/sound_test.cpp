@@ -12,7 +12,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
 
 using namespace mf;
 
@@ -21,7 +20,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 // Records the calls the sound code makes, naming each source by its list entry
-// ("e:name" for an effect, "m:name" for a track). A file loads when it exists.
+// ("e:name" for an effect, "m:name" for a track) and each buffer alike ("eb:",
+// "mb:"). A file loads when it exists.
 class RecordingAudio : public sound::Audio {
 public:
     bool device = true;
@@ -39,9 +39,9 @@ public:
         calls << QStringLiteral("load(%1)").arg(QFileInfo(path).fileName());
         return QFileInfo(path).isFile();
     }
-    bool setupSource(ALuint, ALuint) override
+    bool setupSource(ALuint s, ALuint b) override
     {
-        ++setups;
+        calls << QStringLiteral("setup(%1,%2)").arg(label(s), label(b));
         return true;
     }
     void setGain(ALuint s, float g) override { calls << QStringLiteral("gain(%1,%2)").arg(label(s), QString::number(double(g), 'g', 6)); }
@@ -53,8 +53,6 @@ public:
     }
     void stop(ALuint s) override { calls << QStringLiteral("stop(%1)").arg(label(s)); }
     void setListener() override { calls << QStringLiteral("listener"); }
-
-    int setups = 0;
 
 private:
     void gen(const char* what, ALsizei n, ALuint* names)
@@ -111,12 +109,18 @@ protected:
     QString label(ALuint n) const
     {
         const sound::Handles& hd = sound::handles();
-        for (int i = 0; i < effectNames.size(); ++i)
+        for (int i = 0; i < effectNames.size() && i < int(hd.src.size()); ++i) {
             if (hd.src[i] == n)
                 return "e:" + effectNames[i];
-        for (int i = 0; i < trackNames.size(); ++i)
+            if (hd.bfr[i] == n)
+                return "eb:" + effectNames[i];
+        }
+        for (int i = 0; i < trackNames.size() && i < int(hd.src2.size()); ++i) {
             if (hd.src2[i] == n)
                 return "m:" + trackNames[i];
+            if (hd.bfr2[i] == n)
+                return "mb:" + trackNames[i];
+        }
         return QString::number(n);
     }
     QStringList take()
@@ -138,10 +142,11 @@ TEST_F(SoundTest, LoadsEveryListedFileWithProgress)
     LoadSounds();
 
     const GameState& g = G();
-    EXPECT_EQ(fake.calls, QStringList({"genBuffers(2)", "load(snd_door.wav)", "load(snd_btn.wav)", "genSources(2)",
-                                       "genBuffers(2)", "load(menu.wav)", "load(ghost.wav)", "genSources(2)",
-                                       "listener"}));
-    EXPECT_EQ(fake.setups, 4);
+    EXPECT_EQ(fake.calls,
+              QStringList({"genBuffers(2)", "load(snd_door.wav)", "load(snd_btn.wav)", "genSources(2)",
+                           "setup(e:snd_door,eb:snd_door)", "setup(e:snd_btn,eb:snd_btn)", "genBuffers(2)",
+                           "load(menu.wav)", "load(ghost.wav)", "genSources(2)", "setup(m:menu,mb:menu)",
+                           "setup(m:ghost,mb:ghost)", "listener"}));
     EXPECT_EQ(progress, QStringList({"s159", "s185:\n\rsnd_door\r\nsnd_btn", "s186 (2)", "s187 (0/2)", "s187 (1/2)",
                                      "s188 (0/2)", "s188 (1/2)", "s185:\n\rmenu\r\nghost", "s186 (2)", "s189 (0/2)",
                                      "s189 (1/2)", "s190 (0/1)", "s190 (1/1)"}));
@@ -154,7 +159,7 @@ TEST_F(SoundTest, LoadsEveryListedFileWithProgress)
 
     // A second loading first frees what the first made.
     LoadSounds();
-    EXPECT_EQ(fake.calls.mid(9, 4),
+    EXPECT_EQ(fake.calls.mid(13, 4),
               QStringList({"deleteBuffers(2)", "deleteSources(2)", "deleteBuffers(2)", "deleteSources(2)"}));
 }
 
