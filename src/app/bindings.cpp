@@ -18,6 +18,8 @@
 #include "ui/carddesc.h"
 #include "ui/charscreen.h"
 #include "ui/itemlist.h"
+#include "ui/sound.h"
+#include "ui/tooltips.h"
 #include "rules/portrait.h"
 #include "core/errors.h"
 #include "core/paths.h"
@@ -54,6 +56,7 @@ void bindGameRoutines(StartupHooks& h)
     m.getmaxfaces = getmaxfaces;
     m.getmaxhair = getmaxhair;
     m.getmaxcloth = getmaxcloth;
+    m.LoadSounds = LoadSounds;
 }
 
 namespace {
@@ -127,6 +130,9 @@ void bindGameHooks()
     h.FindNextSpell = FindNextSpell;
     h.getilundercursor = getilundercursor;
     h.CheckCodedPerkEff = [](int code) { return CheckCodedPerkEff(G().player, code) > 0; };
+    h.handletooltip = handletooltip;
+    h.CheckMouseOnHUDObj = [](const QString& object, int x, int y) { return CheckMouseOnHUDObj(object, x, y); };
+    h.DoSound = DoSound;
     bindBattleHost();
     h.showMapEditor = [] {
         if (TForm2* f = windows().Form2)

@@ -15,6 +15,7 @@
 #include "ui/itemlist.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
+#include "ui/sound.h"
 #include "world/levelscene.h"
 #include "world/minimap.h"
 #include "world/visibility.h"
@@ -75,7 +76,7 @@ void tickSection4(double deltaTime)
 void tickSection5(double deltaTime)
 {
     FadeTeleportGlow(deltaTime);
-    // hook: ControlMusic()
+    ControlMusic();
     CheckBattleEnd();
     ScheduleTurn();
     EndTurnCycle();

@@ -37,6 +37,9 @@ protected:
         game.writeLines("text/en/strings.txt", strings);
         game.writeLines("text/en/cpe.txt", {"none", "regeneration"});
         mf::test::writeWorldPack(game.root());
+        // Start-up reads both sound lists: empty ones load nothing.
+        game.write("sounds/audio/soundlist.txt", "");
+        game.write("sounds/music/musiclist.txt", "");
         // One load-screen picture: plain green.
         mf::test::writeTga(game.path("textures/lq/loadscr/0.tga"), 16, [](int, int, int) { return QColor(0, 200, 0); });
         game.mkdir("levels");

@@ -52,6 +52,9 @@ protected:
         game.write("textures/lq/empty.tga", QByteArray(tga, sizeof tga));
         game.write("textures/spritelist.txt", "");
         game.write("textures/uilist.txt", "");
+        // Start-up reads both sound lists: empty ones load nothing.
+        game.write("sounds/audio/soundlist.txt", "");
+        game.write("sounds/music/musiclist.txt", "");
         // A small menu backdrop level, written by the game's own writer.
         game.mkdir("levels");
         G().mapid = "mm";
