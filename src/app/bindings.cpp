@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/levelfiles.h"
 #include "editors/mapeditor.h"
+#include "editors/mappicture.h"
 #include "editors/settings.h"
 #include "game/cells.h"
 #include "game/events.h"
@@ -29,6 +30,7 @@
 #include "world/cellplan.h"
 #include "world/levelscene.h"
 #include "world/materials.h"
+#include "world/minimap.h"
 #include "platform/sound/device.h"
 
 #include <QCoreApplication>
@@ -132,6 +134,16 @@ void bindGameHooks()
     h.showSettings = [] {
         if (TForm5* f = windows().Form5)
             f->show();
+    };
+    // The map-picture window takes the level picture while it is visible.
+    MapPictureSink& mp = mapPictureSink();
+    mp.visibleSize = [] {
+        TForm12* f = windows().Form12;
+        return f && f->isVisible() ? f->pictureSize() : QSize();
+    };
+    mp.show = [](const QImage& picture) {
+        if (TForm12* f = windows().Form12)
+            f->setPicture(picture);
     };
     // There is no full-screen viewer to switch off yet.
     h.quitApplication = [] { QCoreApplication::quit(); };

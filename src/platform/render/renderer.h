@@ -33,6 +33,8 @@ private:
         std::weak_ptr<const scene::Material> owner;
         GLuint tex = 0;
         quint64 version = 0;
+        int width = 0, height = 0;
+        bool mipsStale = false; // changed in parts since the mipmaps were made
     };
     struct GpuMesh {
         std::weak_ptr<const scene::MeshData> owner;
@@ -68,7 +70,11 @@ private:
     void collect(const scene::Object* obj, const QMatrix4x4& parentWorld);
     void ensureTarget(int w, int h);
     void releaseTarget();
-    GLuint textureFor(const scene::Material* m);
+    // The material's texture, brought up to date; `mipmapped` when the draw
+    // samples its mipmaps.
+    GLuint textureFor(const scene::Material* m, bool mipmapped);
+    std::vector<QRect> changedRects_;
+    std::vector<uchar> partBuf_;
     const GpuMesh* meshFor(const std::shared_ptr<const scene::MeshData>& data);
     void sweep();
     bool applyMaterial(const scene::Material* m, bool lit, float extraAlpha);
