@@ -165,6 +165,7 @@ void BM_ExploreFrame(benchmark::State& state)
 // alone. Second argument: spareproc. Third: with sections 6 and 7 (1) or without.
 BENCHMARK(BM_ExploreFrame)
     ->Args({1, 0, 1})
+    ->Args({1, 0, 0})
     ->Args({0, 0, 1})
     ->Args({0, 1, 1})
     ->Args({0, 0, 0})
