@@ -97,3 +97,45 @@ TEST_F(ImagePartGl, PartsReachTheScreenAtTheirPlace)
     mat->setImagePart(QPoint(39, 0), pattern(1, 50, 200));
     expectOnScreen("last column");
 }
+
+TEST_F(ImagePartGl, AFarWallShowsPartsTooThroughItsMipmaps)
+{
+    auto* world = sc.create<Dummy>();
+    auto* cam = sc.create<Camera>(world);
+    cam->setDirection(1, 0, 0);
+    cam->setUp(0, 0, 1);
+    cam->setDepthOfView(250);
+    sc.setCamera(cam);
+    sc.fog().start = 500;
+    sc.fog().end = 1000;
+    // Small on screen: drawn from the texture's smallest levels.
+    auto* wall = sc.create<Plane>(world);
+    wall->setSize(10, 10);
+    wall->setPosition(100, 0, 0);
+    wall->setDirection(-1, 0, 0);
+    wall->setUp(0, 0, 1);
+    wall->setOwnMaterial(mat);
+    auto colour = [&] { return view->grabFrame().convertToFormat(QImage::Format_RGB32).pixelColor(80, 60); };
+
+    QImage red(256, 256, QImage::Format_RGBA8888);
+    red.fill(Qt::red);
+    mat->setImage(red);
+    QColor c = colour();
+    ASSERT_TRUE(c.red() > 150 && c.green() < 60) << c.red() << " " << c.green();
+
+    // Changed in parts while only the interface draws it, then seen on the wall.
+    QImage green(256, 128, QImage::Format_RGBA8888);
+    green.fill(Qt::green);
+    wall->setVisible(false);
+    mat->setImagePart(QPoint(0, 0), green);
+    mat->setImagePart(QPoint(0, 128), green);
+    colour();
+    wall->setVisible(true);
+    c = colour();
+    EXPECT_TRUE(c.green() > 150 && c.red() < 60) << c.red() << " " << c.green();
+
+    // And straight on the wall.
+    mat->setImagePart(QPoint(0, 0), red.copy(0, 0, 256, 256));
+    c = colour();
+    EXPECT_TRUE(c.red() > 150 && c.green() < 60) << c.red() << " " << c.green();
+}

@@ -73,8 +73,6 @@ private:
     // The material's texture, brought up to date; `mipmapped` when the draw
     // samples its mipmaps.
     GLuint textureFor(const scene::Material* m, bool mipmapped);
-    std::vector<QRect> changedRects_;
-    std::vector<uchar> partBuf_;
     const GpuMesh* meshFor(const std::shared_ptr<const scene::MeshData>& data);
     void sweep();
     bool applyMaterial(const scene::Material* m, bool lit, float extraAlpha);
@@ -136,6 +134,8 @@ private:
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int fboW_ = 0, fboH_ = 0, fboSamples_ = 0;
     std::unordered_map<quint64, Texture> textures_;
+    std::vector<QRect> changedRects_; // scratch of the part uploads
+    std::vector<uchar> partBuf_;
     std::unordered_map<quint64, GpuMesh> meshes_;
     Atlas atlases_[2];
     quint64 frame_ = 0;
