@@ -97,7 +97,6 @@ MinimapPicture::MinimapPicture() : material_(std::make_shared<scene::Material>(Q
 {
     // The picture shows in its own colours.
     material_->setEmission(1.0f);
-    material_->textureEnabled = true;
 }
 
 MinimapPicture::Colour MinimapPicture::colourOf(int i, int j) const
