@@ -12,11 +12,14 @@
 #include "rules/battle.h"
 #include "rules/battledriver.h"
 #include "ui/buttons.h"
+#include "ui/charscreen.h"
+#include "ui/explorehud.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
 #include "world/materials.h"
+#include "world/minimap.h"
 #include "world/visibility.h"
 
 #include <QApplication>
@@ -99,7 +102,13 @@ void BM_ExploreFrame(benchmark::State& state)
     g.qs = QStringLiteral("lq");
     g.lang = QStringLiteral("en");
     scene::Scene sc;
-    mf::test::prepareWorldScene(sc);
+    // The world and the interface, as start-up makes them, so the loader
+    // gives the interface its pictures.
+    materialLoaderHooks() = MaterialLoaderHooks{};
+    attachWorldScene(sc);
+    buildInterfaceObjects(sc);
+    preparematerials();
+    prepareuiobjects();
     if (!pack.isEmpty()) {
         // The start map of the built pack.
         LoadMap(pack + QStringLiteral("/levels/startmap.map"));
@@ -118,18 +127,29 @@ void BM_ExploreFrame(benchmark::State& state)
     g.camd = 250;
     g.mbd = 5;
     g.port = true;
+    g.mmmode = false;
+    g.gmmode = true;
     BuildLevel();
+    g.minimapc[g.plx][g.ply] = true;
 
     render::SceneView view(sc);
     mf::test::showGlView(view, 1024, 768);
+    g.scrn = {1024, 768};
     const bool renderFrame = state.range(0) != 0;
     // Fewer visibility passes: the view at rest runs the full-level pass instead.
     g.spareproc = state.range(1) != 0;
+    // Sections 6 and 7: the exploration display, the minimap and the perk panel.
+    const bool hudSections = state.range(2) != 0;
     for (auto _ : state) {
         UpdateRequestDarkening();
         UpdateArmourAndItemList();
         AnimateCamera(1.0 / 60);
         UpdatePlayerLight();
+        if (hudSections) {
+            LayoutExplorationHud();
+            LayoutMinimap();
+            LayoutPerkPanel();
+        }
         if (!g.spareproc)
             MonitorBlockVisibility(g.plx - g.mbd, g.ply - g.mbd, g.plx + g.mbd, g.ply + g.mbd, g.mbd);
         if (renderFrame) {
@@ -138,11 +158,58 @@ void BM_ExploreFrame(benchmark::State& state)
         }
     }
     state.counters["drawn"] = view.lastStats().drawnObjects;
+    detachInterfaceObjects();
     mf::test::releaseWorldScene();
 }
 // First argument 1: tick and render (with the read-back of the frame); 0: the tick
-// alone. Second argument: spareproc.
-BENCHMARK(BM_ExploreFrame)->Args({1, 0})->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
+// alone. Second argument: spareproc. Third: with sections 6 and 7 (1) or without.
+BENCHMARK(BM_ExploreFrame)
+    ->Args({1, 0, 1})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({0, 0, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The minimap of a fully visited 101 x 101 level: each iteration the player
+// steps (argument 1) or stands (0), then the minimap is brought up to date and
+// its texture uploaded by drawing a frame of a small view.
+void BM_MinimapStep101(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    makeLevel(dir.path());
+    GameState& g = G();
+    for (int i = 0; i <= 100; ++i)
+        for (int j = 0; j <= 100; ++j)
+            g.minimapc[i][j] = true;
+    g.mmmode = false;
+    g.gmmode = true;
+    g.scrn = {256, 256};
+    g.plx = 40;
+    g.ply = 50; // an open row
+    scene::Scene sc;
+    attachWorldScene(sc);
+    buildInterfaceObjects(sc);
+    render::SceneView view(sc);
+    mf::test::showGlView(view, 256, 256);
+    LayoutMinimap();
+    view.grabFrame();
+    const bool step = state.range(0) != 0;
+    int dx = 1;
+    for (auto _ : state) {
+        if (step) {
+            if (g.plx + dx < 40 || g.plx + dx > 60)
+                dx = -dx;
+            g.plx += dx;
+        }
+        LayoutMinimap();
+        QImage frame = view.grabFrame();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    detachInterfaceObjects();
+    detachWorldScene();
+}
+BENCHMARK(BM_MinimapStep101)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 struct BenchHost : TickHost {
     bool gameWindowVisible() const override { return true; }

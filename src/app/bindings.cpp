@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/levelfiles.h"
 #include "editors/mapeditor.h"
+#include "editors/mappicture.h"
 #include "editors/settings.h"
 #include "game/cells.h"
 #include "game/events.h"
@@ -32,6 +33,7 @@
 #include "world/cellplan.h"
 #include "world/levelscene.h"
 #include "world/materials.h"
+#include "world/minimap.h"
 #include "world/randomlevel.h"
 #include "platform/sound/device.h"
 
@@ -147,6 +149,16 @@ void bindGameHooks()
         QCoreApplication::quit();
     };
     initFullscreenHook() = InitFullscreen;
+    // The map-picture window takes the level picture while it is visible.
+    MapPictureSink& mp = mapPictureSink();
+    mp.visibleSize = [] {
+        TForm12* f = windows().Form12;
+        return f && f->isVisible() ? f->pictureSize() : QSize();
+    };
+    mp.show = [](const QImage& picture) {
+        if (TForm12* f = windows().Form12)
+            f->setPicture(picture);
+    };
 }
 
 StartupHooks gameStartupHooks(TForm1& w)

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace mf::render {
 
@@ -300,19 +301,52 @@ void Renderer::ensureTarget(int w, int h)
 
 // ---- resources ----
 
-GLuint Renderer::textureFor(const Material* m)
+GLuint Renderer::textureFor(const Material* m, bool mipmapped)
 {
     if (!m || !m->textureEnabled || m->image().isNull())
         return 0;
     Texture& t = textures_[m->id()];
-    if (t.tex && t.version == m->imageVersion())
+    const QImage& image = m->image();
+    if (t.tex && t.version == m->imageVersion()) {
+        if (mipmapped && t.mipsStale) {
+            f_->glBindTexture(GL_TEXTURE_2D, t.tex);
+            f_->glGenerateMipmap(GL_TEXTURE_2D);
+            t.mipsStale = false;
+        }
         return t.tex;
+    }
+    // Behind by a few changed parts of an image of the same size: upload those.
+    if (t.tex && t.width == image.width() && t.height == image.height() &&
+        m->changedSince(t.version, changedRects_)) {
+        f_->glBindTexture(GL_TEXTURE_2D, t.tex);
+        f_->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        for (const QRect& r : changedRects_) {
+            // GL's rows run bottom up: the part goes in flipped, at the mirrored place.
+            const size_t rowBytes = size_t(r.width()) * 4;
+            partBuf_.resize(rowBytes * size_t(r.height()));
+            for (int y = 0; y < r.height(); ++y)
+                std::memcpy(partBuf_.data() + size_t(r.height() - 1 - y) * rowBytes,
+                            image.constScanLine(r.y() + y) + size_t(r.x()) * 4, rowBytes);
+            f_->glTexSubImage2D(GL_TEXTURE_2D, 0, r.x(), image.height() - r.bottom() - 1, r.width(), r.height(),
+                                GL_RGBA, GL_UNSIGNED_BYTE, partBuf_.data());
+        }
+        t.version = m->imageVersion();
+        t.mipsStale = true;
+        if (mipmapped) {
+            f_->glGenerateMipmap(GL_TEXTURE_2D);
+            t.mipsStale = false;
+        }
+        return t.tex;
+    }
     if (!t.tex)
         f_->glGenTextures(1, &t.tex);
     t.owner = m->weak_from_this();
     t.version = m->imageVersion();
+    t.width = image.width();
+    t.height = image.height();
+    t.mipsStale = false;
     // GL's first row is the bottom (v = 0), the image's the top.
-    const QImage img = m->image().mirrored(false, true);
+    const QImage img = image.mirrored(false, true);
     f_->glBindTexture(GL_TEXTURE_2D, t.tex);
     f_->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     f_->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -494,7 +528,7 @@ bool Renderer::applyMaterial(const Material* m, bool lit, float extraAlpha)
         return false;
     const bool opaque = isOpaque(m, extraAlpha);
     use(lit, !opaque);
-    const GLuint tex = textureFor(m);
+    const GLuint tex = textureFor(m, true);
     prog_->setUniformValue(u_.hasTex, tex != 0);
     if (tex) {
         f_->glActiveTexture(GL_TEXTURE0);
@@ -625,7 +659,7 @@ bool Renderer::drawHudSprite(const HudSprite* s, const Material* m)
     if (!finite(w) || !finite(h) || w <= 0 || h <= 0 || !std::isfinite(cx) || !std::isfinite(cy) ||
         !finite(s->alpha()))
         return false;
-    const GLuint tex = textureFor(m);
+    const GLuint tex = textureFor(m, false);
     useHud(tex ? int(m->mode) : -1);
     if (tex) {
         f_->glActiveTexture(GL_TEXTURE0);

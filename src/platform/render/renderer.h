@@ -33,6 +33,8 @@ private:
         std::weak_ptr<const scene::Material> owner;
         GLuint tex = 0;
         quint64 version = 0;
+        int width = 0, height = 0;
+        bool mipsStale = false; // changed in parts since the mipmaps were made
     };
     struct GpuMesh {
         std::weak_ptr<const scene::MeshData> owner;
@@ -68,7 +70,9 @@ private:
     void collect(const scene::Object* obj, const QMatrix4x4& parentWorld);
     void ensureTarget(int w, int h);
     void releaseTarget();
-    GLuint textureFor(const scene::Material* m);
+    // The material's texture, brought up to date; `mipmapped` when the draw
+    // samples its mipmaps.
+    GLuint textureFor(const scene::Material* m, bool mipmapped);
     const GpuMesh* meshFor(const std::shared_ptr<const scene::MeshData>& data);
     void sweep();
     bool applyMaterial(const scene::Material* m, bool lit, float extraAlpha);
@@ -130,6 +134,8 @@ private:
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int fboW_ = 0, fboH_ = 0, fboSamples_ = 0;
     std::unordered_map<quint64, Texture> textures_;
+    std::vector<QRect> changedRects_; // scratch of the part uploads
+    std::vector<uchar> partBuf_;
     std::unordered_map<quint64, GpuMesh> meshes_;
     Atlas atlases_[2];
     quint64 frame_ = 0;

@@ -2,6 +2,7 @@
 #include "platform/scene/imagefile.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace mf::scene {
 
@@ -15,6 +16,8 @@ void Material::setImage(const QImage& image)
 {
     image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGBA8888);
     ++imageVersion_;
+    wholeImageVersion_ = imageVersion_;
+    parts_.clear();
     imageOpaque_ = true;
     const bool mayHaveAlpha = !image.isNull() && image.hasAlphaChannel();
     for (int y = 0; mayHaveAlpha && y < image_.height() && imageOpaque_; ++y) {
@@ -25,6 +28,46 @@ void Material::setImage(const QImage& image)
                 break;
             }
     }
+}
+
+void Material::setImagePart(const QPoint& at, const QImage& part)
+{
+    const QRect rect = QRect(at, part.size()).intersected(image_.rect());
+    if (rect.isEmpty())
+        return;
+    const QImage src = part.convertToFormat(QImage::Format_RGBA8888);
+    const int dx = rect.x() - at.x(), dy = rect.y() - at.y();
+    const size_t rowBytes = size_t(rect.width()) * 4;
+    bool opaque = true;
+    for (int y = 0; y < rect.height(); ++y) {
+        const uchar* from = src.constScanLine(dy + y) + size_t(dx) * 4;
+        std::memcpy(image_.scanLine(rect.y() + y) + size_t(rect.x()) * 4, from, rowBytes);
+        for (size_t i = 3; opaque && i < rowBytes; i += 4)
+            opaque = from[i] == 255;
+    }
+    // An opaque part cannot tell whether the rest became opaque: stay blended.
+    if (!opaque)
+        imageOpaque_ = false;
+    ++imageVersion_;
+    parts_.push_back({imageVersion_, rect});
+    // Enough for a few frames behind; an older copy takes the whole image.
+    if (parts_.size() > 64)
+        parts_.pop_front();
+}
+
+bool Material::changedSince(quint64 version, std::vector<QRect>& rects) const
+{
+    rects.clear();
+    if (version < wholeImageVersion_ || version > imageVersion_)
+        return false;
+    if (version == imageVersion_)
+        return true;
+    if (parts_.empty() || parts_.front().version > version + 1)
+        return false;
+    for (const Part& p : parts_)
+        if (p.version > version)
+            rects.push_back(p.rect);
+    return true;
 }
 
 Material& MaterialLibrary::append(std::shared_ptr<Material> m)

@@ -5,9 +5,11 @@
 // and image version.
 #include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QVector3D>
 #include <QVector4D>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,14 @@ public:
     const QImage& image() const { return image_; }
     void setImage(const QImage& image);
     quint64 imageVersion() const { return imageVersion_; }
+    // Writes `part` into the image with its top-left at `at` (clipped to the
+    // image; the size stays). The changed rectangle is kept with the new
+    // version, so a copy that is only a few parts behind can take just those.
+    void setImagePart(const QPoint& at, const QImage& part);
+    // The rectangles changed after `version`, oldest first, when the image
+    // has only been changed in parts since then (and they are all still
+    // known); false when the whole image has to be taken again.
+    bool changedSince(quint64 version, std::vector<QRect>& rects) const;
     // Every pixel of the image has alpha 255 (lets the renderer skip blending).
     bool imageOpaque() const { return imageOpaque_; }
     bool textureEnabled = true;
@@ -50,7 +60,13 @@ private:
     quint64 id_;
     QImage image_;
     quint64 imageVersion_ = 0;
+    quint64 wholeImageVersion_ = 0; // the version setImage last made
     bool imageOpaque_ = true;
+    struct Part {
+        quint64 version;
+        QRect rect;
+    };
+    std::deque<Part> parts_; // since wholeImageVersion_, the latest few
 };
 
 class MaterialLibrary {
