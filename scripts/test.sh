@@ -23,5 +23,7 @@ cmake --build build-asan --parallel "$(nproc)" --target sanitize_tests
   export MF_PACK_DIR="$PWD/../build/game"
   # Fewer killed saves: every child starts slower under the sanitizers.
   export MF_SAVE_KILLS=100
+  # Fewer random levels for the same reason.
+  export MF_RANDOM_LEVELS=1000
   ctest -L sanitize --output-on-failure --parallel "$(nproc)" --timeout 300
 )

@@ -393,7 +393,8 @@ int levelsToCheck()
     return n.isEmpty() ? 4000 : n.toInt();
 }
 
-constexpr int kShards = 4;
+// Saving each level waits on the disk: the seeds are spread over parallel tests.
+constexpr int kShards = 8;
 
 class RandomLevelSeeds : public RandomLevelTest, public ::testing::WithParamInterface<int> {};
 
@@ -443,9 +444,6 @@ TEST_P(RandomLevelSeeds, EveryLevelIsWholePlayableAndRoundTrips)
         ASSERT_TRUE(walkable(g.spx, g.spy)[g.epx][g.epy])
             << "no way from the start to the exit:\n" << picture().join('\n').toStdString();
 
-        // Saving, loading and building cost far more than making a level: every tenth one.
-        if (nth % 10 != 0)
-            continue;
         // Saved and read back, the level is the same.
         const LevelCopy made = copyLevel();
         SaveMap(file);
