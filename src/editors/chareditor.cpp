@@ -260,12 +260,12 @@ void TForm4::Button2Click()
     if (!takeControls())
         return;
     SaveChar(G().tempchar, monsterFile(*id));
-    if (lang)
-        forms::swallowed([&] {
-            LineBuffer memo;
-            memo.append(oneLine(name));
-            memo.saveToFile(overrideFile(*lang, *id));
-        });
+    if (lang) {
+        // A name typed and not written is reported, not dropped.
+        LineBuffer memo;
+        memo.append(oneLine(name));
+        memo.saveToFile(overrideFile(*lang, *id));
+    }
 }
 
 void TForm4::Button3Click()

@@ -291,7 +291,7 @@ TEST_F(CharEditor, BadInputShowsAMessageAndWritesNothing)
     }
 }
 
-TEST_F(CharEditor, FileErrorsGoToTheErrorBox)
+TEST_F(CharEditor, FileErrorsGoToTheErrorBoxNothingIsDroppedSilently)
 {
     GameState& g = G();
     load(1);
@@ -300,6 +300,16 @@ TEST_F(CharEditor, FileErrorsGoToTheErrorBox)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("5.mon")) << errors[0].toStdString();
     EXPECT_EQ(g.tempchar.name, "Rat");
+    // An override that cannot be written is reported; the monster file is saved.
+    errors.clear();
+    QDir(game.path("text/ru/overrides/monsters")).removeRecursively();
+    type(ed->Edit1, "1");
+    type(ed->LabeledEdit10, "9");
+    type(ed->Edit3, "Rattus");
+    click(ed->Button2);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("overrides/monsters/1.txt")) << errors[0].toStdString();
+    EXPECT_EQ(LoadChar(gamePath("monsters/1.mon")).lvl, 9);
     // Saving into a missing folder.
     errors.clear();
     QDir(game.path("monsters")).removeRecursively();
