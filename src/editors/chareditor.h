@@ -59,8 +59,6 @@ private:
     bool takeControls();
     // The override of the monster in Edit1 for the language in Edit2, or "".
     QString overrideText() const;
-
-    int clickedRow_ = -1; // the row a press just made current (loaded already)
 };
 
 } // namespace mf
