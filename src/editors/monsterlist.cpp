@@ -1,12 +1,110 @@
 #include "editors/monsterlist.h"
 
+#include "core/gamestate.h"
+#include "core/levelfiles.h"
 #include "editors/editorwindow.h"
+#include "platform/forms/guard.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace mf {
+
+namespace {
+
+template <typename T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+void setAll(bool allowed)
+{
+    for (bool& b : G().monsterlist)
+        b = allowed;
+}
+
+} // namespace
 
 TForm13::TForm13(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     applyWindowLook(*this, {"monster list", 436, 524, true, true});
+    CheckListBox1 = named(new QListWidget(this), "CheckListBox1");
+    Button1 = named(new QPushButton(QStringLiteral("Read"), this), "Button1");
+    Button2 = named(new QPushButton(QStringLiteral("Save"), this), "Button2");
+    Button3 = named(new QPushButton(QStringLiteral("sel all"), this), "Button3");
+    Button4 = named(new QPushButton(QStringLiteral("clr all"), this), "Button4");
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    buttons->addSpacing(12);
+    buttons->addWidget(Button3);
+    buttons->addWidget(Button4);
+    buttons->addStretch(1);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 8, 8);
+    l->addWidget(CheckListBox1, 1);
+    l->addLayout(buttons);
+
+    auto on = [this](QPushButton* b, void (TForm13::*f)()) {
+        connect(b, &QPushButton::clicked, this, [this, f] { forms::guarded([&] { (this->*f)(); }); });
+    };
+    on(Button1, &TForm13::Button1Click);
+    on(Button2, &TForm13::Button2Click);
+    on(Button3, &TForm13::Button3Click);
+    on(Button4, &TForm13::Button4Click);
+    connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const int v = CheckListBox1->row(item);
+        if (G().monsterlist.inRange(v))
+            G().monsterlist[v] = item->checkState() == Qt::Checked;
+    });
+}
+
+void TForm13::Button1Click()
+{
+    LoadMonsterList();
+    ShowMonData();
+}
+
+void TForm13::Button2Click()
+{
+    // Without a level the file would land in the levels folder itself.
+    if (G().mapid.isEmpty()) {
+        forms::showMessage(QStringLiteral("Save: no level is loaded (the level id is empty)."));
+        return;
+    }
+    SaveMonsterList();
+}
+
+void TForm13::Button3Click()
+{
+    setAll(true);
+    ShowMonData();
+}
+
+void TForm13::Button4Click()
+{
+    setAll(false);
+    ShowMonData();
+}
+
+void TForm13::ShowMonData()
+{
+    const GameState& g = G();
+    const QSignalBlocker block(CheckListBox1);
+    CheckListBox1->clear();
+    for (int v = 0; v <= 100; ++v) {
+        const QString& n = g.monsters[v].oname;
+        auto* item = new QListWidgetItem(
+            n.isEmpty() ? QString::number(v) : QString::number(v) + QStringLiteral(") ") + n, CheckListBox1);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(g.monsterlist[v] ? Qt::Checked : Qt::Unchecked);
+    }
 }
 
 } // namespace mf
