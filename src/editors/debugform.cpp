@@ -87,6 +87,13 @@ TForm14::TForm14(QWidget* parent) : QWidget(parent, Qt::Window)
     Edit2 = named(new QLineEdit(QStringLiteral("0"), parts), "Edit2");
     Edit4 = named(new QLineEdit(QStringLiteral("0"), parts), "Edit4");
     Edit5 = named(new QLineEdit(QStringLiteral("0"), parts), "Edit5");
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
+        e->setFixedWidth(50);
+    for (QPushButton* b : {Button2, Button3, Button4}) {
+        b->setMinimumWidth(0);
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+    }
+    LabeledEdit1->setFixedWidth(70);
     {
         auto* l = new QGridLayout(parts);
         l->addWidget(ComboBox1, 0, 0, 1, 2);

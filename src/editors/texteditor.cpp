@@ -78,10 +78,13 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Window)
     row->addWidget(Edit1, 1);
     row->addWidget(CheckBox1);
     row->addWidget(CheckBox2);
-    row->addWidget(Button1);
-    row->addWidget(Button2);
-    row->addWidget(Button3);
     main->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+    main->addLayout(buttons);
 
     connect(Button1, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button2Click(); }); });
