@@ -1,12 +1,147 @@
 #include "editors/texteditor.h"
 
+#include "core/gamestate.h"
+#include "core/linebuffer.h"
+#include "core/paths.h"
 #include "editors/editorwindow.h"
+#include "editors/typedfields.h"
+#include "platform/forms/guard.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace mf {
+
+namespace {
+
+template <typename T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+void loadInto(QPlainTextEdit* box, const QString& path)
+{
+    LineBuffer buf;
+    buf.loadFromFile(path);
+    QStringList lines;
+    for (int i = 0; i < buf.count(); ++i)
+        lines << buf.line(i);
+    box->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void saveFrom(const QPlainTextEdit* box, const QString& path)
+{
+    LineBuffer buf;
+    for (const QString& line : typed::linesOf(box->toPlainText()))
+        buf.append(line);
+    buf.saveToFile(path);
+}
+
+} // namespace
 
 TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     applyWindowLook(*this, {"Text Edit", 527, 262, false, false});
+
+    Label1 = named(new QLabel(QStringLiteral("Header"), this), "Label1");
+    Memo1 = named(new QPlainTextEdit(this), "Memo1");
+    Label2 = named(new QLabel(QStringLiteral("Text"), this), "Label2");
+    Memo2 = named(new QPlainTextEdit(this), "Memo2");
+    Label3 = named(new QLabel(QStringLiteral("Locale:"), this), "Label3");
+    Edit2 = named(new QLineEdit(QStringLiteral("en"), this), "Edit2");
+    Edit1 = named(new QLineEdit(this), "Edit1");
+    CheckBox1 = named(new QCheckBox(QStringLiteral("Plain text"), this), "CheckBox1");
+    CheckBox2 = named(new QCheckBox(QStringLiteral("Script"), this), "CheckBox2");
+    Button1 = named(new QPushButton(QStringLiteral("save"), this), "Button1");
+    Button2 = named(new QPushButton(QStringLiteral("load"), this), "Button2");
+    Button3 = named(new QPushButton(QStringLiteral("show strarr"), this), "Button3");
+    Memo1->setMaximumHeight(60);
+    Edit2->setFixedWidth(50);
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(Label1);
+    main->addWidget(Memo1);
+    main->addWidget(Label2);
+    main->addWidget(Memo2, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(Label3);
+    row->addWidget(Edit2);
+    row->addWidget(Edit1, 1);
+    row->addWidget(CheckBox1);
+    row->addWidget(CheckBox2);
+    main->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+    main->addLayout(buttons);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button3Click(); }); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { forms::swallowed([this] { Timer1Timer(); }); });
+    Timer1->start();
+}
+
+TForm8::Files TForm8::files() const
+{
+    const QString id = typed::plainName(Edit1, QStringLiteral("text id"));
+    if (CheckBox1->isChecked() && CheckBox2->isChecked())
+        return {QString(), gamePath(QStringLiteral("scripts/") + id + QStringLiteral(".txt"))};
+    const QString locale = typed::plainName(Edit2, QStringLiteral("Locale"));
+    const QString folder = QStringLiteral("text/") + locale + QLatin1Char('/');
+    if (CheckBox1->isChecked())
+        return {QString(), gamePath(folder + id + QStringLiteral(".txt"))};
+    return {gamePath(folder + QStringLiteral("txt_") + id + QStringLiteral("_h.txt")),
+            gamePath(folder + QStringLiteral("txt_") + id + QStringLiteral(".txt"))};
+}
+
+void TForm8::Button2Click()
+{
+    const Files f = files();
+    if (!f.title.isEmpty())
+        loadInto(Memo1, f.title);
+    loadInto(Memo2, f.body);
+}
+
+void TForm8::Button1Click()
+{
+    const Files f = files();
+    if (!f.title.isEmpty())
+        saveFrom(Memo1, f.title);
+    saveFrom(Memo2, f.body);
+}
+
+void TForm8::Button3Click()
+{
+    const GameState& g = G();
+    QStringList lines;
+    lines.reserve(10001);
+    for (int n = 0; n <= 10000; ++n)
+        lines << QStringLiteral("%1) %2").arg(n).arg(g.strarr[n]);
+    Memo2->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TForm8::Timer1Timer()
+{
+    if (!isVisible())
+        return;
+    const bool plain = CheckBox1->isChecked();
+    Memo1->setEnabled(!plain);
+    CheckBox2->setEnabled(plain);
 }
 
 } // namespace mf

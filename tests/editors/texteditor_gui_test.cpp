@@ -1,0 +1,159 @@
+// The text editor: the two check boxes choose the files, the title is written
+// before the body, and a typed name is only ever one folder entry.
+#include "editors/texteditor.h"
+
+#include "core/gamestate.h"
+#include "platform/forms/guard.h"
+#include "support/testgame.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace mf {
+namespace {
+
+class TextEditor : public test::GameTest {
+protected:
+    TextEditor()
+    {
+        game.mkdir("text/en");
+        game.mkdir("text/ru");
+        game.mkdir("scripts");
+        forms::setErrorBoxHook([this](const QString& m) { errors << m; });
+        forms::setMessageHook([this](const QString& m) { errors << m; });
+        form = std::make_unique<TForm8>();
+        form->Timer1->stop();
+        form->show();
+    }
+    ~TextEditor() override
+    {
+        form.reset();
+        forms::setErrorBoxHook({});
+        forms::setMessageHook({});
+    }
+    static void type(QLineEdit* e, const QString& text)
+    {
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+    QStringList allFiles() const
+    {
+        QStringList out;
+        for (const QString& dir : {"text/en", "text/ru", "scripts"})
+            for (const QString& f : QDir(game.path(dir)).entryList(QDir::Files))
+                out << dir + "/" + f;
+        return out;
+    }
+
+    std::unique_ptr<TForm8> form;
+    QStringList errors;
+};
+
+TEST_F(TextEditor, CheckBoxesChooseTheFilesThatSaveAndLoadBack)
+{
+    struct Case {
+        bool plain, script;
+        QString locale, id;
+        QStringList files; // title first when there is one
+    };
+    const Case cases[] = {
+        {false, false, "ru", "14", {"text/ru/txt_14_h.txt", "text/ru/txt_14.txt"}},
+        {false, true, "en", "3", {"text/en/txt_3_h.txt", "text/en/txt_3.txt"}}, // "Script" alone does nothing
+        {true, false, "en", "choice_a", {"text/en/choice_a.txt"}},
+        {true, true, "ru", "door_7", {"scripts/door_7.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.join(" ").toStdString());
+        form->CheckBox1->setChecked(c.plain);
+        form->CheckBox2->setChecked(c.script);
+        type(form->Edit2, c.locale);
+        type(form->Edit1, c.id);
+        form->Memo1->setPlainText("Title of " + c.id);
+        form->Memo2->setPlainText("first line\nsecond line");
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+        if (c.files.size() == 2)
+            EXPECT_EQ(game.read(c.files[0]), ("Title of " + c.id + "\r\n").toUtf8());
+        EXPECT_EQ(game.read(c.files.last()), QByteArray("first line\r\nsecond line\r\n"));
+
+        form->Memo1->setPlainText("other");
+        form->Memo2->clear();
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+        EXPECT_EQ(form->Memo2->toPlainText(), "first line\nsecond line");
+        EXPECT_EQ(form->Memo1->toPlainText(), c.files.size() == 2 ? "Title of " + c.id : QString("other"));
+    }
+    EXPECT_EQ(allFiles().size(), 6);
+}
+
+TEST_F(TextEditor, UnsafeNamesAndMissingFilesStopWithAMessage)
+{
+    struct Case {
+        bool plain, script;
+        QString locale, id, named;
+    };
+    const Case cases[] = {
+        {false, false, "en", "../mf", "text id"},   {false, false, "..", "1", "Locale"},
+        {true, false, "en/../ru", "a", "Locale"},    {true, true, "en", "../levels/x", "text id"},
+        {true, true, "en", "", "text id"},           {false, false, "", "1", "Locale"},
+    };
+    for (const Case& c : cases) {
+        form->CheckBox1->setChecked(c.plain);
+        form->CheckBox2->setChecked(c.script);
+        type(form->Edit2, c.locale);
+        type(form->Edit1, c.id);
+        form->Memo2->setPlainText("body");
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        ASSERT_EQ(errors.size(), 2) << c.id.toStdString();
+        EXPECT_TRUE(errors[0].contains(c.named)) << errors[0].toStdString();
+        errors.clear();
+    }
+    EXPECT_TRUE(allFiles().isEmpty());
+    EXPECT_EQ(QDir(game.root()).entryList(QDir::Files), QStringList{});
+
+    // A missing title stops before the body is read.
+    game.writeLines("text/en/txt_5.txt", {"body only"});
+    form->CheckBox1->setChecked(false);
+    type(form->Edit2, "en");
+    type(form->Edit1, "5");
+    form->Memo2->setPlainText("unchanged");
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(form->Memo2->toPlainText(), "unchanged");
+}
+
+TEST_F(TextEditor, ShowStrarrListsTheWholeTable)
+{
+    G().strarr[0] = "zero";
+    G().strarr[10000] = "last";
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    const QStringList lines = form->Memo2->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 10001);
+    EXPECT_EQ(lines[0], "0) zero");
+    EXPECT_EQ(lines[1], "1) ");
+    EXPECT_EQ(lines[10000], "10000) last");
+}
+
+TEST_F(TextEditor, TimerEnablesWhatThePlainTextChoiceUses)
+{
+    form->CheckBox1->setChecked(true);
+    form->Timer1Timer();
+    EXPECT_FALSE(form->Memo1->isEnabled());
+    EXPECT_TRUE(form->CheckBox2->isEnabled());
+    form->CheckBox1->setChecked(false);
+    form->Timer1Timer();
+    EXPECT_TRUE(form->Memo1->isEnabled());
+    EXPECT_FALSE(form->CheckBox2->isEnabled());
+}
+
+} // namespace
+} // namespace mf
