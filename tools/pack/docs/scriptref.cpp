@@ -69,18 +69,18 @@ void checkExample(const ScriptKeywordDoc& d)
                    .arg(d.name, d.example, word));
 }
 
-template <class Doc>
-QList<Doc> inEngineOrder(const QList<Doc>& table, const QStringList& engineNames, const QString& what)
+template <class Entry>
+QList<Entry> inEngineOrder(const QList<Entry>& table, const QStringList& engineNames, const QString& what)
 {
-    QHash<QString, const Doc*> byName;
-    for (const Doc& d : table) {
+    QHash<QString, const Entry*> byName;
+    for (const Entry& d : table) {
         if (byName.contains(d.name))
             tableError(QStringLiteral("the %1 %2 has two entries").arg(what, d.name));
         byName.insert(d.name, &d);
     }
-    QList<Doc> out;
+    QList<Entry> out;
     for (const QString& n : engineNames) {
-        const Doc* d = byName.value(n);
+        const Entry* d = byName.value(n);
         if (!d)
             tableError(QStringLiteral("the script %1 %2 has no entry in the scripting reference").arg(what, n));
         if (d->does.isEmpty())
@@ -89,7 +89,7 @@ QList<Doc> inEngineOrder(const QList<Doc>& table, const QStringList& engineNames
         out.append(*d);
     }
     const QSet<QString> known(engineNames.cbegin(), engineNames.cend());
-    for (const Doc& d : table)
+    for (const Entry& d : table)
         if (!known.contains(d.name))
             tableError(QStringLiteral("the entry %1 is no script %2").arg(d.name, what));
     return out;
