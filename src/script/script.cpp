@@ -759,6 +759,52 @@ QChar charAt(const QString& s, long long pos1)
     return pos1 >= 1 && pos1 <= s.size() ? s[qsizetype(pos1 - 1)] : QChar();
 }
 
+// ------------------------------------------------------------ keywords
+
+void keywordNumber(GameState& g, int32_t v)
+{
+    g.rvi = v;
+    g.rvs = QStringLiteral("^");
+}
+
+void keywordItem(GameState& g)
+{
+    if (g.usepitem) {
+        checkRange("item", g.pitem, 0, 1000);
+        const loot& it = g.itms[g.pitem];
+        g.rvi = g.pitem;
+        g.rvs = it.overridename.isEmpty() ? it.name : it.overridename;
+    } else {
+        g.rvi = -1;
+        g.rvs = QStringLiteral("^");
+    }
+}
+
+struct Keyword {
+    const char* name;
+    void (*eval)(GameState&);
+};
+
+// The keyword table (the words after "^"), in the order they are tested.
+const Keyword kKeywords[] = {
+    {"aa", keywordItem},
+    {"sw", [](GameState& g) { keywordNumber(g, g.sw_); }},
+    {"bw", [](GameState& g) { keywordNumber(g, g.bw_); }},
+    {"mg", [](GameState& g) { keywordNumber(g, g.mg_); }},
+    {"ar", [](GameState& g) { keywordNumber(g, g.ar_); }},
+    {"tsw", [](GameState& g) { keywordNumber(g, g.tsw); }},
+    {"tbw", [](GameState& g) { keywordNumber(g, g.tbw); }},
+    {"tmg", [](GameState& g) { keywordNumber(g, g.tmg); }},
+    {"tar", [](GameState& g) { keywordNumber(g, g.tar); }},
+    {"lookside", [](GameState& g) { keywordNumber(g, g.lookside); }},
+    {"pn",
+     [](GameState& g) {
+         g.rvi = 0;
+         g.rvs = g.player.name;
+     }},
+    {"choice", [](GameState& g) { keywordNumber(g, g.bchoice); }},
+};
+
 } // namespace
 
 void setScriptFaultHandler(ScriptFaultHandler h) { faultHandler() = std::move(h); }
@@ -819,37 +865,10 @@ void processparam(const QString& ptxt, int pno, int)
         return;
     }
     if (key) {
-        if (bare == QLatin1String("aa")) {
-            if (g.usepitem) {
-                checkRange("item", g.pitem, 0, 1000);
-                const loot& it = g.itms[g.pitem];
-                g.rvi = g.pitem;
-                g.rvs = it.overridename.isEmpty() ? it.name : it.overridename;
-            } else {
-                g.rvi = -1;
-                g.rvs = QStringLiteral("^");
-            }
-        }
-        const auto number = [&](const char* kw, int32_t v) {
-            if (bare == QLatin1String(kw)) {
-                g.rvi = v;
-                g.rvs = QStringLiteral("^");
-            }
-        };
-        number("sw", g.sw_);
-        number("bw", g.bw_);
-        number("mg", g.mg_);
-        number("ar", g.ar_);
-        number("tsw", g.tsw);
-        number("tbw", g.tbw);
-        number("tmg", g.tmg);
-        number("tar", g.tar);
-        number("lookside", g.lookside);
-        if (bare == QLatin1String("pn")) {
-            g.rvi = 0;
-            g.rvs = g.player.name;
-        }
-        number("choice", g.bchoice);
+        // Each test is independent, in table order.
+        for (const Keyword& kw : kKeywords)
+            if (bare == QLatin1String(kw.name))
+                kw.eval(g);
         return;
     }
     g.rvs = bare;
@@ -875,6 +894,17 @@ bool dofunc(const QString& sfn)
 }
 
 const QStringList& scriptCommandNames() { return commandIndex().names; }
+
+const QStringList& scriptKeywordNames()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (const Keyword& kw : kKeywords)
+            n.append(QString::fromLatin1(kw.name));
+        return n;
+    }();
+    return names;
+}
 
 void readscript(const QString& st)
 {

@@ -20,6 +20,8 @@ bool dofunc(const QString& sfn);
 
 // The names of the commands, in table order (for the pack's checks).
 const QStringList& scriptCommandNames();
+// The keywords a parameter may name after "^", in table order.
+const QStringList& scriptKeywordNames();
 
 // The five steps every caller takes: when the file exists, it is loaded into
 // the line buffer, its text becomes stext and the script runs. Returns whether

@@ -1,5 +1,6 @@
 // mfpack: assembles the game folder from content/ and generated media.
 #include "pack.h"
+#include "docs/scriptref.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         pack::buildMedia(o);
         pack::buildText(o);
         pack::buildCardFaces(o);
+        pack::buildScriptRef(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mfpack: %s\n", e.what());
         return 1;
