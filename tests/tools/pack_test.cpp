@@ -140,7 +140,10 @@ const QMap<QString, QList<Role>>& parameterRoles()
     return t;
 }
 
-const QSet<QString> kKeywords{"aa", "sw", "bw", "mg", "ar", "tsw", "tbw", "tmg", "tar", "lookside", "pn", "choice"};
+const QSet<QString> kKeywords = [] {
+    const QStringList names = mf::scriptKeywordNames();
+    return QSet<QString>(names.begin(), names.end());
+}();
 
 struct Statement {
     QString name;
