@@ -6,7 +6,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "editors/editorwindow.h"
-#include "editors/typedfields.h"
+#include "editors/fieldinput.h"
 #include "platform/forms/guard.h"
 
 #include <QCheckBox>
@@ -152,7 +152,7 @@ void TForm14::CheckBoxClick(int n, bool checked)
 
 void TForm14::Button1Click()
 {
-    G().levelsteps = typed::wholeNumber(LabeledEdit1, QStringLiteral("level steps"));
+    G().levelsteps = requireInt(LabeledEdit1, QStringLiteral("level steps"));
 }
 
 QString TForm14::placementFile(int id) const
@@ -167,7 +167,7 @@ QString TForm14::placementFile(int id) const
 
 void TForm14::Button2Click()
 {
-    const int id = typed::index(Edit3, QStringLiteral("id"), 0, INT32_MAX);
+    const int id = requireId(Edit3, QStringLiteral("id"), 0, INT32_MAX);
     LineBuffer buf;
     buf.loadFromFile(placementFile(id));
     const std::array<QLineEdit*, 4> edits = {Edit1, Edit2, Edit4, Edit5};
@@ -181,7 +181,7 @@ void TForm14::checkValues() const
     if (ComboBox2->currentIndex() == torso) {
         // The portrait takes the torso's proportion from whole numbers.
         for (const auto& [e, name] : values)
-            typed::wholeNumber(e, QString::fromLatin1(name));
+            requireInt(e, QString::fromLatin1(name));
         if (*parseInt(Edit2->text()) == 0)
             throw GameError(QStringLiteral("h: a torso's height cannot be 0"));
         return;
@@ -201,7 +201,7 @@ void TForm14::writeValues(int id) const
 
 void TForm14::Button3Click()
 {
-    const int id = typed::index(Edit3, QStringLiteral("id"), 0, INT32_MAX);
+    const int id = requireId(Edit3, QStringLiteral("id"), 0, INT32_MAX);
     checkValues();
     writeValues(id);
 }

@@ -1,5 +1,6 @@
 #include "editors/fieldinput.h"
 
+#include "core/errors.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "platform/forms/guard.h"
@@ -8,39 +9,85 @@
 
 namespace mf {
 
-std::optional<int32_t> quietInt(const QLineEdit* edit)
+namespace {
+
+// A value, or the message that says why the field does not do.
+template <typename T>
+struct Read {
+    std::optional<T> value;
+    QString error;
+};
+
+Read<int32_t> readInt(const QLineEdit* edit, const QString& field)
 {
-    return parseInt(QStringView(edit->text()).trimmed());
+    if (const auto v = quietInt(edit))
+        return {v, {}};
+    return {std::nullopt, QStringLiteral("%1: \"%2\" is not a whole number.").arg(field, edit->text())};
 }
 
-std::optional<int32_t> typedInt(const QLineEdit* edit, const QString& field)
+Read<int32_t> readId(const QLineEdit* edit, const QString& field, int32_t lo, int32_t hi)
 {
-    const auto v = quietInt(edit);
-    if (!v)
-        forms::showMessage(QStringLiteral("%1: \"%2\" is not a whole number.").arg(field, edit->text()));
-    return v;
+    Read<int32_t> r = readInt(edit, field);
+    if (r.value && (*r.value < lo || *r.value > hi))
+        return {std::nullopt, QStringLiteral("%1: %2 is outside %3..%4.").arg(field).arg(*r.value).arg(lo).arg(hi)};
+    return r;
 }
+
+Read<QString> readName(const QLineEdit* edit, const QString& field)
+{
+    const QString s = edit->text();
+    if (isSafeName(s))
+        return {s, {}};
+    return {std::nullopt,
+            QStringLiteral("%1: \"%2\" is not a plain folder name (letters, digits, \"_\", \"-\", \".\").").arg(field, s)};
+}
+
+template <typename T>
+std::optional<T> shown(Read<T> r)
+{
+    if (!r.value)
+        forms::showMessage(r.error);
+    return std::move(r.value);
+}
+
+template <typename T>
+T thrown(Read<T> r)
+{
+    if (!r.value)
+        throw GameError(r.error);
+    return std::move(*r.value);
+}
+
+} // namespace
+
+std::optional<int32_t> quietInt(const QLineEdit* edit) { return parseInt(QStringView(edit->text()).trimmed()); }
+
+std::optional<int32_t> typedInt(const QLineEdit* edit, const QString& field) { return shown(readInt(edit, field)); }
 
 std::optional<int32_t> typedId(const QLineEdit* edit, const QString& field, int32_t lo, int32_t hi)
 {
-    const auto v = typedInt(edit, field);
-    if (v && (*v < lo || *v > hi)) {
-        forms::showMessage(QStringLiteral("%1: %2 is outside %3..%4.").arg(field).arg(*v).arg(lo).arg(hi));
-        return std::nullopt;
-    }
-    return v;
+    return shown(readId(edit, field, lo, hi));
 }
 
-std::optional<QString> typedName(const QLineEdit* edit, const QString& field)
+std::optional<QString> typedName(const QLineEdit* edit, const QString& field) { return shown(readName(edit, field)); }
+
+int32_t requireInt(const QLineEdit* edit, const QString& field) { return thrown(readInt(edit, field)); }
+
+int32_t requireId(const QLineEdit* edit, const QString& field, int32_t lo, int32_t hi)
 {
-    const QString s = edit->text();
-    if (!isSafeName(s)) {
-        forms::showMessage(
-            QStringLiteral("%1: \"%2\" is not a plain folder name (letters, digits, \"_\", \"-\", \".\").")
-                .arg(field, s));
-        return std::nullopt;
-    }
-    return s;
+    return thrown(readId(edit, field, lo, hi));
+}
+
+QString requireName(const QLineEdit* edit, const QString& field) { return thrown(readName(edit, field)); }
+
+QStringList linesOf(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    QStringList l = text.split(QLatin1Char('\n'));
+    if (l.last().isEmpty())
+        l.removeLast();
+    return l;
 }
 
 } // namespace mf

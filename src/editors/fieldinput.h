@@ -1,8 +1,10 @@
 #pragma once
-// What the editors read from their typed fields. Each reader shows a message
-// naming the field when the text does not do, and then gives nothing, so the
-// action stops before it writes anything.
+// What the editors read from their typed fields. A text that does not do
+// stops the action before it writes anything, with a message naming the
+// field: the typed* readers show it and give nothing, the require* readers
+// throw it (the handler's guard shows it in the error box).
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +20,15 @@ std::optional<int32_t> typedId(const QLineEdit* edit, const QString& field, int3
 // A name that becomes one component of a path (a language folder).
 std::optional<QString> typedName(const QLineEdit* edit, const QString& field);
 
+int32_t requireInt(const QLineEdit* edit, const QString& field);
+int32_t requireId(const QLineEdit* edit, const QString& field, int32_t lo, int32_t hi);
+QString requireName(const QLineEdit* edit, const QString& field);
+
 // The field's text as a whole number, quietly: nothing when it does not read.
 std::optional<int32_t> quietInt(const QLineEdit* edit);
+
+// A text box's lines as a file holds them: no line for an empty box, and a
+// final line break does not start another line.
+QStringList linesOf(const QString& text);
 
 } // namespace mf

@@ -7,7 +7,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "editors/editorwindow.h"
-#include "editors/typedfields.h"
+#include "editors/fieldinput.h"
 #include "platform/forms/guard.h"
 
 #include <QComboBox>
@@ -214,7 +214,7 @@ void TForm7::ListBox1Click(int index)
 void TForm7::Button1Click()
 {
     // The id as typed now, not as the timer last saw it.
-    const int32_t id = typed::index(LabeledEdit4, QStringLiteral("Id"), 0, 1000);
+    const int32_t id = requireId(LabeledEdit4, QStringLiteral("Id"), 0, 1000);
     const QString locale = LabeledEdit2->text();
     if (!locale.isEmpty())
         requireSafeName(locale, QStringLiteral("Locale"));
@@ -276,7 +276,7 @@ void TForm7::takeControls(bool report)
             continue;
         }
         if (report) {
-            r.*member = typed::wholeNumber(e, QString::fromUtf8(label));
+            r.*member = requireInt(e, QString::fromUtf8(label));
             continue;
         }
         const auto v = parseInt(e->text());
@@ -309,7 +309,7 @@ void TForm7::Button2Click()
 
 void TForm7::Button3Click()
 {
-    const int32_t id = typed::index(LabeledEdit4, QStringLiteral("Id"), 0, 1000);
+    const int32_t id = requireId(LabeledEdit4, QStringLiteral("Id"), 0, 1000);
     loot& item = G().itms[id];
     item.count = sat32(int64_t(item.count) + 1);
 }
@@ -327,7 +327,7 @@ void TForm7::Button4Click()
 void TForm7::Button5Click()
 {
     LineBuffer buf;
-    for (const QString& line : typed::linesOf(Memo1->toPlainText()))
+    for (const QString& line : linesOf(Memo1->toPlainText()))
         buf.append(line);
     buf.saveToFile(gamePath(lootListFile));
 }

@@ -4,9 +4,10 @@
 #include "core/errors.h"
 #include "core/gamestate.h"
 #include "core/linebuffer.h"
+#include "core/numbers.h"
 #include "core/paths.h"
 #include "editors/editorwindow.h"
-#include "editors/typedfields.h"
+#include "editors/fieldinput.h"
 #include "platform/forms/guard.h"
 
 #include <QComboBox>
@@ -239,7 +240,7 @@ void TForm11::takeControls(bool report)
     }
     for (const Value& f : fields) {
         if (report) {
-            r.*f.member = typed::wholeNumber(f.edit, f.label->text());
+            r.*f.member = requireInt(f.edit, f.label->text());
             continue;
         }
         const auto v = parseInt(f.edit->text());
@@ -260,14 +261,14 @@ void TForm11::ListBox1Click(int index)
 
 void TForm11::Button2Click()
 {
-    const int32_t id = typed::index(Edit1, QStringLiteral("id"), 0, 100);
+    const int32_t id = requireId(Edit1, QStringLiteral("id"), 0, 100);
     G().tempperk = LoadPerk(id, perkFile(id));
     ShowPerkData();
 }
 
 void TForm11::Button1Click()
 {
-    const int32_t id = typed::index(Edit1, QStringLiteral("id"), 0, 100);
+    const int32_t id = requireId(Edit1, QStringLiteral("id"), 0, 100);
     takeControls(true);
     GameState& g = G();
     // What the perk file's reader would refuse never reaches the live table.
@@ -304,8 +305,8 @@ void TForm11::Button4Click()
 
 void TForm11::Button5Click()
 {
-    const int32_t id = typed::index(Edit1, QStringLiteral("id"), 0, 100);
-    const QString locale = typed::plainName(Edit3, QStringLiteral("override language"));
+    const int32_t id = requireId(Edit1, QStringLiteral("id"), 0, 100);
+    const QString locale = requireName(Edit3, QStringLiteral("override language"));
     // An empty override would blank the perk's name in that language.
     if (Edit2->text().isEmpty())
         throw GameError(QStringLiteral("name: empty, no override written"));

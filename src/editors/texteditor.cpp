@@ -2,9 +2,10 @@
 
 #include "core/gamestate.h"
 #include "core/linebuffer.h"
+#include "core/numbers.h"
 #include "core/paths.h"
 #include "editors/editorwindow.h"
-#include "editors/typedfields.h"
+#include "editors/fieldinput.h"
 #include "platform/forms/guard.h"
 
 #include <QCheckBox>
@@ -41,7 +42,7 @@ void loadInto(QPlainTextEdit* box, const QString& path)
 void saveFrom(const QPlainTextEdit* box, const QString& path)
 {
     LineBuffer buf;
-    for (const QString& line : typed::linesOf(box->toPlainText()))
+    for (const QString& line : linesOf(box->toPlainText()))
         buf.append(line);
     buf.saveToFile(path);
 }
@@ -98,10 +99,10 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Window)
 
 TForm8::Files TForm8::files() const
 {
-    const QString id = typed::plainName(Edit1, QStringLiteral("text id"));
+    const QString id = requireName(Edit1, QStringLiteral("text id"));
     if (CheckBox1->isChecked() && CheckBox2->isChecked())
         return {QString(), gamePath(QStringLiteral("scripts/") + id + QStringLiteral(".txt"))};
-    const QString locale = typed::plainName(Edit2, QStringLiteral("Locale"));
+    const QString locale = requireName(Edit2, QStringLiteral("Locale"));
     const QString folder = QStringLiteral("text/") + locale + QLatin1Char('/');
     if (CheckBox1->isChecked())
         return {QString(), gamePath(folder + id + QStringLiteral(".txt"))};
