@@ -109,6 +109,8 @@ void TForm3::buildControls()
     // Card choice, file and language.
     ComboBox2 = named(new QComboBox(this), "ComboBox2");
     ComboBox2->setEditable(true);
+    // Typed text is not a card: the list stays the files'.
+    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
     ComboBox2->setEditText(QStringLiteral("Edit"));
     ComboBox2->setGeometry(8, 8, 170, 22);
     Edit1 = edit("0", "Edit1", 182, 9, 40);
@@ -143,6 +145,7 @@ void TForm3::buildControls()
     LabeledEdit7 = labeled("add effect", "LabeledEdit7", c1, 168, w);
     ComboBox3 = named(new QComboBox(this), "ComboBox3");
     ComboBox3->setEditable(true);
+    ComboBox3->setInsertPolicy(QComboBox::NoInsert);
     ComboBox3->setGeometry(c2, 181, 198, 22);
 
     LabeledEdit8 = labeled("effect length", "LabeledEdit8", c1, 204, w);

@@ -4,6 +4,7 @@
 // input gets a message and changes nothing.
 #include "editors/cardeditor.h"
 
+#include "core/config.h"
 #include "core/contentfiles.h"
 #include "core/gamestate.h"
 #include "core/linebuffer.h"
@@ -385,14 +386,28 @@ TEST_F(CardEditor, LoadOfAMissingOrBrokenFileKeepsRecordAndFields)
 
 TEST_F(CardEditor, OkLoadsTheLanguageAndOrrWritesTheOverrideThere)
 {
-    game.writeLines("text/ru/strings.txt", {"r0@r1@r2"});
+    QStringList entries;
+    for (int i = 0; i <= 200; ++i)
+        entries << QStringLiteral("r%1").arg(i);
+    game.writeLines("text/ru/strings.txt", {entries.join('@')});
     game.mkdir("text/ru/overrides/spells");
     dlg->show();
+    type(dlg->Edit1, "3");
+    click(dlg->Button1);
+    click(dlg->Button3);
+    const QImage unlabelled = dlg->preview();
     type(dlg->Edit2, "ru");
     click(dlg->Button9);
     EXPECT_EQ(G().celang, "ru");
     EXPECT_EQ(G().temparr[2], "r2");
     EXPECT_EQ(G().strarr[2], "S2") << "the game's own table stays";
+    // The faces take their labels from the editor's table, not the game's.
+    click(dlg->Button3);
+    EXPECT_NE(dlg->preview(), unlabelled);
+    G().temparr.fill(QString());
+    click(dlg->Button3);
+    EXPECT_EQ(dlg->preview(), unlabelled);
+    fillstrarr("ru", G().temparr);
 
     // A language without its table: the error box, nothing changes.
     type(dlg->Edit2, "de");
