@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "editors/editordialogs.h"
 #include "editors/editorwindow.h"
+#include "editors/fieldinput.h"
 #include "platform/forms/guard.h"
 #include "rules/battle.h"
 #include "ui/cardface.h"
@@ -23,39 +24,11 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include <stdexcept>
-
 namespace mf {
 
 namespace {
 
 constexpr int kMaxCard = 1000;
-
-// Typed input that cannot be used: reported in a message box, nothing done.
-struct InputError : std::runtime_error {
-    explicit InputError(const QString& m) : std::runtime_error(m.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
-};
-
-// A handler's work: bad input gets a message, any other failure the error box.
-template <typename F>
-void act(F&& f)
-{
-    forms::guarded([&] {
-        try {
-            f();
-        } catch (const InputError& e) {
-            forms::showMessage(e.message());
-        }
-    });
-}
-
-int32_t wholeNumber(const QLineEdit* e, const char* field)
-{
-    if (const auto v = parseInt(e->text()))
-        return *v;
-    throw InputError(QStringLiteral("\"%1\" is not a whole number: \"%2\"").arg(QLatin1String(field), e->text()));
-}
 
 QString cardFile(int id) { return gamePath(QStringLiteral("cards/%1.crd").arg(id)); }
 
@@ -260,41 +233,46 @@ void TForm3::FormShow()
     Edit2->setText(g.celang);
 }
 
-void TForm3::readControls(card& c) const
+bool TForm3::readControls(card& c, bool quiet) const
 {
+    // A field that does not read ends the copy; the ones before it are taken.
+    auto num = [quiet](const QLineEdit* e, const char* field, int32_t& to) {
+        const auto v = quiet ? quietInt(e) : typedInt(e, QString::fromLatin1(field));
+        if (v)
+            to = *v;
+        return v.has_value();
+    };
     c.name = LabeledEdit9->text();
-    c.mc = wholeNumber(LabeledEdit1, "mc");
-    c.hpc = wholeNumber(LabeledEdit2, "hpc");
-    c.dmgph = wholeNumber(LabeledEdit3, "dmg (maximum)");
-    c.dmgperc = wholeNumber(LabeledEdit4, "dmgperc");
-    c.addhp = wholeNumber(LabeledEdit5, "addhp");
-    c.addmp = wholeNumber(LabeledEdit6, "addmp");
-    c.addeffect = wholeNumber(LabeledEdit7, "add effect");
-    c.efflgth = wholeNumber(LabeledEdit8, "effect length");
+    if (!num(LabeledEdit1, "mc", c.mc) || !num(LabeledEdit2, "hpc", c.hpc) ||
+        !num(LabeledEdit3, "dmg (maximum)", c.dmgph) || !num(LabeledEdit4, "dmgperc", c.dmgperc) ||
+        !num(LabeledEdit5, "addhp", c.addhp) || !num(LabeledEdit6, "addmp", c.addmp) ||
+        !num(LabeledEdit7, "add effect", c.addeffect) || !num(LabeledEdit8, "effect length", c.efflgth))
+        return false;
     c.govskill = ComboBox1->currentIndex();
-    c.bont = wholeNumber(LabeledEdit10, "bonus vs");
-    c.bonam = wholeNumber(LabeledEdit11, "bonus amount (%)");
-    c.effstrgth = wholeNumber(LabeledEdit12, "effect strgth");
+    if (!num(LabeledEdit10, "bonus vs", c.bont) || !num(LabeledEdit11, "bonus amount (%)", c.bonam) ||
+        !num(LabeledEdit12, "effect strgth", c.effstrgth))
+        return false;
     c.effdir = ComboBox4->currentIndex();
-    c.consumes = wholeNumber(Edit3, "consumes");
-    c.mindam = wholeNumber(Edit4, "dmg (minimum)");
+    return num(Edit3, "consumes", c.consumes) && num(Edit4, "dmg (minimum)", c.mindam);
 }
 
-void TForm3::takeControls()
+bool TForm3::takeControls()
 {
     card c = G().tempcard;
-    readControls(c);
+    if (!readControls(c, false))
+        return false;
     c.accum = CheckBox1->isChecked();
     c.monly = CheckBox2->isChecked();
     G().tempcard = c;
+    return true;
 }
 
 void TForm3::Timer1Timer()
 {
     if (!isVisible())
         return;
-    // Fields before a bad one are taken; the tick says nothing.
-    forms::swallowed([this] { readControls(G().tempcard); });
+    // The tick says nothing about a field that does not read.
+    readControls(G().tempcard, true);
 }
 
 void TForm3::showCard(const card& c)
@@ -319,59 +297,52 @@ void TForm3::showCard(const card& c)
     CheckBox2->setChecked(c.monly);
 }
 
-int TForm3::typedId() const
+std::optional<int> TForm3::cardId() const
 {
-    const auto id = parseInt(Edit1->text());
-    if (!id || *id < 0 || *id > kMaxCard)
-        throw InputError(QStringLiteral("The card id \"%1\" is not a whole number from 0 to %2.")
-                             .arg(Edit1->text())
-                             .arg(kMaxCard));
-    return *id;
+    return typedId(Edit1, QStringLiteral("card id"), 0, kMaxCard);
 }
 
 void TForm3::loadTyped()
 {
-    const int id = typedId();
-    const card c = LoadCard(cardFile(id), G().celang);
-    G().tempcard = c;
-    showCard(c);
+    if (const auto id = cardId()) {
+        const card c = LoadCard(cardFile(*id), G().celang);
+        G().tempcard = c;
+        showCard(c);
+    }
 }
 
 void TForm3::Button1Click()
 {
-    act([this] { loadTyped(); });
+    forms::guarded([this] { loadTyped(); });
 }
 
 void TForm3::Button2Click()
 {
-    act([this] {
-        const int id = typedId();
-        takeControls();
-        SaveCard(G().tempcard, cardFile(id));
+    forms::guarded([this] {
+        if (const auto id = cardId(); id && takeControls())
+            SaveCard(G().tempcard, cardFile(*id));
     });
 }
 
 void TForm3::Button3Click()
 {
-    act([this] {
-        const int id = typedId();
-        takeControls();
-        MakeCard(G().tempcard, id, false);
+    forms::guarded([this] {
+        if (const auto id = cardId(); id && takeControls())
+            MakeCard(G().tempcard, *id, false);
     });
 }
 
 void TForm3::Button4Click()
 {
-    act([this] {
-        const int id = typedId();
-        takeControls();
-        MakeCard(G().tempcard, id, true);
+    forms::guarded([this] {
+        if (const auto id = cardId(); id && takeControls())
+            MakeCard(G().tempcard, *id, true);
     });
 }
 
 void TForm3::Button5Click()
 {
-    act([this] {
+    forms::guarded([this] {
         GameState& g = G();
         const int n = ComboBox2->count();
         for (int k = 0; k < n; ++k) {
@@ -389,7 +360,7 @@ void TForm3::Button6Click()
 
 void TForm3::Button7Click()
 {
-    act([this] {
+    forms::guarded([this] {
         if (const auto f = editorDialogs().chooseFont(this, FontDialog1)) {
             FontDialog1 = *f;
             f1 = *f;
@@ -399,7 +370,7 @@ void TForm3::Button7Click()
 
 void TForm3::Button8Click()
 {
-    act([this] {
+    forms::guarded([this] {
         if (const auto f = editorDialogs().chooseFont(this, FontDialog2)) {
             FontDialog2 = *f;
             f2 = *f;
@@ -409,24 +380,25 @@ void TForm3::Button8Click()
 
 void TForm3::Button9Click()
 {
-    act([this] {
-        const QString lang = Edit2->text();
-        if (!isSafeName(lang))
-            throw InputError(QStringLiteral("The language \"%1\" in \"loc\" is not a plain folder name.").arg(lang));
-        fillstrarr(lang, G().temparr);
-        G().celang = lang;
+    forms::guarded([this] {
+        if (const auto lang = typedName(Edit2, QStringLiteral("loc"))) {
+            fillstrarr(*lang, G().temparr);
+            G().celang = *lang;
+        }
     });
 }
 
 void TForm3::Button10Click()
 {
-    act([this] {
-        const int id = typedId();
+    forms::guarded([this] {
+        const auto id = cardId();
+        if (!id)
+            return;
         const QString lang = G().celang;
         requireSafeName(lang, QStringLiteral("card language"));
         Memo1().clear();
         addstr(oneLine(LabeledEdit9->text()));
-        Memo1().saveToFile(gamePath(QStringLiteral("text/%1/overrides/spells/%2.txt").arg(lang).arg(id)));
+        Memo1().saveToFile(gamePath(QStringLiteral("text/%1/overrides/spells/%2.txt").arg(lang).arg(*id)));
     });
 }
 
@@ -434,10 +406,11 @@ void TForm3::ComboBox2Change(int index)
 {
     Edit1->setText(QString::number(index));
     // A card picked from the list shows at once; what fails is let go.
-    forms::swallowed([this] {
-        loadTyped();
-        takeControls();
-        MakeCard(G().tempcard, typedId(), false);
+    forms::swallowed([this, index] {
+        G().tempcard = LoadCard(cardFile(index), G().celang);
+        showCard(G().tempcard);
+        if (readControls(G().tempcard, true))
+            MakeCard(G().tempcard, index, false);
     });
 }
 

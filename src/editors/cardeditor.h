@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -72,13 +74,16 @@ protected:
 private:
     void buildControls();
     void connectActions();
-    // The controls as a card over base, in the timer's order; throws at the
-    // first field that is not a whole number, with the fields before it set.
-    void readControls(card& base) const;
-    // tempcard from the controls, all or nothing; a bad field stops the caller.
-    void takeControls();
+    // The controls over the card c, in the timer's order, up to the first
+    // field that is not a whole number (false then); quiet, or with a message
+    // naming that field.
+    bool readControls(card& c, bool quiet) const;
+    // tempcard from the controls, all or nothing; false (after a message) when
+    // a field does not read.
+    bool takeControls();
     void showCard(const card& c);
-    int typedId() const;
+    // The card id typed, 0..1000; nothing (after a message) otherwise.
+    std::optional<int> cardId() const;
     void loadTyped();
 
     QImage preview_;

@@ -292,7 +292,7 @@ TEST_F(CardEditor, SaveAndFacesTakeTheFieldsAtTheClick)
     EXPECT_EQ(files(), before);
     EXPECT_EQ(G().tempcard.addhp, 0) << "all or nothing";
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[0].contains("\"addmp\"")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith("addmp:")) << messages[0].toStdString();
     EXPECT_TRUE(errors.isEmpty());
 
     // The preview takes the fields at the click too.
@@ -313,21 +313,21 @@ TEST_F(CardEditor, BadInputGetsAMessageAndChangesNothing)
         QLineEdit* edit;
         QString typed;
         QPushButton* button;
-        const char* named; // in the message
+        const char* named; // the message starts with it
     };
     const std::vector<Case> cases = {
-        {"mc not a number, save", dlg->LabeledEdit1, "abc", dlg->Button2, "\"mc\""},
-        {"minimum damage a fraction, save", dlg->Edit4, "5.5", dlg->Button2, "\"dmg (minimum)\""},
-        {"consumes empty, faces", dlg->Edit3, "", dlg->Button4, "\"consumes\""},
-        {"bonus with a blank, preview", dlg->LabeledEdit11, " 5", dlg->Button3, "\"bonus amount (%)\""},
+        {"mc not a number, save", dlg->LabeledEdit1, "abc", dlg->Button2, "mc"},
+        {"minimum damage a fraction, save", dlg->Edit4, "5.5", dlg->Button2, "dmg (minimum)"},
+        {"consumes empty, faces", dlg->Edit3, "", dlg->Button4, "consumes"},
+        {"bonus with a sign after, preview", dlg->LabeledEdit11, "5%", dlg->Button3, "bonus amount (%)"},
         {"id past the table, load", dlg->Edit1, "1001", dlg->Button1, "card id"},
         {"id past the table, save", dlg->Edit1, "1001", dlg->Button2, "card id"},
         {"negative id, override", dlg->Edit1, "-1", dlg->Button10, "card id"},
         {"id a path, save", dlg->Edit1, "../0", dlg->Button2, "card id"},
         {"id not a number, faces", dlg->Edit1, "x", dlg->Button4, "card id"},
-        {"language a path, ok", dlg->Edit2, "../en", dlg->Button9, "\"loc\""},
-        {"language empty, ok", dlg->Edit2, "", dlg->Button9, "\"loc\""},
-        {"language two folders, ok", dlg->Edit2, "en/overrides", dlg->Button9, "\"loc\""},
+        {"language a path, ok", dlg->Edit2, "../en", dlg->Button9, "loc"},
+        {"language empty, ok", dlg->Edit2, "", dlg->Button9, "loc"},
+        {"language two folders, ok", dlg->Edit2, "en/overrides", dlg->Button9, "loc"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -339,7 +339,7 @@ TEST_F(CardEditor, BadInputGetsAMessageAndChangesNothing)
         type(k.edit, k.typed);
         click(k.button);
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].contains(k.named, Qt::CaseInsensitive)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].startsWith(QString(k.named) + ":")) << messages[0].toStdString();
         EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
         EXPECT_EQ(files(), before);
         EXPECT_EQ(G().temparr, table);
