@@ -1,0 +1,70 @@
+#pragma once
+// The picture on a hand card: background by skill, art, the title and one line
+// per property, in three colour variants (0 normal white, 1 hovered yellow,
+// 2 pressed lime). The card editor and the pack builder both draw faces with
+// this, so what the editor previews is what the pack ships. QtGui only.
+#include "core/config.h"
+#include "core/gamestate.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+namespace mf {
+
+// One text of a face, placed by the top-left corner of its line.
+struct CardFaceText {
+    bool title = false; // drawn with the title font, else with the text font
+    QString text;
+    QPoint pos;
+    QColor colour;
+    QRect icon; // the effect icon's square left of the text; empty for none
+
+    bool operator==(const CardFaceText&) const = default;
+};
+
+// The variant's text colour: lime, yellow or white; anything else white.
+QColor cardFaceColour(int variant);
+
+// The default faces: "Bookman Old Style" (URW Bookman here) 13 px bold for the
+// title, 12 px for the text. Needs a QGuiApplication.
+QFont defaultCardTitleFont();
+QFont defaultCardTextFont();
+
+// The font's size in points at 96 pixels per inch, whole: the face's line step
+// is this + 2. 9 for the default text font.
+int cardFacePointSize(const QFont& f);
+
+// What the face of crd says and where, in drawing order. labels is the string
+// table the labels come from; consumedName is the name of the item crd
+// consumes (the line is left out when that id is outside the item table).
+// s is the text font's point size (cardFacePointSize).
+std::vector<CardFaceText> cardFaceLayout(const card& crd, int variant, const StringTable& labels,
+                                         const QString& consumedName, int s);
+
+// The pictures a face is drawn from.
+struct CardFacePictures {
+    QImage background; // the face's size
+    QImage art;
+    QImage icon;       // null when the card adds no effect
+};
+
+// Reads textures/cards/b<govskill>.jpg, the art h<id>.jpg (noimg.jpg when that
+// does not read) and, for a card that adds an effect, textures/<qs>/effect_<n>.tga.
+// Throws a GameError naming the picture that is missing.
+CardFacePictures loadCardFacePictures(const card& crd, int id, const QString& qs);
+
+// Paints the layout over the pictures with the two fonts; the result has the
+// background's size.
+QImage paintCardFace(const CardFacePictures& pics, const std::vector<CardFaceText>& layout, const QFont& titleFont,
+                     const QFont& textFont);
+
+// The PNG file of a face: textures/cards/<lang>/<id>_<variant>.png.
+QString cardFaceFile(const QString& lang, int id, int variant);
+
+} // namespace mf

@@ -1,0 +1,170 @@
+// What a card face says and where: the title, then one line per property from
+// y 110 by the text font's size + 2, the effect icon beside its line, the costs
+// in their own colours.
+#include "ui/cardface.h"
+
+#include "core/gamestate.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+namespace mf {
+
+void PrintTo(const CardFaceText& t, std::ostream* os)
+{
+    *os << (t.title ? "title " : "") << '"' << t.text.toStdString() << "\" at (" << t.pos.x() << ", " << t.pos.y()
+        << ") rgb(" << t.colour.red() << ", " << t.colour.green() << ", " << t.colour.blue() << ")";
+    if (!t.icon.isEmpty())
+        *os << " icon " << t.icon.x() << "," << t.icon.y() << " " << t.icon.width() << "x" << t.icon.height();
+}
+
+namespace {
+
+const QColor lime(0, 255, 0), yellow(255, 255, 0), white(255, 255, 255), aqua(0, 255, 255), red(255, 0, 0);
+const QString rule = QStringLiteral("-------------");
+
+StringTable labelled()
+{
+    StringTable t;
+    for (int i = 0; i <= 400; ++i)
+        t[i] = QStringLiteral("L%1").arg(i);
+    return t;
+}
+
+// A card with nothing on it but its name, then the case's changes.
+card make(const std::function<void(card&)>& set)
+{
+    card c;
+    c.name = QStringLiteral("Bolt");
+    c.consumes = -1;
+    set(c);
+    return c;
+}
+
+CardFaceText title(const QColor& c) { return {true, QStringLiteral("Bolt"), QPoint(16, 95), c, QRect()}; }
+CardFaceText at(int y, const QString& text, const QColor& c = lime) { return {false, text, QPoint(21, y), c, QRect()}; }
+
+TEST(CardFaceLayout, LinesFollowTheCard)
+{
+    const StringTable t = labelled();
+    const StringTable none; // before "ok": every label empty
+    struct Case {
+        const char* what;
+        std::function<void(card&)> set;
+        const StringTable& labels;
+        std::vector<CardFaceText> expected;
+    };
+    const std::vector<Case> cases = {
+        {"no damage: only the closing rule", [](card&) {}, t, {title(lime), at(110, rule)}},
+        {"min = max damage", [](card& c) { c.mindam = c.dmgph = 5; }, t,
+         {title(lime), at(110, "L50: 5"), at(121, rule)}},
+        {"min < max damage",
+         [](card& c) {
+             c.mindam = 3;
+             c.dmgph = 5;
+         },
+         t, {title(lime), at(110, "L50: 3-5"), at(121, rule)}},
+        {"damage 0 with a minimum", [](card& c) { c.mindam = 3; }, t, {title(lime), at(110, rule)}},
+        {"percent, heal and mana",
+         [](card& c) {
+             c.dmgperc = 25;
+             c.addhp = 8;
+             c.addmp = 4;
+         },
+         t, {title(lime), at(110, "L50: 25% L48"), at(121, "+8 L48"), at(132, "+4 L49"), at(143, rule)}},
+        {"effect 0 with a length draws no icon",
+         [](card& c) {
+             c.addeffect = 0;
+             c.efflgth = 3;
+         },
+         t, {title(lime), at(110, rule)}},
+        {"effect on the target with a strength",
+         [](card& c) {
+             c.addeffect = 7;
+             c.efflgth = 3;
+             c.effstrgth = 2;
+             c.effdir = 1;
+         },
+         t,
+         {title(lime), {false, " 2/3 L199 >", QPoint(44, 110), lime, QRect(21, 110, 18, 18)}, at(121, rule)}},
+        {"consumed item", [](card& c) { c.consumes = 4; }, t, {title(lime), at(110, "-1 Rope"), at(121, rule)}},
+        {"consumed item outside the table", [](card& c) { c.consumes = 1001; }, t, {title(lime), at(110, rule)}},
+        {"bonus -20 still gives the species block",
+         [](card& c) {
+             c.bont = 2;
+             c.bonam = -20;
+         },
+         t, {title(lime), at(110, rule), at(121, "L93"), at(132, "L96: -20%"), at(143, rule)}},
+        {"bonus against no species",
+         [](card& c) {
+             c.bont = 9;
+             c.bonam = 50;
+         },
+         t, {title(lime), at(110, rule), at(121, "--none--"), at(132, "L96: 50%"), at(143, rule)}},
+        {"costs in aqua and red",
+         [](card& c) {
+             c.mc = 6;
+             c.hpc = 3;
+         },
+         t, {title(lime), at(110, rule), at(121, "L52: 6 L49", aqua), at(132, "L52: 3 L48", red)}},
+        {"labels before ok",
+         [](card& c) {
+             c.mindam = c.dmgph = 5;
+             c.addeffect = 1;
+             c.efflgth = 3;
+         },
+         none, {title(lime), at(110, ": 5"), {false, " 3  <", QPoint(44, 121), lime, QRect(21, 121, 18, 18)},
+                at(132, rule)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(cardFaceLayout(make(k.set), 2, k.labels, QStringLiteral("Rope"), 9), k.expected);
+    }
+}
+
+// Every line of every kind at once keeps the order and the step; another text
+// size moves the lines and the icon with it.
+TEST(CardFaceLayout, AllLinesInOrderAndTheStepFollowsTheTextSize)
+{
+    const card c = make([](card& c) {
+        c.mindam = 2;
+        c.dmgph = 4;
+        c.dmgperc = 10;
+        c.addhp = 1;
+        c.addmp = 2;
+        c.addeffect = 5;
+        c.efflgth = 4;
+        c.consumes = 0;
+        c.bont = 0;
+        c.bonam = 30;
+        c.mc = 1;
+        c.hpc = 2;
+    });
+    const std::vector<CardFaceText> l = cardFaceLayout(c, 1, labelled(), QStringLiteral("Herb"), 12);
+    const QStringList texts = {"Bolt",     "L50: 2-4", "L50: 10% L48", "+1 L48",     "+2 L49",    " 4 L199 <", "-1 Herb",
+                               rule,       "L91",      "L96: 30%",     rule,         "L52: 1 L49", "L52: 2 L48"};
+    ASSERT_EQ(l.size(), size_t(texts.size()));
+    for (size_t i = 0; i < l.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(l[i].text, texts[int(i)]);
+        if (i > 0) {
+            EXPECT_EQ(l[i].pos.y(), 110 + 14 * int(i - 1));
+        }
+        EXPECT_EQ(l[i].colour, i == 11 ? aqua : i == 12 ? red : yellow);
+    }
+    EXPECT_EQ(l[5].pos, QPoint(2 * 12 + 26, 110 + 14 * 4));
+    EXPECT_EQ(l[5].icon, QRect(21, 110 + 14 * 4, 24, 24));
+}
+
+TEST(CardFaceLayout, VariantColours)
+{
+    EXPECT_EQ(cardFaceLayout(make([](card&) {}), 0, labelled(), {}, 9)[0].colour, white);
+    EXPECT_EQ(cardFaceLayout(make([](card&) {}), 1, labelled(), {}, 9)[0].colour, yellow);
+    EXPECT_EQ(cardFaceLayout(make([](card&) {}), 2, labelled(), {}, 9)[1].colour, lime);
+}
+
+} // namespace
+} // namespace mf
