@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdint>
 
 namespace mf {
@@ -25,6 +27,8 @@ int held(int64_t v)
     return int(std::clamp<int64_t>(v, -limit, limit));
 }
 
+bool inGrid(int v, int last) { return v >= 0 && v <= last; }
+
 // The window library's rectangles and ellipses leave out their right and
 // bottom edge.
 QRect box(int x1, int y1, int x2, int y2) { return QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1); }
@@ -34,6 +38,48 @@ QPen pen(const QColor& c, int width, Qt::PenStyle style = Qt::SolidLine)
     QPen p(c, width, style);
     p.setJoinStyle(Qt::MiterJoin);
     return p;
+}
+
+// A cell as the picture shows it, apart from the selection and the player:
+// its box, sprite dot and marks. There are few different looks, so each is
+// drawn once and copied; the hatch keeps its place on the 8-pixel pattern grid
+// through the cell's column and row parity (cells are 20 pixels apart).
+const QImage& cellStamp(const lcell& c, bool showMarks, int oddX, int oddY)
+{
+    static std::array<QImage, 512> stamps;
+    const int fill = c.door ? 3 : c.chest ? 2 : c.wall ? 0 : 1;
+    const bool sprite = c.spritename != QLatin1String("0");
+    const bool floor = showMarks && c.floor, trap = showMarks && c.trap, ceil = showMarks && c.ceil;
+    const int key = fill | c.passable << 2 | sprite << 3 | floor << 4 | trap << 5 | ceil << 6 | oddX << 7 |
+                    oddY << 8;
+    QImage& s = stamps[size_t(key)];
+    if (!s.isNull())
+        return s;
+    s = QImage(kMapCellPixels, kMapCellPixels, QImage::Format_RGB32);
+    s.fill(kWhite);
+    QPainter p(&s);
+    p.setBrushOrigin(-4 * oddX, -4 * oddY);
+    const QColor fills[] = {kBlack, kGray, kYellow, kPurple};
+    p.setPen(pen(kBlack, 1));
+    p.setBrush(QBrush(fills[fill], c.passable ? Qt::FDiagPattern : Qt::SolidPattern));
+    p.drawRect(box(0, 0, 20, 20));
+    if (sprite) {
+        p.setBrush(kTeal);
+        p.drawEllipse(box(6, 6, 14, 14));
+    }
+    if (floor) {
+        p.setBrush(kRed);
+        p.drawEllipse(box(3, 13, 7, 17));
+    }
+    if (trap) {
+        p.setBrush(kYellow);
+        p.drawEllipse(box(13, 13, 17, 17));
+    }
+    if (ceil) {
+        p.setBrush(kLime);
+        p.drawEllipse(box(3, 3, 7, 7));
+    }
+    return s;
 }
 
 } // namespace
@@ -50,49 +96,34 @@ void drawMapWork(QImage& work, bool showMarks)
     const QSize size((dw + 1) * kMapCellPixels, (dh + 1) * kMapCellPixels);
     if (work.size() != size || work.format() != QImage::Format_RGB32)
         work = QImage(size, QImage::Format_RGB32);
-    work.fill(kWhite);
+    // No clearing: the cells cover the whole image.
+
+    // The cells are copied in, row by row of pixels; the selection and the
+    // player's facing are drawn over them.
+    uchar* const bits = work.bits();
+    const qsizetype stride = work.bytesPerLine();
+    for (int x = 0; x <= dw; ++x)
+        for (int y = 0; y <= dh; ++y) {
+            const QImage& s = cellStamp(g.cells[x][y], showMarks, x % 2, y % 2);
+            const uchar* from = s.constBits();
+            uchar* to = bits + stride * (y * kMapCellPixels) + x * kMapCellPixels * 4;
+            for (int r = 0; r < kMapCellPixels; ++r, from += s.bytesPerLine(), to += stride)
+                std::memcpy(to, from, kMapCellPixels * 4);
+        }
 
     QPainter p(&work);
-    for (int x = 0; x <= dw; ++x) {
-        for (int y = 0; y <= dh; ++y) {
-            const lcell& c = g.cells[x][y];
-            const int px = x * kMapCellPixels, py = y * kMapCellPixels;
-            p.setPen(pen(kBlack, x == g.wcx && y == g.wcy ? 5 : 1));
-            QColor fill = c.wall ? kBlack : kGray;
-            if (c.chest)
-                fill = kYellow;
-            if (c.door)
-                fill = kPurple;
-            p.setBrush(QBrush(fill, c.passable ? Qt::FDiagPattern : Qt::SolidPattern));
-            p.drawRect(box(px, py, px + 20, py + 20));
-
-            if (c.spritename != QLatin1String("0")) {
-                p.setPen(pen(kBlack, 1));
-                p.setBrush(kTeal);
-                p.drawEllipse(box(px + 6, py + 6, px + 14, py + 14));
-            }
-            if (showMarks) {
-                p.setPen(pen(kBlack, 1));
-                if (c.floor) {
-                    p.setBrush(kRed);
-                    p.drawEllipse(box(px + 3, py + 13, px + 7, py + 17));
-                }
-                if (c.trap) {
-                    p.setBrush(kYellow);
-                    p.drawEllipse(box(px + 13, py + 13, px + 17, py + 17));
-                }
-                if (c.ceil) {
-                    p.setBrush(kLime);
-                    p.drawEllipse(box(px + 3, py + 3, px + 7, py + 7));
-                }
-            }
-            if (x == g.plx && y == g.ply) {
-                QPen facing(kRed, 4);
-                facing.setCapStyle(Qt::RoundCap);
-                p.setPen(facing);
-                p.drawLine(px + 10, py + 10, held(px + 10 + 10 * int64_t(g.cdx)), held(py + 10 + 10 * int64_t(g.cdy)));
-            }
-        }
+    if (inGrid(g.wcx, dw) && inGrid(g.wcy, dh)) {
+        const int px = g.wcx * kMapCellPixels, py = g.wcy * kMapCellPixels;
+        p.setPen(pen(kBlack, 5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box(px, py, px + 20, py + 20));
+    }
+    if (inGrid(g.plx, dw) && inGrid(g.ply, dh)) {
+        const int px = g.plx * kMapCellPixels, py = g.ply * kMapCellPixels;
+        QPen facing(kRed, 4);
+        facing.setCapStyle(Qt::RoundCap);
+        p.setPen(facing);
+        p.drawLine(px + 10, py + 10, held(px + 10 + 10 * int64_t(g.cdx)), held(py + 10 + 10 * int64_t(g.cdy)));
     }
 
     // Teleport links over the cells.
