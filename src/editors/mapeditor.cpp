@@ -360,6 +360,8 @@ void TForm2::buildTopBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(3);
+    // Twelve buttons and a check box share one row: narrow margins.
+    bar->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 6px; }"));
     auto push = [&](const char* name, const char* caption) {
         auto* b = named(new QPushButton(QString::fromUtf8(caption), bar), name);
         row->addWidget(b);
