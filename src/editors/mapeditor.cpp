@@ -242,6 +242,12 @@ QString scriptName(bool search, int x, int y)
            QStringLiteral("%1_%2.txt").arg(x).arg(y);
 }
 
+TForm2*& saveReporter()
+{
+    static TForm2* w = nullptr;
+    return w;
+}
+
 QString boolText(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
 
 } // namespace
@@ -306,13 +312,19 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);
     connectHandlers();
-    setSaveCompleteHook([this] {
-        if (isVisible())
+    // The last editor made reports the level saves (the program makes one).
+    saveReporter() = this;
+    setSaveCompleteHook([] {
+        if (saveReporter() && saveReporter()->isVisible())
             forms::showMessage(QStringLiteral("save complete"));
     });
 }
 
-TForm2::~TForm2() { setSaveCompleteHook({}); }
+TForm2::~TForm2()
+{
+    if (saveReporter() == this)
+        saveReporter() = nullptr;
+}
 
 void TForm2::buildMenu()
 {

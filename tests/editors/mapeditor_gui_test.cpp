@@ -238,9 +238,11 @@ TEST_F(MapEditor, RoundTripThroughTheWidgets)
     EXPECT_EQ(s.dirx, 0.707106781186548) << "15 significant digits in the file";
     EXPECT_EQ(s.diry, -1.5);
     EXPECT_EQ(s.name, "bones");
-    for (int n = 0; n <= 200; ++n)
-        if (n != 3)
+    for (int n = 0; n <= 200; ++n) {
+        if (n != 3) {
             EXPECT_FALSE(l.gfreesprite[n].enabled) << n;
+        }
+    }
 
     EXPECT_EQ(fileLines("levels/t1/2_3_w.txt"), QStringList{"stone"});
     EXPECT_EQ(fileLines("levels/t1/script_2_3.txt"), QStringList{"ShowMsg 101;"});
