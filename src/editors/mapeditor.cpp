@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -312,6 +313,10 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);
     connectHandlers();
+    // Copy and Paste are the menu's in every field, as the menu bar's keys
+    // come before a field's own.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
     // The last editor made reports the level saves (the program makes one).
     saveReporter() = this;
     setSaveCompleteHook([] {
@@ -766,6 +771,19 @@ void TForm2::connectHandlers()
         CheckBox9->setChecked(s.fixed);
         g.fsw = n;
     });
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QKeySequence key(k->keyCombination());
+        if (key == MenuCopy->shortcut() || key == MenuPaste->shortcut()) {
+            e->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void TForm2::showEvent(QShowEvent* e)

@@ -550,9 +550,12 @@ TEST_F(MapEditor, CopyPasteAndTheBufferListing)
     src.ta = 90;
     src.dy = -4;
     src.wco = "brick";
-    QTest::keyClick(ed.get(), Qt::Key_Insert, Qt::ControlModifier);
+    // The menu's keys act in a text field too.
+    ed->Edit7->setFocus();
+    QTest::keyClick(ed->Edit7, Qt::Key_Insert, Qt::ControlModifier);
     select(7, 7);
-    QTest::keyClick(ed.get(), Qt::Key_Insert, Qt::ShiftModifier);
+    ed->ScrMemo->setFocus();
+    QTest::keyClick(ed->ScrMemo, Qt::Key_Insert, Qt::ShiftModifier);
     const lcell& dst = g.cells[7][7];
     EXPECT_EQ(dst.x, 3) << "the whole record, its position included";
     EXPECT_EQ(dst.y, 4);
