@@ -357,8 +357,10 @@ TEST_F(MapEditor, TheRefreshSelectsTypedCellsAndSetsTheBoxes)
     GameState& g = G();
     g.cells[5][3].chest = true;
     g.cells[5][3].trap = true;
+    g.cells[5][3].spritename = "bones";
     type(ed->Edit1, "5");
     type(ed->Edit2, "3");
+    EXPECT_EQ(ed->Edit8->currentText(), "bones") << "the typed cell's sprite shows at once";
     ed->Timer1Timer();
     EXPECT_EQ(g.wcx, 5);
     EXPECT_EQ(g.wcy, 3);
@@ -394,6 +396,9 @@ TEST_F(MapEditor, TheRefreshSelectsTypedCellsAndSetsTheBoxes)
     EXPECT_FALSE(ed->Timer1->isActive());
     ed->show();
     EXPECT_TRUE(ed->Timer1->isActive());
+
+    // The window's own timer makes the refresh.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.wcx == 4 && g.wcy == 4; }, 1000));
 
     // The scroll bars move the view's origin.
     ed->ScrollBar1->setValue(3);
