@@ -5,6 +5,7 @@
 #include "app/windows.h"
 #include "editors/mapeditor.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -70,6 +71,9 @@ TEST_F(MapEditorGlTest, F4AndTheMenuButtonShowTheEditorOverTheGame)
 
     run(300);
     EXPECT_TRUE(w->isVisible());
+
+    // With the marks shown: floors, ceilings and events get their dots.
+    ed->CheckBox10->setChecked(true);
 
     // A click on the picture selects a cell of the start map.
     QTest::mouseClick(ed->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
