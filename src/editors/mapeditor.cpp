@@ -1058,7 +1058,8 @@ void TForm2::Button18Click()
 void TForm2::Button9Click()
 {
     forms::guarded([this] {
-        if (editorDialogs().confirm(this, QStringLiteral("Are you sure you want to set floor and ceilings automatically?")))
+        const QString q = QStringLiteral("Are you sure you want to set floor and ceilings automatically?");
+        if (editorDialogs().confirm(this, q))
             AutoPlaceFloorCeil();
     });
 }
