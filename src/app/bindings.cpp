@@ -36,6 +36,14 @@
 #include "world/minimap.h"
 #include "world/randomlevel.h"
 #include "platform/sound/device.h"
+#include "editors/cardeditor.h"
+#include "editors/chareditor.h"
+#include "editors/debugform.h"
+#include "editors/itemeditor.h"
+#include "editors/monsterlist.h"
+#include "editors/perkeditor.h"
+#include "editors/texteditor.h"
+#include "editors/vareditor.h"
 
 #include <QCoreApplication>
 
@@ -138,6 +146,21 @@ void bindGameHooks()
     bindBattleHost();
     h.showMapEditor = [] {
         if (TForm2* f = windows().Form2)
+            f->show();
+    };
+    // The map editor's buttons and menu show the other editors, never modal.
+    showFormHook() = [](int n) {
+        const Windows& w = windows();
+        QWidget* f = n == 3    ? static_cast<QWidget*>(w.Form3)
+                     : n == 4  ? static_cast<QWidget*>(w.Form4)
+                     : n == 6  ? static_cast<QWidget*>(w.Form6)
+                     : n == 7  ? static_cast<QWidget*>(w.Form7)
+                     : n == 8  ? static_cast<QWidget*>(w.Form8)
+                     : n == 11 ? static_cast<QWidget*>(w.Form11)
+                     : n == 13 ? static_cast<QWidget*>(w.Form13)
+                     : n == 14 ? static_cast<QWidget*>(w.Form14)
+                               : nullptr;
+        if (f)
             f->show();
     };
     h.showSettings = [] {

@@ -1,0 +1,89 @@
+// The map editor over the real game window and the built content pack: F4
+// and the main menu's editor button show it over the running game, and its
+// picture draws the level being played.
+#include "app/gamewindowtest.h"
+#include "app/windows.h"
+#include "editors/mapeditor.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+using namespace mf;
+
+namespace {
+
+class MapEditorGlTest : public mf::test::GameWindowTest {
+protected:
+    MapEditorGlTest() : GameWindowTest(QStringLiteral("mapeditor_gl_test")) {}
+    ~MapEditorGlTest() override
+    {
+        ed.reset();
+        windows() = Windows{};
+    }
+
+    void open()
+    {
+        openWindow();
+        if (HasFatalFailure())
+            return;
+        ed = std::make_unique<TForm2>();
+        windows().Form1 = w.get();
+        windows().Form2 = ed.get();
+        run(100);
+    }
+
+    static bool hasColour(const QImage& img, const QColor& c)
+    {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == c)
+                    return true;
+        return false;
+    }
+
+    std::unique_ptr<TForm2> ed;
+};
+
+TEST_F(MapEditorGlTest, F4AndTheMenuButtonShowTheEditorOverTheGame)
+{
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(G().mmmode);
+    ASSERT_TRUE(G().mmbutset[36]);
+    click(36);
+    ASSERT_TRUE(waitFor([&] { return ed->isVisible(); }, 2000));
+    ed->hide();
+
+    putOnStartMap();
+    run(200);
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    ASSERT_TRUE(waitFor([&] { return ed->isVisible(); }, 2000));
+    EXPECT_TRUE(w->isVisible()) << "the game stays up behind the editor";
+
+    // The refresh draws the start map: its walls, and the player's facing.
+    ASSERT_TRUE(waitFor([&] { return !ed->Image1->view.isNull(); }, 2000));
+    const GameState& g = G();
+    EXPECT_EQ(ed->Image1->work.size(), QSize((g.dw + 1) * 20, (g.dh + 1) * 20));
+    EXPECT_TRUE(hasColour(ed->Image1->view, QColor(0, 0, 0)));
+    EXPECT_TRUE(hasColour(ed->Image1->work, QColor(255, 0, 0))) << "the player's facing";
+
+    run(300);
+    EXPECT_TRUE(w->isVisible());
+
+    // With the marks shown: floors, ceilings and events get their dots.
+    ed->CheckBox10->setChecked(true);
+
+    // A click on the picture selects a cell of the start map.
+    QTest::mouseClick(ed->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
+    EXPECT_EQ(G().wcx, 1);
+    EXPECT_EQ(G().wcy, 2);
+    run(300);
+
+    ed->grab().save(QDir::current().filePath(QStringLiteral("mapeditor_gl_test_editor.png")));
+    shot("game");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
+} // namespace

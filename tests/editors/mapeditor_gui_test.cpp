@@ -1,0 +1,854 @@
+// The map editor window driven through its widgets: picture clicks, typed
+// fields, buttons and menu items, with the file dialogs and the boxes answered
+// by the test, over a small level in a temporary game folder.
+#include "editors/mapeditor.h"
+
+#include "core/gamestate.h"
+#include "core/levelfiles.h"
+#include "core/linebuffer.h"
+#include "core/numbers.h"
+#include "editors/editordialogs.h"
+#include "platform/forms/guard.h"
+#include "support/testgame.h"
+#include "world/cellplan.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace mf {
+namespace {
+
+class MapEditor : public test::GameTest {
+protected:
+    MapEditor()
+    {
+        game.writeLines("textures/spritelist.txt", {"torch", "Barrel", "altar", "bones"});
+        game.mkdir("levels/t1");
+        game.mkdir("scripts");
+        makeLevel(5, 5);
+        forms::setErrorBoxHook([this](const QString& m) { errors << m; });
+        forms::setMessageHook([this](const QString& m) { messages << m; });
+        editorDialogs().confirm = [this](QWidget*, const QString& q) {
+            questions << q;
+            return answer;
+        };
+        showFormHook() = [this](int n) { shownForms << n; };
+        ed = std::make_unique<TForm2>();
+        ed->show();
+        // The menu's shortcuts act in the active window.
+        ed->activateWindow();
+        (void)QTest::qWaitForWindowActive(ed.get());
+    }
+    ~MapEditor() override
+    {
+        ed.reset();
+        resetEditorDialogs();
+        showFormHook() = {};
+        forms::setErrorBoxHook({});
+        forms::setMessageHook({});
+    }
+
+    // A walled room of (w+1) x (h+1) cells with the id "t1".
+    static void makeLevel(int w, int h)
+    {
+        GameState& g = G();
+        g.dw = w;
+        g.dh = h;
+        ClearLevel();
+        g.mapid = QStringLiteral("t1");
+        g.spx = g.spy = 1;
+        g.epx = g.epy = 2;
+    }
+
+    static QPoint centreOf(int x, int y) { return QPoint(40 * x + 20, 40 * y + 20); }
+    void release(Qt::MouseButton b, QPoint at) { QTest::mouseClick(ed->Image1, b, Qt::NoModifier, at); }
+    void select(int x, int y) { release(Qt::LeftButton, centreOf(x, y)); }
+    static void type(QLineEdit* e, const QString& text)
+    {
+        e->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(e, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(e, text);
+    }
+    static void typeIn(QComboBox* c, const QString& text) { type(c->lineEdit(), text); }
+    QStringList fileLines(const QString& rel) const
+    {
+        QStringList l = QString::fromUtf8(game.read(rel)).split(QStringLiteral("\r\n"));
+        if (!l.isEmpty() && l.last().isEmpty())
+            l.removeLast();
+        return l;
+    }
+    QStringList memo() const { return ed->ScrMemo->toPlainText().split(QLatin1Char('\n')); }
+
+    std::unique_ptr<TForm2> ed;
+    QStringList errors, messages, questions;
+    QList<int> shownForms;
+    bool answer = true;
+};
+
+TEST_F(MapEditor, RoundTripThroughTheWidgets)
+{
+    GameState& g = G();
+    // Open the level from a file first.
+    SaveMap(game.path("levels/first.map"));
+    messages.clear();
+    g.dw = 3;
+    editorDialogs().openFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+        return game.path("levels/first.map");
+    };
+    QTest::mouseClick(ed->Button2, Qt::LeftButton);
+    ASSERT_EQ(g.dw, 5);
+    EXPECT_EQ(ed->Edit23->text(), "t1");
+    EXPECT_EQ(ed->Edit26->text(), "5");
+
+    // Walls and doors by the mouse; the event, sprite and decoration of (2, 3).
+    release(Qt::RightButton, centreOf(2, 2));
+    release(Qt::MiddleButton, centreOf(3, 2));
+    select(2, 3);
+    QTest::mouseClick(ed->CheckBox4, Qt::LeftButton);
+    type(ed->Edit3, "8");
+    type(ed->Edit4, "4");
+    type(ed->Edit6, "1");
+    type(ed->Edit7, "77");
+    type(ed->Edit5, "3");
+    typeIn(ed->Edit8, "torch");
+    typeIn(ed->ComboBox5, "stone");
+    QTest::mouseClick(ed->CheckBox5, Qt::LeftButton);
+    ed->ScrMemo->setPlainText("ShowMsg 101;");
+    QTest::mouseClick(ed->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(ed->ComboBox3->currentIndex(), 8);
+
+    // Free sprite 3.
+    emit ed->ComboBox1->activated(3);
+    type(ed->Edit16, "60");
+    type(ed->Edit17, "80");
+    type(ed->Edit18, "12");
+    type(ed->Edit19, "16");
+    type(ed->Edit20, "24");
+    type(ed->Edit21, "0.7071067811865476");
+    type(ed->Edit22, "-1,5");
+    QTest::mouseClick(ed->CheckBox8, Qt::LeftButton);
+    QTest::mouseClick(ed->CheckBox9, Qt::LeftButton);
+    typeIn(ed->ComboBox2, "bones");
+    QTest::mouseClick(ed->Button7, Qt::LeftButton);
+
+    // Start, exit, size and environment.
+    type(ed->Edit9, "4");
+    type(ed->Edit10, "1");
+    type(ed->Edit11, "1");
+    type(ed->Edit12, "4");
+    type(ed->Edit13, "2");
+    QTest::mouseClick(ed->Button4, Qt::LeftButton);
+    g.sets = 3;
+    ed->FormShow();
+    emit ed->ComboBox4->activated(2);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+
+    // Save to a new file (the dialog's name has no extension yet).
+    editorDialogs().saveFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+        return game.path("levels/second");
+    };
+    QTest::keyClick(ed.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QFile::exists(game.path("levels/second.map")));
+    EXPECT_EQ(messages, QStringList{"save complete"});
+
+    const auto before = std::make_unique<GameState>(g);
+    resetGameState();
+    GameState& l = G(); // the state read back
+    l.gameexe = game.root();
+    editorDialogs().openFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+        return game.path("levels/second.map");
+    };
+    QTest::keyClick(ed.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+
+    const GameState& a = *before;
+    EXPECT_EQ(l.mapid, "t1");
+    EXPECT_EQ(l.dw, 5);
+    EXPECT_EQ(l.dh, 5);
+    EXPECT_EQ(l.envir, 2);
+    EXPECT_EQ(l.spx, 4);
+    EXPECT_EQ(l.spy, 1);
+    EXPECT_EQ(l.epx, 1);
+    EXPECT_EQ(l.epy, 4);
+    EXPECT_EQ(l.stdx, 2);
+    EXPECT_EQ(l.stdy, 0);
+    EXPECT_EQ(l.plx, 4) << "the player is put on the start";
+    EXPECT_EQ(l.lookside, 2);
+    for (int x = 0; x <= 5; ++x)
+        for (int y = 0; y <= 5; ++y) {
+            const lcell &c = l.cells[x][y], &e = a.cells[x][y];
+            SCOPED_TRACE(testing::Message() << "cell " << x << "," << y);
+            EXPECT_EQ(c.x, e.x);
+            EXPECT_EQ(c.y, e.y);
+            EXPECT_EQ(c.wall, e.wall);
+            EXPECT_EQ(c.passable, e.passable);
+            EXPECT_EQ(c.chest, e.chest);
+            EXPECT_EQ(c.door, e.door);
+            EXPECT_EQ(c.trap, e.trap);
+            EXPECT_EQ(c.chestno, e.chestno);
+            EXPECT_EQ(c.doorno, e.doorno);
+            EXPECT_EQ(c.traptype, e.traptype);
+            EXPECT_EQ(c.power, e.power);
+            EXPECT_EQ(c.textid, e.textid);
+            EXPECT_EQ(c.spritename, e.spritename);
+            EXPECT_EQ(c.floor, e.floor);
+            EXPECT_EQ(c.ceil, e.ceil);
+        }
+    const lcell& wall = l.cells[2][2];
+    EXPECT_TRUE(wall.wall && !wall.passable && !wall.floor && !wall.ceil);
+    const lcell& door = l.cells[3][2];
+    EXPECT_TRUE(door.door && !door.wall && !door.passable && door.floor && door.ceil);
+    const lcell& ev = l.cells[2][3];
+    EXPECT_TRUE(ev.trap);
+    EXPECT_TRUE(ev.chest);
+    EXPECT_EQ(ev.traptype, 8);
+    EXPECT_EQ(ev.doorno, 4);
+    EXPECT_EQ(ev.chestno, 1);
+    EXPECT_EQ(ev.textid, 77);
+    EXPECT_EQ(ev.power, 3);
+    EXPECT_EQ(ev.spritename, "torch");
+    EXPECT_EQ(ev.wco, "stone") << "the override side file is read back";
+
+    const freesprite& s = l.gfreesprite[3];
+    EXPECT_TRUE(s.enabled);
+    EXPECT_TRUE(s.fixed);
+    EXPECT_EQ(s.x, 60);
+    EXPECT_EQ(s.y, 80);
+    EXPECT_EQ(s.z, 12);
+    EXPECT_EQ(s.w, 16);
+    EXPECT_EQ(s.h, 24);
+    EXPECT_EQ(s.dirx, 0.707106781186548) << "15 significant digits in the file";
+    EXPECT_EQ(s.diry, -1.5);
+    EXPECT_EQ(s.name, "bones");
+    for (int n = 0; n <= 200; ++n) {
+        if (n != 3) {
+            EXPECT_FALSE(l.gfreesprite[n].enabled) << n;
+        }
+    }
+
+    EXPECT_EQ(fileLines("levels/t1/2_3_w.txt"), QStringList{"stone"});
+    EXPECT_EQ(fileLines("levels/t1/script_2_3.txt"), QStringList{"ShowMsg 101;"});
+}
+
+TEST_F(MapEditor, MouseButtonsOnEachKindOfCell)
+{
+    GameState& g = G();
+    auto open = [](lcell& c) {
+        c.wall = c.door = false;
+        c.passable = c.floor = c.ceil = true;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(lcell&)> setUp;
+        Qt::MouseButton button;
+        bool wall, door, passable, floor, ceil;
+    } const cases[] = {
+        {"open, right", open, Qt::RightButton, true, false, false, false, false},
+        {"wall, right", [](lcell& c) { c.wall = true; }, Qt::RightButton, false, false, true, true, true},
+        {"door, right", [](lcell& c) { c.door = c.floor = true; }, Qt::RightButton, true, false, false, false, false},
+        {"wall, middle", [](lcell& c) { c.wall = true; }, Qt::MiddleButton, false, true, false, true, true},
+        {"open, middle", open, Qt::MiddleButton, false, true, false, true, true},
+        {"open, left", open, Qt::LeftButton, false, false, true, true, true},
+        {"wall, left", [](lcell& c) { c.wall = true; }, Qt::LeftButton, true, false, false, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        lcell& c = g.cells[2][3];
+        c.wall = c.door = c.passable = c.floor = c.ceil = false;
+        c.chest = true;
+        k.setUp(c);
+        release(k.button, centreOf(2, 3));
+        EXPECT_EQ(c.wall, k.wall);
+        EXPECT_EQ(c.door, k.door);
+        EXPECT_EQ(c.passable, k.passable);
+        EXPECT_EQ(c.floor, k.floor);
+        EXPECT_EQ(c.ceil, k.ceil);
+        EXPECT_TRUE(c.chest) << "no button touches the chest";
+        EXPECT_EQ(g.wcx, 2);
+        EXPECT_EQ(g.wcy, 3);
+    }
+
+    // Twice on an open cell: a wall, then an open cell.
+    lcell& c = g.cells[1][1];
+    c.passable = false;
+    c.floor = false;
+    release(Qt::RightButton, centreOf(1, 1));
+    release(Qt::RightButton, centreOf(1, 1));
+    EXPECT_TRUE(!c.wall && c.passable && c.floor && c.ceil);
+}
+
+TEST_F(MapEditor, SelectionFillsTheFieldsAndRewritesNoSideFile)
+{
+    GameState& g = G();
+    lcell& c = g.cells[3][4];
+    c.traptype = 9;
+    c.doorno = 12;
+    c.chestno = -2;
+    c.textid = 40;
+    c.power = 6;
+    c.spritename = QStringLiteral("altar");
+    game.writeLines("levels/t1/3_4_w.txt", {"brick", "second line"});
+    game.writeLines("levels/t1/3_4_mo.txt", {"pillar", "null", "90", "0", "5", "1", "2", "3"});
+    game.writeLines("levels/t1/3_4_c.txt", {"sky"});
+    ed->ComboBox6->setEditText("left over");
+
+    // The pointer's pixel picks the cell: (159, 160) is (3, 4), (160, 160) too.
+    release(Qt::LeftButton, QPoint(160, 160));
+    EXPECT_EQ(g.wcx, 4) << "160/40 - 0.5 = 3.5 goes to the even 4";
+    release(Qt::LeftButton, QPoint(150, 170));
+    ASSERT_EQ(g.wcx, 3);
+    ASSERT_EQ(g.wcy, 4);
+    EXPECT_EQ(ed->Edit1->text(), "3");
+    EXPECT_EQ(ed->Edit2->text(), "4");
+    EXPECT_EQ(ed->Edit8->currentText(), "altar");
+    EXPECT_EQ(ed->Edit3->text(), "9");
+    EXPECT_EQ(ed->ComboBox3->currentIndex(), 9);
+    EXPECT_EQ(ed->Edit4->text(), "12");
+    EXPECT_EQ(ed->Edit6->text(), "-2");
+    EXPECT_EQ(ed->Edit7->text(), "40");
+    EXPECT_EQ(ed->Edit5->text(), "6");
+    EXPECT_EQ(ed->ComboBox5->currentText(), "brick");
+    EXPECT_EQ(ed->ComboBox6->currentText(), "");
+    EXPECT_EQ(ed->ComboBox7->currentText(), "sky");
+    EXPECT_EQ(ed->Edit24->text(), "pillar");
+    EXPECT_EQ(ed->Edit28->text(), "90");
+    EXPECT_EQ(ed->Edit30->text(), "5");
+    EXPECT_EQ(ed->Edit33->text(), "3");
+    EXPECT_EQ(c.ta, 90);
+    EXPECT_EQ(c.dz, 3);
+    EXPECT_EQ(c.wco, "brick");
+
+    EXPECT_EQ(fileLines("levels/t1/3_4_w.txt"), (QStringList{"brick", "second line"}));
+    EXPECT_FALSE(QFile::exists(game.path("levels/t1/3_4_f.txt")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+
+    // Outside the level (the silver beyond column 5) nothing changes.
+    release(Qt::RightButton, QPoint(250, 20));
+    release(Qt::LeftButton, QPoint(-30, 20));
+    EXPECT_EQ(g.wcx, 3);
+    EXPECT_EQ(ed->Edit1->text(), "3");
+    EXPECT_FALSE(g.cells[6][0].wall);
+
+    // The pointer's cell shows in the cursor label.
+    QTest::mouseMove(ed->Image1, QPoint(81, 39));
+    EXPECT_EQ(ed->Label25->text(), "2,0");
+}
+
+TEST_F(MapEditor, TheRefreshSelectsTypedCellsAndSetsTheBoxes)
+{
+    GameState& g = G();
+    g.cells[5][3].chest = true;
+    g.cells[5][3].trap = true;
+    g.cells[5][3].spritename = "bones";
+    type(ed->Edit1, "5");
+    type(ed->Edit2, "3");
+    EXPECT_EQ(ed->Edit8->currentText(), "bones") << "the typed cell's sprite shows at once";
+    ed->Timer1Timer();
+    EXPECT_EQ(g.wcx, 5);
+    EXPECT_EQ(g.wcy, 3);
+    EXPECT_TRUE(ed->CheckBox1->isChecked()) << "the border is wall";
+    EXPECT_TRUE(ed->CheckBox5->isChecked());
+    EXPECT_TRUE(ed->CheckBox4->isChecked());
+    EXPECT_FALSE(ed->CheckBox2->isChecked());
+    EXPECT_EQ(ed->ScrollBar1->maximum(), 5);
+    EXPECT_EQ(ed->ScrollBar2->maximum(), 5);
+    EXPECT_EQ(ed->Image1->view.size(), ed->Image1->size());
+
+    const std::pair<const char*, const char*> ignored[] = {{"x", "1"}, {"6", "1"}, {"-1", "1"}, {"1000000", "2"}};
+    for (const auto& [x, y] : ignored) {
+        type(ed->Edit1, x);
+        type(ed->Edit2, y);
+        ed->Timer1Timer();
+        EXPECT_EQ(g.wcx, 5) << x;
+        EXPECT_EQ(g.wcy, 3) << x;
+    }
+    // A good column with a bad row takes the column only.
+    type(ed->Edit1, "2");
+    type(ed->Edit2, "y");
+    ed->Timer1Timer();
+    EXPECT_EQ(g.wcx, 2);
+    EXPECT_EQ(g.wcy, 3);
+
+    // Hidden, the refresh does nothing.
+    ed->hide();
+    type(ed->Edit1, "4");
+    type(ed->Edit2, "4");
+    ed->Timer1Timer();
+    EXPECT_EQ(g.wcx, 2);
+    EXPECT_FALSE(ed->Timer1->isActive());
+    ed->show();
+    EXPECT_TRUE(ed->Timer1->isActive());
+
+    // The window's own timer makes the refresh.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.wcx == 4 && g.wcy == 4; }, 1000));
+
+    // The scroll bars move the view's origin.
+    ed->ScrollBar1->setValue(3);
+    ed->ScrollBar2->setValue(2);
+    EXPECT_EQ(g.cx, 3);
+    EXPECT_EQ(g.cy, 2);
+}
+
+TEST_F(MapEditor, FieldsWriteAtOnceAndIgnoreWhatDoesNotRead)
+{
+    GameState& g = G();
+    select(2, 2);
+    lcell& c = g.cells[2][2];
+    const std::pair<QLineEdit*, int32_t lcell::*> fields[] = {
+        {ed->Edit4, &lcell::doorno}, {ed->Edit6, &lcell::chestno}, {ed->Edit7, &lcell::textid},
+        {ed->Edit5, &lcell::power},  {ed->Edit28, &lcell::ta},     {ed->Edit29, &lcell::ra},
+        {ed->Edit30, &lcell::pa},    {ed->Edit31, &lcell::dx},     {ed->Edit32, &lcell::dy},
+        {ed->Edit33, &lcell::dz},    {ed->Edit3, &lcell::traptype}};
+    for (const auto& [e, field] : fields) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        type(e, "-14");
+        EXPECT_EQ(c.*field, -14);
+        e->setText("1x");
+        e->setText("");
+        EXPECT_EQ(c.*field, -14);
+    }
+    EXPECT_EQ(ed->ComboBox3->currentIndex(), -1) << "an event type past the list selects nothing";
+
+    // The event type list sets the number.
+    emit ed->ComboBox3->activated(5);
+    EXPECT_EQ(ed->Edit3->text(), "5");
+    EXPECT_EQ(c.traptype, 5);
+
+    // The check boxes.
+    QTest::mouseClick(ed->CheckBox6, Qt::LeftButton);
+    EXPECT_EQ(c.floor, ed->CheckBox6->isChecked());
+    QTest::mouseClick(ed->CheckBox6, Qt::LeftButton);
+    EXPECT_EQ(c.floor, ed->CheckBox6->isChecked());
+
+    // Level size: 0..100, refused with the error box beyond.
+    type(ed->Edit26, "8");
+    EXPECT_EQ(g.dw, 8);
+    ed->Edit26->setText("101");
+    EXPECT_EQ(g.dw, 8);
+    EXPECT_EQ(errors.size(), 1);
+    ed->Edit27->setText("-1");
+    EXPECT_EQ(g.dh, 5);
+    EXPECT_EQ(errors.size(), 2);
+    type(ed->Edit27, "q");
+    EXPECT_EQ(errors.size(), 2);
+
+    // The sky box is written as typed; with no level folder nothing is written, silently.
+    type(ed->Edit25, "3");
+    EXPECT_EQ(fileLines("levels/t1/skybox.txt"), QStringList{"3"});
+    g.mapid = "missing";
+    type(ed->Edit25, "4");
+    EXPECT_FALSE(QFile::exists(game.path("levels/missing/skybox.txt")));
+    g.mapid = "t1";
+    typeIn(ed->ComboBox7, "roof");
+    EXPECT_EQ(fileLines("levels/t1/2_2_c.txt"), QStringList{"roof"});
+    EXPECT_EQ(errors.size(), 2);
+}
+
+TEST_F(MapEditor, ShowingFillsTheSortedLists)
+{
+    G().sets = 4;
+    G().envir = 2;
+    ed->hide();
+    ed->show();
+    const QStringList sorted = {"altar", "Barrel", "bones", "torch"};
+    for (QComboBox* c : {ed->Edit8, ed->ComboBox2, ed->ComboBox5, ed->ComboBox6, ed->ComboBox7}) {
+        QStringList items;
+        for (int i = 0; i < c->count(); ++i)
+            items << c->itemText(i);
+        EXPECT_EQ(items, sorted) << c->objectName().toStdString();
+    }
+    EXPECT_EQ(ed->ComboBox4->count(), 4);
+    EXPECT_EQ(ed->ComboBox4->currentText(), "2");
+    EXPECT_EQ(ed->ComboBox1->count(), 201);
+    EXPECT_EQ(ed->ComboBox1->itemText(200), "200");
+
+    // Without the list file: the error box, the lists as they were.
+    QFile::remove(game.path("textures/spritelist.txt"));
+    G().sets = 2;
+    ed->hide();
+    ed->show();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(ed->Edit8->count(), 4);
+    EXPECT_EQ(ed->ComboBox4->count(), 4);
+}
+
+TEST_F(MapEditor, WholeLevelToolsAskFirst)
+{
+    GameState& g = G();
+    makeLevel(2, 2);
+    QTest::mouseClick(ed->Button14, Qt::LeftButton);
+    ASSERT_EQ(questions, QStringList{"Are you sure you want to set cellid automatically?"});
+    int id = 1;
+    for (int x = 0; x <= 2; ++x)
+        for (int y = 0; y <= 2; ++y)
+            EXPECT_EQ(g.cells[x][y].textid, id++) << x << "," << y;
+    EXPECT_EQ(g.cells[3][0].textid, -1) << "cells outside the level keep theirs";
+
+    // Cancel leaves everything.
+    answer = false;
+    g.cells[1][1].floor = g.cells[1][1].ceil = true;
+    QTest::mouseClick(ed->Button21, Qt::LeftButton);
+    EXPECT_TRUE(g.cells[1][1].floor);
+    QTest::mouseClick(ed->Button14, Qt::LeftButton);
+    g.cells[0][0].textid = 50;
+    EXPECT_EQ(g.cells[2][2].textid, 9);
+    EXPECT_EQ(questions.last(), "Are you sure you want to set cellid automatically?");
+    answer = true;
+    QTest::mouseClick(ed->Button21, Qt::LeftButton);
+    EXPECT_EQ(questions.last(), "Are you sure you want to remove all floors and ceilings?");
+    EXPECT_FALSE(g.cells[1][1].floor);
+    EXPECT_FALSE(g.cells[1][1].ceil);
+    QTest::mouseClick(ed->Button9, Qt::LeftButton);
+    EXPECT_EQ(questions.last(), "Are you sure you want to set floor and ceilings automatically?");
+    EXPECT_TRUE(g.cells[1][1].floor);
+
+    // "clr empt." fills empty sprite names only.
+    g.cells[0][1].spritename = "";
+    g.cells[1][1].spritename = "torch";
+    g.cells[2][1].spritename = "0";
+    g.cells[3][1].spritename = ""; // outside the level
+    QTest::mouseClick(ed->Button33, Qt::LeftButton);
+    EXPECT_EQ(g.cells[0][1].spritename, "0");
+    EXPECT_EQ(g.cells[1][1].spritename, "torch");
+    EXPECT_EQ(g.cells[2][1].spritename, "0");
+    EXPECT_EQ(g.cells[3][1].spritename, "");
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MapEditor, CopyPasteAndTheBufferListing)
+{
+    GameState& g = G();
+    makeLevel(8, 8);
+    lcell& src = g.cells[3][4];
+    src.passable = src.chest = src.trap = src.floor = true;
+    src.ceil = false;
+    src.chestno = 7;
+    src.doorno = 8;
+    src.traptype = 2;
+    src.power = 1;
+    src.textid = 99;
+    src.spritename = "altar";
+    src.wmo = "arch";
+    src.ta = 90;
+    src.dy = -4;
+    src.wco = "brick";
+    select(3, 4);
+    src.wmo = "arch"; // the selection reread its (missing) side files
+    src.ta = 90;
+    src.dy = -4;
+    src.wco = "brick";
+    // The menu's keys act in a text field too.
+    ed->Edit7->setFocus();
+    QTest::keyClick(ed->Edit7, Qt::Key_Insert, Qt::ControlModifier);
+    select(7, 7);
+    ed->ScrMemo->setFocus();
+    QTest::keyClick(ed->ScrMemo, Qt::Key_Insert, Qt::ShiftModifier);
+    const lcell& dst = g.cells[7][7];
+    EXPECT_EQ(dst.x, 3) << "the whole record, its position included";
+    EXPECT_EQ(dst.y, 4);
+    EXPECT_TRUE(dst.passable && dst.chest && dst.trap && dst.floor && !dst.wall);
+    EXPECT_EQ(dst.spritename, "altar");
+    EXPECT_EQ(dst.textid, 99);
+    EXPECT_EQ(dst.wco, "brick");
+    EXPECT_EQ(fileLines("levels/t1/7_7_mo.txt"), (QStringList{"arch", "null", "90", "0", "0", "0", "-4", "0"}));
+
+    ed->MenuBuffered->trigger();
+    EXPECT_EQ(memo(), (QStringList{"passable=-1", "wall=0", "floor=-1", "ceil=0", "chest=-1", "chestno=7", "door=0",
+                                   "doorno=8", "trap=-1", "traptype=2", "power=1", "textid=99", "spritename=altar",
+                                   "cco=", "fco=", "wco=brick", "wmo=arch", "ta=90", "ra=0", "pa=0", "dx=0",
+                                   "dy=-4", "dz=0"}));
+}
+
+TEST_F(MapEditor, EventListsAndCellScripts)
+{
+    GameState& g = G();
+    select(2, 2);
+    type(ed->Edit4, "6"); // doorno: the list's number
+    const char* events[][3] = {{"1", "0", "0"}, {"8", "3", "4"}, {"16", "5", "1"}};
+    for (const auto& e : events) {
+        type(ed->Edit3, e[0]);
+        type(ed->Edit4, e[1]);
+        type(ed->Edit6, e[2]);
+        QTest::mouseClick(ed->Button15, Qt::LeftButton);
+    }
+    type(ed->Edit4, "6");
+    QTest::mouseClick(ed->Button17, Qt::LeftButton);
+    const QStringList nine = {"1", "0", "0", "8", "3", "4", "16", "5", "1"};
+    EXPECT_EQ(fileLines("scripts/scr_6.txt"), nine);
+
+    ed->ScrMemo->setPlainText("other");
+    QTest::mouseClick(ed->Button16, Qt::LeftButton);
+    EXPECT_EQ(memo(), nine);
+    ed->ScrMemo->clear();
+    emit ed->ComboBox3->activated(11);
+    EXPECT_EQ(memo(), nine) << "choosing multievent shows the list";
+    EXPECT_EQ(g.cells[2][2].traptype, 11);
+
+    // A missing list: the error box, the memo emptied.
+    type(ed->Edit4, "7");
+    QTest::mouseClick(ed->Button16, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(ed->ScrMemo->toPlainText(), "");
+
+    // Cell and search scripts.
+    ed->ScrMemo->setPlainText("kept");
+    QTest::mouseClick(ed->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{"no script for this cell"});
+    EXPECT_EQ(ed->ScrMemo->toPlainText(), "kept");
+    game.writeLines("levels/t1/sscript_2_2.txt", {"NoSearch;", "AddItem 7,1;"});
+    QTest::mouseClick(ed->CheckBox11, Qt::LeftButton);
+    QTest::mouseClick(ed->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(memo(), (QStringList{"NoSearch;", "AddItem 7,1;"}));
+    ed->ScrMemo->setPlainText("ShowMsg 3;\nKeepTurn;");
+    QTest::mouseClick(ed->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(fileLines("levels/t1/sscript_2_2.txt"), (QStringList{"ShowMsg 3;", "KeepTurn;"}));
+    EXPECT_FALSE(QFile::exists(game.path("levels/t1/script_2_2.txt")));
+}
+
+TEST_F(MapEditor, LevelLight)
+{
+    GameState& g = G();
+    type(ed->Edit35, "7");
+    QTest::mouseClick(ed->Button29, Qt::LeftButton);
+    QTest::mouseClick(ed->Button30, Qt::LeftButton);
+    EXPECT_EQ(fileLines("levels/t1/lightdata.txt"), (QStringList{"50", "1", "1", "255", "127", "0"}));
+    EXPECT_DOUBLE_EQ(g.playerlight.constAtt, 0.5);
+    EXPECT_DOUBLE_EQ(g.playerlight.g, 127.0 / 255.0);
+    g.playerlight.constAtt = 0.125; // 12.5 goes to the even 12
+    QTest::mouseClick(ed->Button31, Qt::LeftButton);
+    EXPECT_EQ(ed->Edit35->text(), "12");
+    EXPECT_EQ(ed->Edit36->text(), "1");
+    EXPECT_EQ(ed->Edit39->text(), "127");
+
+    // A field that does not read stops the action after the values before it.
+    type(ed->Edit35, "80");
+    type(ed->Edit36, "x");
+    QTest::mouseClick(ed->Button30, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_DOUBLE_EQ(g.playerlight.constAtt, 0.8);
+    EXPECT_DOUBLE_EQ(g.playerlight.linAtt, 0.01);
+    EXPECT_EQ(fileLines("levels/t1/lightdata.txt").first(), "50");
+
+    // In a level without its folder the file cannot be written.
+    type(ed->Edit36, "1");
+    g.mapid = "nofolder";
+    QTest::mouseClick(ed->Button30, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 2);
+}
+
+TEST_F(MapEditor, LoadingCancelledOrFailed)
+{
+    GameState& g = G();
+    g.stdx = 3;
+    g.plx = g.ply = 4;
+    g.lookside = 0;
+    game.writeLines("levels/t1/skybox.txt", {"2"});
+    editorDialogs().openFile = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
+    QTest::mouseClick(ed->Button2, Qt::LeftButton);
+    EXPECT_EQ(g.plx, 1);
+    EXPECT_EQ(g.ply, 1);
+    EXPECT_EQ(g.lookside, 3);
+    EXPECT_EQ(ed->Edit25->text(), "2");
+    EXPECT_EQ(ed->Edit23->text(), "t1");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+
+    // A file that does not read: the error box, nothing changed or rebuilt.
+    game.writeLines("levels/bad.map", {"t1", "3", "x"});
+    editorDialogs().openFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+        return game.path("levels/bad.map");
+    };
+    g.plx = 4;
+    g.cells[2][2].wall = true;
+    ed->Edit26->setText("");
+    QTest::mouseClick(ed->Button2, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(g.plx, 4);
+    EXPECT_EQ(g.dw, 5);
+    EXPECT_TRUE(g.cells[2][2].wall);
+    EXPECT_EQ(ed->Edit26->text(), "");
+    EXPECT_FALSE(g.lip);
+
+    // A cancelled save does nothing.
+    editorDialogs().saveFile = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
+    QTest::mouseClick(ed->Button1, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MapEditor, ButtonsStopAtTheFirstBadField)
+{
+    GameState& g = G();
+    // Free sprite: fields in order up to the bad one.
+    emit ed->ComboBox1->activated(9);
+    type(ed->Edit16, "5");
+    type(ed->Edit17, "6");
+    type(ed->Edit18, "z?");
+    QTest::mouseClick(ed->Button7, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(g.gfreesprite[9].x, 5);
+    EXPECT_EQ(g.gfreesprite[9].y, 6);
+    EXPECT_EQ(g.gfreesprite[9].z, 0);
+    EXPECT_EQ(g.fsw, 9);
+
+    // Start and exit outside the level are refused.
+    type(ed->Edit9, "3");
+    type(ed->Edit10, "9");
+    type(ed->Edit11, "2");
+    QTest::mouseClick(ed->Button4, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(g.spx, 3);
+    EXPECT_EQ(g.spy, 1);
+    EXPECT_EQ(g.epx, 2) << "unchanged";
+    QTest::mouseClick(ed->Button5, Qt::LeftButton);
+    EXPECT_EQ(ed->Edit10->text(), "1");
+
+    // Wall mesh: the name and angles before the bad one, no file.
+    select(2, 2);
+    ed->Edit24->setText("arch");
+    type(ed->Edit28, "45");
+    type(ed->Edit29, "?");
+    QTest::mouseClick(ed->Button26, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 3);
+    EXPECT_EQ(g.cells[2][2].wmo, "arch");
+    EXPECT_FALSE(QFile::exists(game.path("levels/t1/2_2_mo.txt")));
+    QTest::mouseClick(ed->Button25, Qt::LeftButton);
+    QTest::mouseClick(ed->Button27, Qt::LeftButton);
+    QTest::mouseClick(ed->Button26, Qt::LeftButton);
+    EXPECT_EQ(fileLines("levels/t1/2_2_mo.txt"), (QStringList{"arch", "null", "0", "0", "0", "0", "0", "0"}));
+
+    // Floor mesh override, read back.
+    ed->Edit24->setText("pit");
+    QTest::mouseClick(ed->Button34, Qt::LeftButton);
+    EXPECT_EQ(fileLines("levels/t1/2_2_fo.txt"), QStringList{"pit"});
+    ed->Edit24->clear();
+    QTest::mouseClick(ed->Button35, Qt::LeftButton);
+    EXPECT_EQ(ed->Edit24->text(), "pit");
+    EXPECT_EQ(g.cells[2][2].fmo, "pit");
+
+    // The active cell's centre and the jump.
+    QTest::mouseClick(ed->Button10, Qt::LeftButton);
+    EXPECT_EQ(ed->Edit16->text(), "40");
+    EXPECT_EQ(ed->Edit18->text(), "10");
+    QTest::mouseClick(ed->Button18, Qt::LeftButton);
+    EXPECT_EQ(g.plx, 2);
+    EXPECT_TRUE(g.port);
+    g.dw = 1; // the selection is now outside the level
+    g.port = false;
+    QTest::mouseClick(ed->Button18, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 4);
+    EXPECT_FALSE(g.port);
+}
+
+TEST_F(MapEditor, MapIdRefreshRateAndOtherWindows)
+{
+    GameState& g = G();
+    type(ed->Edit23, "../up");
+    QTest::mouseClick(ed->Button28, Qt::LeftButton);
+    QTest::mouseClick(ed->Button20, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(g.mapid, "t1");
+    EXPECT_FALSE(QDir(game.path("up")).exists());
+    type(ed->Edit23, "lvl2");
+    QTest::mouseClick(ed->Button20, Qt::LeftButton);
+    QTest::mouseClick(ed->Button28, Qt::LeftButton);
+    EXPECT_TRUE(QDir(game.path("levels/lvl2")).exists());
+    EXPECT_EQ(g.mapid, "lvl2");
+    type(ed->Edit23, "");
+    QTest::mouseClick(ed->Button20, Qt::LeftButton);
+    QTest::mouseClick(ed->Button28, Qt::LeftButton);
+    EXPECT_EQ(g.mapid, "");
+    g.mapid = "t1";
+    QTest::mouseClick(ed->Button19, Qt::LeftButton);
+    EXPECT_EQ(ed->Edit23->text(), "t1");
+    EXPECT_EQ(errors.size(), 2);
+
+    // Refresh rate: 0 stops, below 0 is refused.
+    type(ed->Edit15, "50");
+    QTest::mouseClick(ed->Button6, Qt::LeftButton);
+    EXPECT_EQ(ed->Timer1->interval(), 50);
+    EXPECT_TRUE(ed->Timer1->isActive());
+    type(ed->Edit15, "-5");
+    QTest::mouseClick(ed->Button6, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 3);
+    EXPECT_EQ(ed->Timer1->interval(), 50);
+    type(ed->Edit15, "0");
+    QTest::mouseClick(ed->Button6, Qt::LeftButton);
+    EXPECT_FALSE(ed->Timer1->isActive());
+    ed->hide();
+    ed->show();
+    EXPECT_FALSE(ed->Timer1->isActive());
+
+    for (QPushButton* b : {ed->Button22, ed->Button24, ed->Button23, ed->Button12, ed->Button13, ed->Button32,
+                           ed->Button36})
+        QTest::mouseClick(b, Qt::LeftButton);
+    for (QAction* a : {ed->MenuVarEditor, ed->MenuTextEditor, ed->MenuItemEditor, ed->MenuCardEditor,
+                       ed->MenuCharEditor, ed->MenuPerkEditor, ed->MenuMonsterList, ed->MenuDebug})
+        a->trigger();
+    EXPECT_EQ(shownForms, (QList<int>{6, 8, 7, 3, 4, 11, 13, 6, 8, 7, 3, 4, 11, 13, 14}));
+
+    // Shortcuts.
+    EXPECT_EQ(ed->MenuNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(ed->MenuBuild->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    EXPECT_EQ(ed->MenuCopy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    EXPECT_EQ(ed->MenuPaste->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    QTest::keyClick(ed.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(g.mapid, "") << "New clears the level";
+    EXPECT_EQ(g.cells[2][2].textid, -1);
+}
+
+TEST_F(MapEditor, RandomLevelAndScriptingReference)
+{
+    GameState& g = G();
+    ed->MenuRandom->trigger();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_GT(g.dw, 5);
+
+    QString opened;
+    editorDialogs().openDocument = [&](const QString& p) {
+        opened = p;
+        return true;
+    };
+    ed->MenuScriptingRef->trigger();
+    EXPECT_EQ(errors.size(), 1) << "no document in the game folder";
+    EXPECT_TRUE(opened.isEmpty());
+    game.write("scripting_ref.docx", "PK");
+    ed->MenuScriptingRef->trigger();
+    EXPECT_EQ(opened, game.path("scripting_ref.docx"));
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(MapEditor, GroupsFoldOnADoubleClick)
+{
+    const std::pair<FoldGroup*, int> groups[] = {
+        {ed->GroupBox10, 122}, {ed->GroupBox5, 235}, {ed->GroupBox7, 131}, {ed->GroupBox8, 170}, {ed->GroupBox9, 108}};
+    for (const auto& [box, full] : groups) {
+        EXPECT_EQ(box->height(), full);
+        QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        EXPECT_EQ(box->height(), 20);
+        QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        EXPECT_EQ(box->height(), full);
+    }
+    EXPECT_EQ(ed->size(), QSize(1040, 976));
+    EXPECT_EQ(ed->windowTitle(), "MapEd");
+}
+
+} // namespace
+} // namespace mf
