@@ -34,29 +34,71 @@ QStringList splitLines(const QString& text)
     return out;
 }
 
-QString decode(const QByteArray& bytes, TextEncoding& enc)
+// The line (from 0) on which position `at` of the text falls, for messages.
+int lineAt(const QString& text, qsizetype at)
+{
+    int line = 0;
+    for (qsizetype i = 0; i < at; ++i) {
+        if (text[i] == u'\r' && i + 1 < at && text[i + 1] == u'\n')
+            ++i;
+        if (text[i] == u'\r' || text[i] == u'\n')
+            ++line;
+    }
+    return line;
+}
+
+// The first half of a surrogate pair standing alone, or -1. The UTF-8 writer
+// would turn it into "?", so such a text is never read nor written.
+qsizetype loneSurrogate(const QString& text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return i;
+    }
+    return -1;
+}
+
+// The bytes after the mark are decoded as they are: a U+FEFF at the start of
+// the text is a character of the first line, not a second mark to skip.
+QString decode(const QByteArray& bytes, TextEncoding& enc, const QString& path)
 {
     const auto b = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
+    constexpr auto keepMark = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
     if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
         enc = TextEncoding::Utf8Bom;
-        return QString::fromUtf8(bytes.constData() + 3, n - 3);
+        QStringDecoder dec(QStringConverter::Utf8, keepMark);
+        return dec.decode(QByteArrayView(bytes).sliced(3));
     }
     if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
         const bool le = b[0] == 0xFF;
         enc = le ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
-        QStringDecoder dec(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                           QStringConverter::Flag::Stateless);
-        return dec.decode(QByteArrayView(bytes).sliced(2));
+        QStringDecoder dec(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, keepMark);
+        const QString text = dec.decode(QByteArrayView(bytes).sliced(2));
+        if (n % 2 != 0)
+            throw GameError(path, lineAt(text, text.size()), QStringLiteral("the UTF-16 text ends in half a character"));
+        if (const qsizetype at = loneSurrogate(text); at >= 0)
+            throw GameError(path, lineAt(text, at), QStringLiteral("half of a UTF-16 surrogate pair"));
+        return text;
     }
     enc = TextEncoding::Plain;
     return QString::fromUtf8(bytes);
 }
 
-QByteArray encode(const QString& text, TextEncoding enc)
+} // namespace
+
+QByteArray encodeText(const QString& text, TextEncoding enc)
 {
     switch (enc) {
     case TextEncoding::Plain:
+        // Without a mark a leading U+FEFF would read back as one and vanish:
+        // such a text is written with a real mark in front.
+        if (text.startsWith(QChar(0xFEFF)))
+            return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
         return text.toUtf8();
     case TextEncoding::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
@@ -72,6 +114,8 @@ QByteArray encode(const QString& text, TextEncoding enc)
     }
     return text.toUtf8();
 }
+
+namespace {
 
 QString bufferName(const LineBuffer& b)
 {
@@ -102,7 +146,7 @@ void LineBuffer::loadFromFile(const QString& path)
     if (f.error() != QFileDevice::NoError)
         throw GameError(QStringLiteral("%1: cannot read: %2").arg(path, f.errorString()));
     TextEncoding enc = TextEncoding::Plain;
-    lines_ = splitLines(decode(bytes, enc));
+    lines_ = splitLines(decode(bytes, enc, path));
     enc_ = enc;
     file_ = path;
 }
@@ -114,11 +158,13 @@ void LineBuffer::saveToFile(const QString& path)
     for (const QString& l : lines_)
         size += l.size() + 2;
     text.reserve(size);
-    for (const QString& l : lines_) {
-        text += l;
+    for (int i = 0; i < lines_.size(); ++i) {
+        if (const qsizetype at = loneSurrogate(lines_[i]); at >= 0)
+            throw GameError(path, i, QStringLiteral("half of a UTF-16 surrogate pair at character %1").arg(at + 1));
+        text += lines_[i];
         text += QLatin1String("\r\n");
     }
-    writeFileAtomic(path, encode(text, enc_));
+    writeFileAtomic(path, encodeText(text, enc_));
     file_ = path;
 }
 
@@ -127,7 +173,12 @@ QString LineBuffer::line(int n) const
     if (n < 0 || n >= lines_.size())
         return {};
     const QString& l = lines_[n];
-    return l.size() > maxLineLength ? l.left(maxLineLength) : l;
+    if (l.size() <= maxLineLength)
+        return l;
+    // The cut never splits a surrogate pair: its first half alone would be
+    // written as "?".
+    const bool splitsPair = l[maxLineLength - 1].isHighSurrogate() && l[maxLineLength].isLowSurrogate();
+    return l.left(splitsPair ? maxLineLength - 1 : maxLineLength);
 }
 
 int LineBuffer::count() const { return int(lines_.size()); }

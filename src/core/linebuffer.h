@@ -16,13 +16,17 @@ public:
     void reset();
     void append(const QString& line);
     // Replaces the content by the file's lines; throws a GameError naming the
-    // file when it cannot be read (the content is then unchanged).
+    // file when it cannot be read or is broken UTF-16 (half a surrogate pair,
+    // an odd byte count); the content is then unchanged.
     void loadFromFile(const QString& path);
     // Writes every line followed by CR LF, in the encoding of the last load,
-    // through a temporary file; throws a GameError naming the file.
+    // through a temporary file; throws a GameError naming the file. A text
+    // that would not read back the same is refused (a line holding half a
+    // surrogate pair) or kept by a mark (UTF-8 starting with U+FEFF).
     void saveToFile(const QString& path);
     static constexpr int maxLineLength = 4096; // UTF-16 units
-    // Line n (0-based); "" past the end; cut to its first 4096 characters.
+    // Line n (0-based); "" past the end; cut to its first 4096 characters,
+    // one fewer when the cut would split a surrogate pair.
     QString line(int n) const;
     int count() const;
     QString text() const; // lines joined with CR LF
@@ -35,6 +39,11 @@ private:
     TextEncoding enc_ = TextEncoding::Plain;
     QString file_;
 };
+
+// The bytes of a text file in the encoding, mark included; a UTF-8 text that
+// starts with U+FEFF gets a mark even when plain, or the next read would take
+// its first character for one. For writers that do not go through a buffer.
+QByteArray encodeText(const QString& text, TextEncoding enc = TextEncoding::Plain);
 
 LineBuffer& Memo1(); // every data file
 LineBuffer& Memo5(); // the sound and music lists

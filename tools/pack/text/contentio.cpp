@@ -1,6 +1,7 @@
 #include "contentio.h"
 
 #include "core/errors.h"
+#include "core/linebuffer.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 
@@ -29,12 +30,12 @@ QStringList readSource(const QString& path)
 void writeLines(const QString& path, const QStringList& lines)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QByteArray data;
+    QString data;
     for (const QString& l : lines) {
-        data += l.toUtf8();
-        data += "\r\n";
+        data += l;
+        data += QLatin1String("\r\n");
     }
-    mf::writeFileAtomic(path, data);
+    mf::writeFileAtomic(path, mf::encodeText(data));
 }
 
 void writeText(const QString& path, const QString& text)
@@ -43,7 +44,7 @@ void writeText(const QString& path, const QString& text)
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    mf::writeFileAtomic(path, t.toUtf8());
+    mf::writeFileAtomic(path, mf::encodeText(t));
 }
 
 void sourceError(const QString& file, int line, const QString& what)

@@ -4,6 +4,7 @@
 #include "pack.h"
 
 #include "core/errors.h"
+#include "core/linebuffer.h"
 #include "core/paths.h"
 
 #include <QDir>
@@ -138,7 +139,7 @@ QByteArray convertStrings(const QByteArray& source, const QString& fileName)
             out += e->second;
         out += QLatin1String("@\r\n");
     }
-    return out.toUtf8();
+    return mf::encodeText(out);
 }
 
 QByteArray convertCpe(const QByteArray& source, const QString& fileName)
@@ -152,7 +153,7 @@ QByteArray convertCpe(const QByteArray& source, const QString& fileName)
     QString out;
     for (const QString& l : lines)
         out += l + QLatin1String("\r\n");
-    return out.toUtf8();
+    return mf::encodeText(out);
 }
 
 void buildStrings(const Options& o)
