@@ -47,8 +47,6 @@ function(mf_tests folder)
       else()
         target_link_libraries(${exe} PRIVATE GTest::gtest_main)
       endif()
-      # Headless unit tests of the folders named in MF_SANITIZE_FOLDERS also
-      # carry the label "sanitize": the sanitizer build runs those.
       set(envs "")
       if(label STREQUAL "gui")
         set(envs "QT_QPA_PLATFORM=offscreen")
@@ -60,14 +58,15 @@ function(mf_tests folder)
         TEST_PREFIX "${tname}."
         PROPERTIES LABELS ${label} ENVIRONMENT "${envs}"
         DISCOVERY_TIMEOUT 60)
-      # Headless unit tests of the folders named in MF_SANITIZE_FOLDERS also
-      # carry the label "sanitize": the sanitizer build runs those. The label
-      # list is set after discovery (a list does not pass through its properties).
-      if(label STREQUAL "unit" AND folder IN_LIST MF_SANITIZE_FOLDERS)
+      # Unit and offscreen gui tests also carry the label "sanitize": the
+      # sanitizer build runs those. The gl tests need a display and the sound
+      # tests a device, so they stay out. The label list is set after discovery
+      # (a list does not pass through its properties).
+      if(label STREQUAL "unit" OR label STREQUAL "gui")
         set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
         file(WRITE ${labels_file}
              "foreach(t IN LISTS ${exe}_TESTS)\n"
-             "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"unit;sanitize\")\n"
+             "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${label};sanitize\")\n"
              "endforeach()\n")
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
         set_property(GLOBAL APPEND PROPERTY MF_SANITIZE_TARGETS ${exe})

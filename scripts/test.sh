@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite. Tests that need a real GL
 # context run under a virtual X server; sound tests use OpenAL Soft's null device.
-# Then the headless unit tests labelled "sanitize" run again in build-asan/,
-# built with AddressSanitizer and UndefinedBehaviorSanitizer (no pack, no benchmarks).
+# Then every unit and gui test (label "sanitize") runs again in build-asan/,
+# built with AddressSanitizer and UndefinedBehaviorSanitizer (no pack of its
+# own, no benchmarks; gl tests need a display and sound tests a device).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
@@ -12,10 +13,14 @@ bash scripts/build.sh
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" --timeout 300
 )
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_SANITIZE=ON -DMF_BENCHMARKS=OFF > /dev/null
+# The pack-dependent tests read the normal build's content pack.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_SANITIZE=ON -DMF_BENCHMARKS=OFF \
+      -DMF_PACK_DIR="$PWD/build/game" > /dev/null
 cmake --build build-asan --parallel "$(nproc)" --target sanitize_tests
 (
   cd build-asan
+  # No suppressions: neither our code nor the system libraries it calls
+  # (Qt on the offscreen platform, fontconfig) report anything today.
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
   export QT_QPA_PLATFORM=offscreen
