@@ -64,7 +64,7 @@ void installStartupProbe(QWidget* window, QOpenGLWidget* view)
 {
     if (!qEnvironmentVariableIsSet("MF_STARTUP_PROBE"))
         return;
-    auto* done = new bool(false);
+    auto done = std::make_shared<bool>(false);
     QObject::connect(view, &QOpenGLWidget::frameSwapped, window, [window, done] {
         if (*done || !window->isVisible())
             return;
@@ -73,7 +73,6 @@ void installStartupProbe(QWidget* window, QOpenGLWidget* view)
         clock_gettime(CLOCK_REALTIME, &ts);
         std::printf("visible %lld rss_kb %ld\n", (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec, residentKb());
         std::fflush(stdout);
-        delete done;
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     });
 }
