@@ -73,6 +73,8 @@ private:
     // The material's texture, brought up to date; `mipmapped` when the draw
     // samples its mipmaps.
     GLuint textureFor(const scene::Material* m, bool mipmapped);
+    // Uploads levels 1.. of the bound texture from its level 0 when it can.
+    bool uploadMipmaps(const QImage& level0);
     const GpuMesh* meshFor(const std::shared_ptr<const scene::MeshData>& data);
     void sweep();
     bool applyMaterial(const scene::Material* m, bool lit, float extraAlpha);

@@ -20,9 +20,10 @@ void Material::setImage(const QImage& image)
     parts_.clear();
     imageOpaque_ = true;
     const bool mayHaveAlpha = !image.isNull() && image.hasAlphaChannel();
-    for (int y = 0; mayHaveAlpha && y < image_.height() && imageOpaque_; ++y) {
+    const int w = image_.width(), h = image_.height();
+    for (int y = 0; mayHaveAlpha && y < h && imageOpaque_; ++y) {
         const uchar* row = image_.constScanLine(y);
-        for (int x = 0; x < image_.width(); ++x)
+        for (int x = 0; x < w; ++x)
             if (row[4 * x + 3] != 255) {
                 imageOpaque_ = false;
                 break;
