@@ -1,7 +1,9 @@
 // The yardstick of bench/startup.sh: an empty window of the game window's size
 // holding an OpenGL view, started like the game. Prints the wall clock (ns
-// since the epoch) when its first frame is presented, then ends.
+// since the epoch) and its resident memory when its first frame is presented,
+// then ends.
 #include <QApplication>
+#include <QFile>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QTimer>
@@ -37,7 +39,13 @@ int main(int argc, char** argv)
         done = true;
         timespec ts{};
         clock_gettime(CLOCK_REALTIME, &ts);
-        std::printf("visible %lld\n", (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec);
+        long rss = 0;
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (line.startsWith("VmRSS:"))
+                    rss = line.mid(6).trimmed().split(' ').value(0).toLong();
+        std::printf("visible %lld rss_kb %ld\n", (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec, rss);
         std::fflush(stdout);
         QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     });

@@ -303,11 +303,14 @@ void Renderer::ensureTarget(int w, int h)
 
 GLuint Renderer::textureFor(const Material* m, bool mipmapped)
 {
-    if (!m || !m->textureEnabled || m->image().isNull())
+    if (!m || !m->textureEnabled || !m->hasImage())
         return 0;
-    Texture& t = textures_[m->id()];
-    const QImage& image = m->image();
-    if (t.tex && t.version == m->imageVersion()) {
+    // Materials of one picture file share its texture; a file's picture never
+    // changes (a change makes it the material's own).
+    const std::shared_ptr<const ImageSource>& source = m->imageSource();
+    Texture& t = textures_[source ? source->id : m->id()];
+    const quint64 version = source ? 0 : m->imageVersion();
+    if (t.tex && t.version == version) {
         if (mipmapped && t.mipsStale) {
             f_->glBindTexture(GL_TEXTURE_2D, t.tex);
             f_->glGenerateMipmap(GL_TEXTURE_2D);
@@ -315,8 +318,11 @@ GLuint Renderer::textureFor(const Material* m, bool mipmapped)
         }
         return t.tex;
     }
+    const QImage& image = m->image();
+    if (image.isNull())
+        return 0;
     // Behind by a few changed parts of an image of the same size: upload those.
-    if (t.tex && t.width == image.width() && t.height == image.height() &&
+    if (!source && t.tex && t.width == image.width() && t.height == image.height() &&
         m->changedSince(t.version, changedRects_)) {
         f_->glBindTexture(GL_TEXTURE_2D, t.tex);
         f_->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -340,8 +346,11 @@ GLuint Renderer::textureFor(const Material* m, bool mipmapped)
     }
     if (!t.tex)
         f_->glGenTextures(1, &t.tex);
-    t.owner = m->weak_from_this();
-    t.version = m->imageVersion();
+    if (source)
+        t.owner = source;
+    else
+        t.owner = m->weak_from_this();
+    t.version = version;
     t.width = image.width();
     t.height = image.height();
     t.mipsStale = false;
@@ -353,6 +362,9 @@ GLuint Renderer::textureFor(const Material* m, bool mipmapped)
                      img.constBits());
     if (!uploadMipmaps(img))
         f_->glGenerateMipmap(GL_TEXTURE_2D);
+    // On the GPU, a file's picture needs no pixels here: they come again
+    // from the file's bytes if another context asks.
+    m->releasePixels();
     return t.tex;
 }
 
@@ -554,7 +566,7 @@ bool Renderer::isOpaque(const Material* m, float extraAlpha)
 {
     if (!m->blended)
         return true;
-    const bool textured = m->textureEnabled && !m->image().isNull();
+    const bool textured = m->textureEnabled && m->hasImage();
     return m->diffuse.w() * extraAlpha >= 1.0f && (!textured || m->imageOpaque());
 }
 

@@ -30,7 +30,7 @@ public:
 
 private:
     struct Texture {
-        std::weak_ptr<const scene::Material> owner;
+        std::weak_ptr<const void> owner; // the material, or the picture file materials share
         GLuint tex = 0;
         quint64 version = 0;
         int width = 0, height = 0;

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QThreadPool>
 #include <condition_variable>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <stb_image.h>
@@ -50,18 +51,15 @@ QImage decodeWithStb(const QByteArray& bytes, QString* why)
     return img;
 }
 
-// The picture, or the message of the error it raises.
+// The picture and its file's bytes, or the message of the error it raises.
 struct Decoded {
     QImage image;
+    QByteArray bytes;
     QString error;
 };
 
-Decoded decodeNow(const QString& path)
+Decoded decodeBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {QImage(), QStringLiteral("%1: cannot open the image: %2").arg(path, f.errorString())};
-    const QByteArray bytes = f.readAll();
     QString why;
     QImage img;
     if (path.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive)) {
@@ -76,8 +74,16 @@ Decoded decodeNow(const QString& path)
             why = reader.errorString();
     }
     if (img.isNull())
-        return {QImage(), QStringLiteral("%1: cannot decode the image: %2").arg(path, why)};
-    return {img.convertToFormat(QImage::Format_RGBA8888), QString()};
+        return {QImage(), QByteArray(), QStringLiteral("%1: cannot decode the image: %2").arg(path, why)};
+    return {img.convertToFormat(QImage::Format_RGBA8888), bytes, QString()};
+}
+
+Decoded decodeNow(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QImage(), QByteArray(), QStringLiteral("%1: cannot open the image: %2").arg(path, f.errorString())};
+    return decodeBytes(path, f.readAll());
 }
 
 // The pictures of the open decode-ahead, by path. A picture is decoded by the
@@ -121,6 +127,19 @@ AheadCache& ahead()
 
 QImage decodeImageFile(const QString& path)
 {
+    return readImageFile(path).image;
+}
+
+QImage decodeImageBytes(const QString& path, const QByteArray& bytes)
+{
+    Decoded d = decodeBytes(path, bytes);
+    if (!d.error.isEmpty())
+        throw GameError(d.error);
+    return d.image;
+}
+
+ImageFile readImageFile(const QString& path)
+{
     AheadCache& c = ahead();
     std::unique_lock lock(c.mutex);
     if (!c.open) {
@@ -128,7 +147,7 @@ QImage decodeImageFile(const QString& path)
         Decoded d = decodeNow(path);
         if (!d.error.isEmpty())
             throw GameError(d.error);
-        return d.image;
+        return {d.image, d.bytes};
     }
     std::shared_ptr<AheadCache::Entry>& slot = c.entries[path];
     if (!slot)
@@ -142,7 +161,7 @@ QImage decodeImageFile(const QString& path)
     c.done.wait(lock, [&] { return e->state == AheadCache::State::Done; });
     if (!e->result.error.isEmpty())
         throw GameError(e->result.error);
-    return e->result.image;
+    return {e->result.image, e->result.bytes};
 }
 
 DecodeAhead::DecodeAhead(const QStringList& paths)
@@ -191,6 +210,9 @@ DecodeAhead::~DecodeAhead()
     c.done.wait(lock, [&] { return c.running == 0; });
     c.open = false;
     c.entries.clear();
+    // The decoded pictures just let go lie scattered in the heap: give the
+    // free pages back, or the game keeps them for good.
+    malloc_trim(0);
 }
 
 } // namespace mf::scene

@@ -13,6 +13,16 @@ namespace mf::scene {
 // a picture asked for ahead comes from it (waiting for it when needed), and
 // every picture is read and decoded once, later asks sharing the first image.
 QImage decodeImageFile(const QString& path);
+// The same with the bytes of the file, so the picture can be decoded again
+// (decodeImageBytes) without reading the file again.
+struct ImageFile {
+    QImage image;
+    QByteArray bytes;
+};
+ImageFile readImageFile(const QString& path);
+// The picture of a file's bytes; `path` names the file in errors and gives
+// the format by its extension, as in decodeImageFile.
+QImage decodeImageBytes(const QString& path, const QByteArray& bytes);
 
 // Start-up decodes its many pictures on worker threads ahead of the loader,
 // which still asks for them one by one in its own order: the errors, and where
