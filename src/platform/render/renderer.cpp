@@ -172,6 +172,25 @@ void setVertexLayout(QOpenGLExtraFunctions* f)
 
 } // namespace
 
+std::vector<uchar> halveRgba(const uchar* px, int w, int h)
+{
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    std::vector<uchar> to(size_t(nw) * size_t(nh) * 4);
+    for (int y = 0; y < nh; ++y) {
+        const uchar* r0 = px + size_t(std::min(2 * y, h - 1)) * size_t(w) * 4;
+        const uchar* r1 = px + size_t(std::min(2 * y + 1, h - 1)) * size_t(w) * 4;
+        uchar* out = to.data() + size_t(y) * size_t(nw) * 4;
+        for (int x = 0; x < nw; ++x) {
+            const size_t a = size_t(std::min(2 * x, w - 1)) * 4, b = size_t(std::min(2 * x + 1, w - 1)) * 4;
+            for (int c = 0; c < 4; ++c) {
+                const int top = (r0[a + c] + r0[b + c] + 1) >> 1, bottom = (r1[a + c] + r1[b + c] + 1) >> 1;
+                out[size_t(x) * 4 + c] = uchar((top + bottom + 1) >> 1);
+            }
+        }
+    }
+    return to;
+}
+
 Renderer::~Renderer()
 {
     release();
@@ -379,26 +398,12 @@ bool Renderer::uploadMipmaps(const QImage& level0)
     auto pow2 = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
     if (!pow2(w) || !pow2(h) || level0.bytesPerLine() != qsizetype(w) * 4)
         return false;
-    std::vector<uchar> from(level0.constBits(), level0.constBits() + size_t(w) * size_t(h) * 4), to;
+    std::vector<uchar> from(level0.constBits(), level0.constBits() + size_t(w) * size_t(h) * 4);
     for (int level = 1; w > 1 || h > 1; ++level) {
-        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-        to.resize(size_t(nw) * size_t(nh) * 4);
-        for (int y = 0; y < nh; ++y) {
-            const uchar* r0 = from.data() + size_t(std::min(2 * y, h - 1)) * size_t(w) * 4;
-            const uchar* r1 = from.data() + size_t(std::min(2 * y + 1, h - 1)) * size_t(w) * 4;
-            uchar* out = to.data() + size_t(y) * size_t(nw) * 4;
-            for (int x = 0; x < nw; ++x) {
-                const size_t a = size_t(std::min(2 * x, w - 1)) * 4, b = size_t(std::min(2 * x + 1, w - 1)) * 4;
-                for (int c = 0; c < 4; ++c) {
-                    const int top = (r0[a + c] + r0[b + c] + 1) >> 1, bottom = (r1[a + c] + r1[b + c] + 1) >> 1;
-                    out[size_t(x) * 4 + c] = uchar((top + bottom + 1) >> 1);
-                }
-            }
-        }
-        f_->glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, to.data());
-        from.swap(to);
-        w = nw;
-        h = nh;
+        from = halveRgba(from.data(), w, h);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        f_->glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, from.data());
     }
     return true;
 }

@@ -14,6 +14,11 @@
 
 namespace mf::render {
 
+// The next mipmap level of an RGBA8888 picture of w x h, as the software
+// driver makes it: each 2 x 2 block (a 2-pixel one along a side of 1), the
+// mean of each row pair, then of the two means, halves rounded up.
+std::vector<uchar> halveRgba(const uchar* px, int w, int h);
+
 class Renderer {
 public:
     explicit Renderer(scene::Scene& scene) : scene_(scene) {}
