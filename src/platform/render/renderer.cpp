@@ -229,6 +229,7 @@ void Renderer::release()
         pr = HudProgram{};
     prog_ = nullptr;
     hudProg_ = nullptr;
+    world_ = nullptr;
     initialized_ = false;
     f_ = nullptr;
 }
@@ -541,6 +542,7 @@ void Renderer::use(bool lit, bool blended)
 {
     const int index = lit ? 2 + 2 * std::clamp(fu_.lights, 0, kMaxLights) + (blended ? 1 : 0) : (blended ? 1 : 0);
     Program& pr = program(index);
+    world_ = &pr;
     if (prog_ != pr.p.get()) {
         prog_ = pr.p.get();
         u_ = pr.u;
@@ -582,18 +584,25 @@ bool Renderer::applyMaterial(const Material* m, bool lit, float extraAlpha)
     const bool opaque = isOpaque(m, extraAlpha);
     use(lit, !opaque);
     const GLuint tex = textureFor(m, true);
-    prog_->setUniformValue(u_.hasTex, tex != 0);
     if (tex) {
         f_->glActiveTexture(GL_TEXTURE0);
         f_->glBindTexture(GL_TEXTURE_2D, tex);
     }
+    setBlend(!opaque);
+    // Materials do not change while a frame is drawn: the same one again in
+    // this program needs its uniforms set only once.
+    if (world_->material == m && world_->materialAlpha == extraAlpha && world_->materialPhase == phase_)
+        return true;
+    world_->material = m;
+    world_->materialAlpha = extraAlpha;
+    world_->materialPhase = phase_;
+    prog_->setUniformValue(u_.hasTex, tex != 0);
     prog_->setUniformValue(u_.mode, int(m->mode));
     prog_->setUniformValue(u_.emission, m->emission);
     prog_->setUniformValue(u_.matAmbient, m->ambient);
     QVector4D d = m->diffuse;
     d.setW(d.w() * extraAlpha);
     prog_->setUniformValue(u_.diffuse, d);
-    setBlend(!opaque);
     return true;
 }
 
@@ -624,6 +633,7 @@ void Renderer::useHud(int mode)
         pr.color = pr.p->uniformLocation("uColor");
     }
     hudProg_ = &pr;
+    world_ = nullptr;
     if (prog_ != pr.p.get()) {
         prog_ = pr.p.get();
         prog_->bind();
@@ -981,6 +991,7 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
     f_->glUseProgram(0);
     prog_ = nullptr;
     hudProg_ = nullptr;
+    world_ = nullptr;
 
     if (fbo_) {
         f_->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

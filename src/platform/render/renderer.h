@@ -103,10 +103,15 @@ private:
         std::unique_ptr<QOpenGLShaderProgram> p;
         Uniforms u{};
         quint64 phase = 0; // frame uniforms applied for this phase
+        // The material whose uniforms are set, in phase materialPhase.
+        const scene::Material* material = nullptr;
+        float materialAlpha = 0;
+        quint64 materialPhase = 0;
     };
     static const int kVariants = 2 + 2 * 9;
     Program progs_[kVariants];
     QOpenGLShaderProgram* prog_ = nullptr; // the one in use
+    Program* world_ = nullptr;             // the scene program in use, if it is one
     Uniforms u_{};
     void use(bool lit, bool blended);
     Program& program(int index);
