@@ -15,10 +15,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
+#include <ctime>
 
 namespace mf {
 
@@ -42,6 +45,37 @@ protected:
 private:
     std::function<void()> onResize_;
 };
+// Resident memory of this process in kB (0 when unknown).
+long residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// bench/startup.sh: with MF_STARTUP_PROBE set, the first frame presented while
+// the window shows prints the wall clock (ns since the epoch, the script's
+// clock) and the resident memory, then the game ends.
+void installStartupProbe(QWidget* window, QOpenGLWidget* view)
+{
+    if (!qEnvironmentVariableIsSet("MF_STARTUP_PROBE"))
+        return;
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(view, &QOpenGLWidget::frameSwapped, window, [window, done] {
+        if (*done || !window->isVisible())
+            return;
+        *done = true;
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        std::printf("visible %lld rss_kb %ld\n", (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec, residentKb());
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    });
+}
 } // namespace
 
 QString executableFolder() { return QCoreApplication::applicationDirPath(); }
@@ -81,6 +115,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
 
     setPumpHook([this] { pumpOnce(); });
     setLoadScreenHook(ProcessLoadScreen);
+    installStartupProbe(this, GLSceneViewer1);
 }
 
 TForm1::~TForm1()

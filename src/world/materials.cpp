@@ -3,6 +3,7 @@
 #include "core/linebuffer.h"
 #include "core/paths.h"
 #include "core/pump.h"
+#include "platform/scene/imagefile.h"
 
 namespace mf {
 
@@ -44,6 +45,20 @@ QString textureOrFallback(const QString& rel)
             return fallbackTexture();
     const QString full = gamePath(QStringLiteral("textures/") + rel);
     return fileExists(full) ? full : fallbackTexture();
+}
+
+// The pictures being decoded ahead during preparematerials, or nullptr.
+scene::DecodeAhead* decodeAhead = nullptr;
+
+// A step whose pictures come from a list file asks for them once it has read it.
+void decodeFirst(const QStringList& rels)
+{
+    if (!decodeAhead)
+        return;
+    QStringList files;
+    for (const QString& rel : rels)
+        files << textureOrFallback(rel);
+    decodeAhead->queue(files, true);
 }
 
 void add(const MaterialDef& d)
@@ -184,6 +199,10 @@ void stepSpriteList()
     // Not guarded: the list must exist.
     Memo1().loadFromFile(gamePath(QStringLiteral("textures/spritelist.txt")));
     const int n = Memo1().count();
+    QStringList rels;
+    for (int k = 0; k < n; ++k)
+        rels << inQ(Memo1().line(k) + QStringLiteral(".tga"));
+    decodeFirst(rels);
     for (int k = 0; k < n; ++k) {
         const QString line = Memo1().line(k);
         addDirect(line, inQ(line + QStringLiteral(".tga")), true, 0);
@@ -201,6 +220,10 @@ void stepCards()
     QStringList names;
     for (int k = 0; k < lines; ++k)
         names << Memo1().line(k);
+    QStringList rels;
+    for (const QString& l : names)
+        rels << inQ(l + QStringLiteral(".tga"));
+    decodeFirst(rels);
     for (const QString& l : names)
         FastAddMaterial(inQ(l + QStringLiteral(".tga")), l, 1.0, 0);
 
@@ -313,6 +336,96 @@ void stepItems()
     }
 }
 
+// The pictures preparematerials will ask for, in its order, as far as they are
+// known before it runs (the list-file steps add theirs when they read them).
+// Only a hint for the decode-ahead: a picture missing here is decoded when
+// asked for, one listed in vain costs a decode.
+QStringList plannedPictures()
+{
+    GameState& g = G();
+    auto& h = materialLoaderHooks();
+    QStringList rels;
+    for (const UiMaterial& m : uiMaterials()) {
+        const QString name = QString::fromLatin1(m.name);
+        rels << (name == QLatin1String("trbg") ? QStringLiteral("trbg.tga") : inQ(name + QStringLiteral(".tga")));
+    }
+    const QString b = QStringLiteral("bodies/");
+    const int headsm = countOr(h.getmaxfaces, 0, QStringLiteral("head"));
+    const int headsf = countOr(h.getmaxfaces, 1, QStringLiteral("head"));
+    const int hairm = countOr(h.getmaxhair, 0, QStringLiteral("hair"));
+    const int hairf = countOr(h.getmaxhair, 1, QStringLiteral("hair"));
+    const int clothm = countOr(h.getmaxcloth, 0, QStringLiteral("armor"));
+    const int clothf = countOr(h.getmaxcloth, 1, QStringLiteral("armor"));
+    auto body = [&](int sex, const char* what, int n) {
+        rels << inQ(b + num(sex) + QLatin1Char('/') + QLatin1String(what) + QLatin1Char('_') + num(n) + QStringLiteral(".tga"));
+    };
+    for (int n = 0; n < headsm; ++n)
+        body(0, "head", n);
+    for (int n = 0; n < headsf; ++n)
+        body(1, "head", n);
+    for (int n = 0; n < hairm; ++n) {
+        body(0, "hair", n);
+        body(0, "hairb", n);
+    }
+    for (int n = 0; n < hairf; ++n) {
+        body(1, "hair", n);
+        body(1, "hairb", n);
+    }
+    for (int n = 0; n <= 4; ++n) {
+        body(1, "torso", n);
+        body(1, "arms", n);
+        body(0, "torso", n);
+        body(0, "arms", n);
+    }
+    for (int n = 0; n < clothm; ++n)
+        body(0, "armor", n);
+    for (int n = 0; n < clothf; ++n)
+        body(1, "armor", n);
+    for (int n = 1; n <= 3; ++n)
+        rels << inQ(b + QStringLiteral("wings_") + num(n) + QStringLiteral(".tga"));
+    for (int n = 0;; ++n) {
+        const QString file = inQ(QStringLiteral("loadscr/") + num(n) + QStringLiteral(".tga"));
+        if (!exists(QStringLiteral("textures/") + file))
+            break;
+        rels << file;
+    }
+    const int sets = GetSets();
+    for (int s = 0; s < sets; ++s)
+        for (int v = 0; v <= 9; ++v)
+            rels << inQ(QStringLiteral("%1/tex_%2.tga").arg(s).arg(v));
+    rels << QStringLiteral("cards/") + g.lang + QStringLiteral("/xp.png");
+    for (int n = 0; n <= 1000 && exists(QStringLiteral("cards/") + num(n) + QStringLiteral(".crd")); ++n) {
+        for (int v = 0; v <= 2; ++v)
+            rels << QStringLiteral("cards/%1/%2_%3.png").arg(g.lang).arg(n).arg(v);
+        rels << QStringLiteral("cards/h%1.jpg").arg(n);
+    }
+    for (int z = 0; z <= 100; ++z)
+        if (exists(QStringLiteral("textures/perkicons/") + num(z) + QStringLiteral(".tga")))
+            rels << QStringLiteral("perkicons/") + num(z) + QStringLiteral(".tga");
+    for (int a = 0; a <= 100 && exists(QStringLiteral("monsters/") + num(a) + QStringLiteral(".mon")); ++a)
+        rels << inQ(QStringLiteral("monsters/") + num(a) + QStringLiteral(".tga"));
+    for (int n = 1; n <= 100; ++n)
+        rels << inQ(QStringLiteral("effect_") + num(n) + QStringLiteral(".tga"));
+    static const char* const faces[] = {"top", "bottom", "left", "right", "front", "back", "clouds"};
+    for (int n = 1;; ++n) {
+        for (const char* f : faces)
+            rels << inQ(QStringLiteral("skyboxes/%1/%2.tga").arg(n).arg(QLatin1String(f)));
+        if (!exists(QStringLiteral("textures/") + inQ(QStringLiteral("skyboxes/%1/top.tga").arg(n))))
+            break;
+    }
+    for (int n = 0;; ++n) {
+        rels << inQ(QStringLiteral("items/") + num(n) + QStringLiteral(".tga"));
+        if (n >= 1000 || !exists(QStringLiteral("textures/") + inQ(QStringLiteral("items/%1.tga").arg(n + 1))))
+            break;
+    }
+    QStringList files;
+    for (const QString& rel : rels)
+        files << textureOrFallback(rel);
+    // The teleport glow reads its picture straight from the quality folder.
+    files.insert(0, gamePath(QStringLiteral("textures/") + g.qs + QStringLiteral("/port_glow.tga")));
+    return files;
+}
+
 } // namespace
 
 MaterialLoaderHooks& materialLoaderHooks()
@@ -343,6 +456,13 @@ int GetSets()
 
 void preparematerials()
 {
+    // The pictures decode on worker threads ahead of the steps, which still
+    // register them one by one, in order, raising any error where they did.
+    scene::DecodeAhead pictures(plannedPictures());
+    decodeAhead = &pictures;
+    struct Reset {
+        ~Reset() { decodeAhead = nullptr; }
+    } reset;
     stepInterface();
     stepPortraits();
     stepEnvironment();

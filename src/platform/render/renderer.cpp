@@ -172,6 +172,25 @@ void setVertexLayout(QOpenGLExtraFunctions* f)
 
 } // namespace
 
+std::vector<uchar> halveRgba(const uchar* px, int w, int h)
+{
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    std::vector<uchar> to(size_t(nw) * size_t(nh) * 4);
+    for (int y = 0; y < nh; ++y) {
+        const uchar* r0 = px + size_t(std::min(2 * y, h - 1)) * size_t(w) * 4;
+        const uchar* r1 = px + size_t(std::min(2 * y + 1, h - 1)) * size_t(w) * 4;
+        uchar* out = to.data() + size_t(y) * size_t(nw) * 4;
+        for (int x = 0; x < nw; ++x) {
+            const size_t a = size_t(std::min(2 * x, w - 1)) * 4, b = size_t(std::min(2 * x + 1, w - 1)) * 4;
+            for (int c = 0; c < 4; ++c) {
+                const int top = (r0[a + c] + r0[b + c] + 1) >> 1, bottom = (r1[a + c] + r1[b + c] + 1) >> 1;
+                out[size_t(x) * 4 + c] = uchar((top + bottom + 1) >> 1);
+            }
+        }
+    }
+    return to;
+}
+
 Renderer::~Renderer()
 {
     release();
@@ -210,6 +229,7 @@ void Renderer::release()
         pr = HudProgram{};
     prog_ = nullptr;
     hudProg_ = nullptr;
+    world_ = nullptr;
     initialized_ = false;
     f_ = nullptr;
 }
@@ -303,11 +323,14 @@ void Renderer::ensureTarget(int w, int h)
 
 GLuint Renderer::textureFor(const Material* m, bool mipmapped)
 {
-    if (!m || !m->textureEnabled || m->image().isNull())
+    if (!m || !m->textureEnabled || !m->hasImage())
         return 0;
-    Texture& t = textures_[m->id()];
-    const QImage& image = m->image();
-    if (t.tex && t.version == m->imageVersion()) {
+    // Materials of one picture file share its texture; a file's picture never
+    // changes (a change makes it the material's own).
+    const std::shared_ptr<const ImageSource>& source = m->imageSource();
+    Texture& t = textures_[source ? source->id : m->id()];
+    const quint64 version = source ? 0 : m->imageVersion();
+    if (t.tex && t.version == version) {
         if (mipmapped && t.mipsStale) {
             f_->glBindTexture(GL_TEXTURE_2D, t.tex);
             f_->glGenerateMipmap(GL_TEXTURE_2D);
@@ -315,8 +338,11 @@ GLuint Renderer::textureFor(const Material* m, bool mipmapped)
         }
         return t.tex;
     }
+    const QImage& image = m->image();
+    if (image.isNull())
+        return 0;
     // Behind by a few changed parts of an image of the same size: upload those.
-    if (t.tex && t.width == image.width() && t.height == image.height() &&
+    if (!source && t.tex && t.width == image.width() && t.height == image.height() &&
         m->changedSince(t.version, changedRects_)) {
         f_->glBindTexture(GL_TEXTURE_2D, t.tex);
         f_->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -340,8 +366,11 @@ GLuint Renderer::textureFor(const Material* m, bool mipmapped)
     }
     if (!t.tex)
         f_->glGenTextures(1, &t.tex);
-    t.owner = m->weak_from_this();
-    t.version = m->imageVersion();
+    if (source)
+        t.owner = source;
+    else
+        t.owner = m->weak_from_this();
+    t.version = version;
     t.width = image.width();
     t.height = image.height();
     t.mipsStale = false;
@@ -351,8 +380,33 @@ GLuint Renderer::textureFor(const Material* m, bool mipmapped)
     f_->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     f_->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width(), img.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      img.constBits());
-    f_->glGenerateMipmap(GL_TEXTURE_2D);
+    if (!uploadMipmaps(img))
+        f_->glGenerateMipmap(GL_TEXTURE_2D);
+    // On the GPU, a file's picture needs no pixels here: they come again
+    // from the file's bytes if another context asks.
+    m->releasePixels();
     return t.tex;
+}
+
+// The software renderer makes mipmaps by drawing and compiles its shaders
+// for that on first use, a tenth of a second at start-up. Halving a
+// power-of-two image is exact, so its levels are made here instead, rounded
+// as the driver rounds (the mean of each row pair, then of the two means,
+// halves up), which keeps the picture as it was. Other sizes: false.
+bool Renderer::uploadMipmaps(const QImage& level0)
+{
+    int w = level0.width(), h = level0.height();
+    auto pow2 = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    if (!pow2(w) || !pow2(h) || level0.bytesPerLine() != qsizetype(w) * 4)
+        return false;
+    std::vector<uchar> from(level0.constBits(), level0.constBits() + size_t(w) * size_t(h) * 4);
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        from = halveRgba(from.data(), w, h);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        f_->glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, from.data());
+    }
+    return true;
 }
 
 const Renderer::GpuMesh* Renderer::meshFor(const std::shared_ptr<const MeshData>& data)
@@ -488,6 +542,7 @@ void Renderer::use(bool lit, bool blended)
 {
     const int index = lit ? 2 + 2 * std::clamp(fu_.lights, 0, kMaxLights) + (blended ? 1 : 0) : (blended ? 1 : 0);
     Program& pr = program(index);
+    world_ = &pr;
     if (prog_ != pr.p.get()) {
         prog_ = pr.p.get();
         u_ = pr.u;
@@ -518,7 +573,7 @@ bool Renderer::isOpaque(const Material* m, float extraAlpha)
 {
     if (!m->blended)
         return true;
-    const bool textured = m->textureEnabled && !m->image().isNull();
+    const bool textured = m->textureEnabled && m->hasImage();
     return m->diffuse.w() * extraAlpha >= 1.0f && (!textured || m->imageOpaque());
 }
 
@@ -529,18 +584,25 @@ bool Renderer::applyMaterial(const Material* m, bool lit, float extraAlpha)
     const bool opaque = isOpaque(m, extraAlpha);
     use(lit, !opaque);
     const GLuint tex = textureFor(m, true);
-    prog_->setUniformValue(u_.hasTex, tex != 0);
     if (tex) {
         f_->glActiveTexture(GL_TEXTURE0);
         f_->glBindTexture(GL_TEXTURE_2D, tex);
     }
+    setBlend(!opaque);
+    // Materials do not change while a frame is drawn: the same one again in
+    // this program needs its uniforms set only once.
+    if (world_->material == m && world_->materialAlpha == extraAlpha && world_->materialPhase == phase_)
+        return true;
+    world_->material = m;
+    world_->materialAlpha = extraAlpha;
+    world_->materialPhase = phase_;
+    prog_->setUniformValue(u_.hasTex, tex != 0);
     prog_->setUniformValue(u_.mode, int(m->mode));
     prog_->setUniformValue(u_.emission, m->emission);
     prog_->setUniformValue(u_.matAmbient, m->ambient);
     QVector4D d = m->diffuse;
     d.setW(d.w() * extraAlpha);
     prog_->setUniformValue(u_.diffuse, d);
-    setBlend(!opaque);
     return true;
 }
 
@@ -571,6 +633,7 @@ void Renderer::useHud(int mode)
         pr.color = pr.p->uniformLocation("uColor");
     }
     hudProg_ = &pr;
+    world_ = nullptr;
     if (prog_ != pr.p.get()) {
         prog_ = pr.p.get();
         prog_->bind();
@@ -928,6 +991,7 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
     f_->glUseProgram(0);
     prog_ = nullptr;
     hudProg_ = nullptr;
+    world_ = nullptr;
 
     if (fbo_) {
         f_->glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

@@ -14,6 +14,11 @@
 
 namespace mf::render {
 
+// The next mipmap level of an RGBA8888 picture of w x h, as the software
+// driver makes it: each 2 x 2 block (a 2-pixel one along a side of 1), the
+// mean of each row pair, then of the two means, halves rounded up.
+std::vector<uchar> halveRgba(const uchar* px, int w, int h);
+
 class Renderer {
 public:
     explicit Renderer(scene::Scene& scene) : scene_(scene) {}
@@ -30,7 +35,7 @@ public:
 
 private:
     struct Texture {
-        std::weak_ptr<const scene::Material> owner;
+        std::weak_ptr<const void> owner; // the material, or the picture file materials share
         GLuint tex = 0;
         quint64 version = 0;
         int width = 0, height = 0;
@@ -73,6 +78,8 @@ private:
     // The material's texture, brought up to date; `mipmapped` when the draw
     // samples its mipmaps.
     GLuint textureFor(const scene::Material* m, bool mipmapped);
+    // Uploads levels 1.. of the bound texture from its level 0 when it can.
+    bool uploadMipmaps(const QImage& level0);
     const GpuMesh* meshFor(const std::shared_ptr<const scene::MeshData>& data);
     void sweep();
     bool applyMaterial(const scene::Material* m, bool lit, float extraAlpha);
@@ -96,10 +103,15 @@ private:
         std::unique_ptr<QOpenGLShaderProgram> p;
         Uniforms u{};
         quint64 phase = 0; // frame uniforms applied for this phase
+        // The material whose uniforms are set, in phase materialPhase.
+        const scene::Material* material = nullptr;
+        float materialAlpha = 0;
+        quint64 materialPhase = 0;
     };
     static const int kVariants = 2 + 2 * 9;
     Program progs_[kVariants];
     QOpenGLShaderProgram* prog_ = nullptr; // the one in use
+    Program* world_ = nullptr;             // the scene program in use, if it is one
     Uniforms u_{};
     void use(bool lit, bool blended);
     Program& program(int index);

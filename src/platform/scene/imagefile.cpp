@@ -3,7 +3,13 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
+#include <QThreadPool>
+#include <condition_variable>
+#include <malloc.h>
+#include <memory>
+#include <mutex>
 #include <stb_image.h>
 
 namespace mf::scene {
@@ -45,14 +51,15 @@ QImage decodeWithStb(const QByteArray& bytes, QString* why)
     return img;
 }
 
-} // namespace
+// The picture and its file's bytes, or the message of the error it raises.
+struct Decoded {
+    QImage image;
+    QByteArray bytes;
+    QString error;
+};
 
-QImage decodeImageFile(const QString& path)
+Decoded decodeBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw GameError(QStringLiteral("%1: cannot open the image: %2").arg(path, f.errorString()));
-    const QByteArray bytes = f.readAll();
     QString why;
     QImage img;
     if (path.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive)) {
@@ -67,8 +74,145 @@ QImage decodeImageFile(const QString& path)
             why = reader.errorString();
     }
     if (img.isNull())
-        throw GameError(QStringLiteral("%1: cannot decode the image: %2").arg(path, why));
-    return img.convertToFormat(QImage::Format_RGBA8888);
+        return {QImage(), QByteArray(), QStringLiteral("%1: cannot decode the image: %2").arg(path, why)};
+    return {img.convertToFormat(QImage::Format_RGBA8888), bytes, QString()};
+}
+
+Decoded decodeNow(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QImage(), QByteArray(), QStringLiteral("%1: cannot open the image: %2").arg(path, f.errorString())};
+    return decodeBytes(path, f.readAll());
+}
+
+// The pictures of the open decode-ahead, by path. A picture is decoded by the
+// first of a worker and the loader that gets to it.
+struct AheadCache {
+    enum class State { Queued, Decoding, Done };
+    struct Entry {
+        State state = State::Queued;
+        Decoded result;
+    };
+    std::mutex mutex;
+    std::condition_variable done;
+    bool open = false;
+    int running = 0; // worker tasks not yet finished
+    QHash<QString, std::shared_ptr<Entry>> entries;
+
+    // Claims a queued entry for the caller; false when someone else has it.
+    static bool claim(Entry& e)
+    {
+        if (e.state != State::Queued)
+            return false;
+        e.state = State::Decoding;
+        return true;
+    }
+    void finish(Entry& e, Decoded d)
+    {
+        std::lock_guard lock(mutex);
+        e.result = std::move(d);
+        e.state = State::Done;
+        done.notify_all();
+    }
+};
+
+AheadCache& ahead()
+{
+    static AheadCache c;
+    return c;
+}
+
+} // namespace
+
+QImage decodeImageFile(const QString& path)
+{
+    return readImageFile(path).image;
+}
+
+QImage decodeImageBytes(const QString& path, const QByteArray& bytes)
+{
+    Decoded d = decodeBytes(path, bytes);
+    if (!d.error.isEmpty())
+        throw GameError(d.error);
+    return d.image;
+}
+
+ImageFile readImageFile(const QString& path)
+{
+    AheadCache& c = ahead();
+    std::unique_lock lock(c.mutex);
+    if (!c.open) {
+        lock.unlock();
+        Decoded d = decodeNow(path);
+        if (!d.error.isEmpty())
+            throw GameError(d.error);
+        return {d.image, d.bytes};
+    }
+    std::shared_ptr<AheadCache::Entry>& slot = c.entries[path];
+    if (!slot)
+        slot = std::make_shared<AheadCache::Entry>();
+    const std::shared_ptr<AheadCache::Entry> e = slot;
+    if (AheadCache::claim(*e)) {
+        lock.unlock();
+        c.finish(*e, decodeNow(path));
+        lock.lock();
+    }
+    c.done.wait(lock, [&] { return e->state == AheadCache::State::Done; });
+    if (!e->result.error.isEmpty())
+        throw GameError(e->result.error);
+    return {e->result.image, e->result.bytes};
+}
+
+DecodeAhead::DecodeAhead(const QStringList& paths)
+{
+    {
+        std::lock_guard lock(ahead().mutex);
+        ahead().open = true;
+    }
+    queue(paths, false);
+}
+
+void DecodeAhead::queue(const QStringList& paths, bool first)
+{
+    AheadCache& c = ahead();
+    std::lock_guard lock(c.mutex);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (const QString& path : paths) {
+        std::shared_ptr<AheadCache::Entry>& slot = c.entries[path];
+        if (slot)
+            continue;
+        slot = std::make_shared<AheadCache::Entry>();
+        ++c.running;
+        pool->start([path, e = slot] {
+            AheadCache& c = ahead();
+            bool mine;
+            {
+                std::lock_guard lock(c.mutex);
+                mine = AheadCache::claim(*e);
+            }
+            if (mine)
+                c.finish(*e, decodeNow(path));
+            std::lock_guard lock(c.mutex);
+            --c.running;
+            c.done.notify_all();
+        }, first ? 1 : 0);
+    }
+}
+
+DecodeAhead::~DecodeAhead()
+{
+    AheadCache& c = ahead();
+    std::unique_lock lock(c.mutex);
+    for (const auto& e : std::as_const(c.entries))
+        if (e->state == AheadCache::State::Queued)
+            e->state = AheadCache::State::Done; // nobody will ask for it now
+    c.done.wait(lock, [&] { return c.running == 0; });
+    c.open = false;
+    c.entries.clear();
+    // The decoded pictures just let go lie scattered in the heap: give the
+    // free pages back, or the game keeps them for good.
+    malloc_trim(0);
 }
 
 } // namespace mf::scene

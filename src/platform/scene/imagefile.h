@@ -4,11 +4,40 @@
 // pictures agrees on orientation and format.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace mf::scene {
 
 // The picture as RGBA8888, first row at the top. Throws a GameError naming the
-// file when it is missing or cannot be decoded.
+// file when it is missing or cannot be decoded. While a decode-ahead is open,
+// a picture asked for ahead comes from it (waiting for it when needed), and
+// every picture is read and decoded once, later asks sharing the first image.
 QImage decodeImageFile(const QString& path);
+// The same with the bytes of the file, so the picture can be decoded again
+// (decodeImageBytes) without reading the file again.
+struct ImageFile {
+    QImage image;
+    QByteArray bytes;
+};
+ImageFile readImageFile(const QString& path);
+// The picture of a file's bytes; `path` names the file in errors and gives
+// the format by its extension, as in decodeImageFile.
+QImage decodeImageBytes(const QString& path, const QByteArray& bytes);
+
+// Start-up decodes its many pictures on worker threads ahead of the loader,
+// which still asks for them one by one in its own order: the errors, and where
+// they are raised, stay as they were. Nothing here touches OpenGL.
+class DecodeAhead {
+public:
+    // Opens the decode-ahead and queues `paths` in that order (each once).
+    explicit DecodeAhead(const QStringList& paths);
+    // Queues more pictures; `first`: before those queued earlier.
+    void queue(const QStringList& paths, bool first);
+    // Drops what no worker has started, waits for the rest and forgets every
+    // picture; decodeImageFile reads files again.
+    ~DecodeAhead();
+    DecodeAhead(const DecodeAhead&) = delete;
+    DecodeAhead& operator=(const DecodeAhead&) = delete;
+};
 
 } // namespace mf::scene

@@ -8,33 +8,71 @@ namespace mf::scene {
 
 namespace {
 std::atomic<quint64> nextMaterialId{1};
+
+
+// Every pixel has alpha 255.
+bool scanOpaque(const QImage& image)
+{
+    if (image.isNull() || !image.hasAlphaChannel())
+        return true;
+    const int w = image.width(), h = image.height();
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < w; ++x)
+            if (row[4 * x + 3] != 255)
+                return false;
+    }
+    return true;
 }
+} // namespace
 
 Material::Material(const QString& name) : name_(name), id_(nextMaterialId++) {}
 
+const QImage& Material::image() const
+{
+    if (image_.isNull() && source_) {
+        try {
+            image_ = decodeImageBytes(source_->path, source_->bytes);
+        } catch (const std::exception&) {
+            // Decoded once already: only memory can fail here. Nothing shows.
+        }
+    }
+    return image_;
+}
+
+void Material::releasePixels() const
+{
+    if (source_)
+        image_ = QImage();
+}
+
+void Material::setImage(std::shared_ptr<const ImageSource> source)
+{
+    image_ = QImage();
+    source_ = std::move(source);
+    ++imageVersion_;
+    wholeImageVersion_ = imageVersion_;
+    parts_.clear();
+    imageOpaque_ = source_ ? source_->opaque : true;
+}
+
 void Material::setImage(const QImage& image)
 {
+    source_.reset();
     image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGBA8888);
     ++imageVersion_;
     wholeImageVersion_ = imageVersion_;
     parts_.clear();
-    imageOpaque_ = true;
-    const bool mayHaveAlpha = !image.isNull() && image.hasAlphaChannel();
-    for (int y = 0; mayHaveAlpha && y < image_.height() && imageOpaque_; ++y) {
-        const uchar* row = image_.constScanLine(y);
-        for (int x = 0; x < image_.width(); ++x)
-            if (row[4 * x + 3] != 255) {
-                imageOpaque_ = false;
-                break;
-            }
-    }
+    imageOpaque_ = !image.hasAlphaChannel() || scanOpaque(image_);
 }
 
 void Material::setImagePart(const QPoint& at, const QImage& part)
 {
-    const QRect rect = QRect(at, part.size()).intersected(image_.rect());
+    const QRect rect = QRect(at, part.size()).intersected(image().rect());
     if (rect.isEmpty())
         return;
+    // Changed in parts, the picture is no longer its file's: the pixels stay.
+    source_.reset();
     const QImage src = part.convertToFormat(QImage::Format_RGBA8888);
     const int dx = rect.x() - at.x(), dy = rect.y() - at.y();
     const size_t rowBytes = size_t(rect.width()) * 4;
@@ -84,8 +122,21 @@ Material& MaterialLibrary::append(std::shared_ptr<Material> m)
 
 Material& MaterialLibrary::add(const QString& name, const QString& imageFile)
 {
-    QImage image = decodeImageFile(imageFile); // throws before anything is added
-    return add(name, image);
+    ImageFile file = readImageFile(imageFile); // throws before anything is added
+    std::shared_ptr<const ImageSource> source = sources_.value(imageFile).lock();
+    if (!source || source->bytes != file.bytes) {
+        auto s = std::make_shared<ImageSource>();
+        s->path = imageFile;
+        s->size = file.image.size();
+        s->opaque = scanOpaque(file.image);
+        s->bytes = std::move(file.bytes);
+        s->id = nextMaterialId++;
+        source = s;
+        sources_.insert(imageFile, source);
+    }
+    auto m = std::make_shared<Material>(name);
+    m->setImage(std::move(source));
+    return append(std::move(m));
 }
 
 Material& MaterialLibrary::add(const QString& name, const QImage& image)
@@ -123,6 +174,7 @@ std::shared_ptr<Material> MaterialLibrary::findShared(const QString& name) const
 void MaterialLibrary::clear()
 {
     items_.clear();
+    sources_.clear();
     firstByName_.clear();
     ++revision_;
 }

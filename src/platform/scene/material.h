@@ -3,6 +3,7 @@
 // The library finds materials by name; the first of equal names wins. Nothing
 // here touches OpenGL: the renderer uploads images lazily, by material identity
 // and image version.
+#include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QRect>
@@ -17,6 +18,17 @@ namespace mf::scene {
 
 enum class TextureMode { Modulate, Replace, Blend, Decal };
 
+// A picture file as the library keeps it once decoded and checked: its bytes,
+// which are decoded again only when the pixels are asked for (the renderer's
+// upload). Materials of the same file share one, and one texture.
+struct ImageSource {
+    QString path;
+    QByteArray bytes;
+    QSize size;
+    bool opaque = true;
+    quint64 id = 0; // unique for the run, never a material's id
+};
+
 class Material : public std::enable_shared_from_this<Material> {
 public:
     explicit Material(const QString& name = QString());
@@ -25,9 +37,17 @@ public:
     quint64 id() const { return id_; } // unique for the run, never reused
 
     // The texture. The image is kept as RGBA8888 with its first row at the top.
-    // Every change bumps the version so the renderer re-uploads it.
-    const QImage& image() const { return image_; }
+    // Every change bumps the version so the renderer re-uploads it. A picture
+    // from a file is decoded again from the file's bytes when asked for.
+    const QImage& image() const;
+    bool hasImage() const { return source_ || !image_.isNull(); }
     void setImage(const QImage& image);
+    // The picture of a file, kept as its bytes (the decoded `image` is let go).
+    void setImage(std::shared_ptr<const ImageSource> source);
+    const std::shared_ptr<const ImageSource>& imageSource() const { return source_; }
+    // Lets go of the pixels of a picture kept as its file's bytes (once on the
+    // GPU); a later image() decodes them again.
+    void releasePixels() const;
     quint64 imageVersion() const { return imageVersion_; }
     // Writes `part` into the image with its top-left at `at` (clipped to the
     // image; the size stays). The changed rectangle is kept with the new
@@ -58,7 +78,8 @@ public:
 private:
     QString name_;
     quint64 id_;
-    QImage image_;
+    mutable QImage image_;
+    std::shared_ptr<const ImageSource> source_;
     quint64 imageVersion_ = 0;
     quint64 wholeImageVersion_ = 0; // the version setImage last made
     bool imageOpaque_ = true;
@@ -94,6 +115,7 @@ private:
     Material& append(std::shared_ptr<Material> m);
     std::vector<std::shared_ptr<Material>> items_;
     QHash<QString, int> firstByName_;
+    QHash<QString, std::weak_ptr<const ImageSource>> sources_; // by path
     quint64 revision_ = 1;
 };
 
