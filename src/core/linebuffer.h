@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cstdint>
 
+class QIODevice;
+
 namespace mf {
 
 enum class TextEncoding { Plain, Utf8Bom, Utf16LE, Utf16BE }; // Plain: UTF-8 without a mark
@@ -18,6 +20,9 @@ public:
     // Replaces the content by the file's lines; throws a GameError naming the
     // file when it cannot be read (the content is then unchanged).
     void loadFromFile(const QString& path);
+    // The same from an open device; name is the file it stands for, used
+    // only in messages.
+    void loadFromDevice(QIODevice& dev, const QString& name);
     // Writes every line followed by CR LF, in the encoding of the last load,
     // through a temporary file; throws a GameError naming the file.
     void saveToFile(const QString& path);
@@ -31,6 +36,8 @@ public:
     const QString& fileName() const { return file_; }
 
 private:
+    void setFromBytes(const QByteArray& bytes, const QString& name);
+
     QStringList lines_;
     TextEncoding enc_ = TextEncoding::Plain;
     QString file_;
