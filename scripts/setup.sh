@@ -9,6 +9,7 @@ pkgs=(
   fonts-urw-base35 fontconfig
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth libgl1-mesa-dri mesa-utils xdotool x11-apps imagemagick
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -32,3 +32,8 @@ cmake --build build-asan --parallel "$(nproc)" --target sanitize_tests
   export MF_RANDOM_LEVELS=1000
   ctest -L sanitize --output-on-failure --parallel "$(nproc)" --timeout 300
 )
+
+# Every fuzz target, built with clang into build-fuzz/, runs briefly (20 s
+# each, several at once) from the pack's seeds; a crash, hang or sanitizer
+# report fails the run and is kept under build/fuzz-findings/.
+bash scripts/fuzz.sh "${MF_FUZZ_SECONDS:-20}"

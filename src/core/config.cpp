@@ -93,11 +93,12 @@ int fullscreenSizeIndex(int32_t xres, int32_t yres, int current)
     }
 }
 
-void ReadConfig()
+namespace {
+
+// The configuration from the lines in Memo1.
+void applyConfigLines()
 {
     GameState& g = G();
-    Memo1().loadFromFile(gamePath(QStringLiteral("mf.cfg")));
-
     g.lang = readstr(0);
     // A speed below 1 would stall the camera for good.
     g.mspeed = std::max(cfgInt(1), int32_t(1));
@@ -146,10 +147,9 @@ void ReadConfig()
         g.depthOfView = g.camd;
 }
 
-void fillstrarr(const QString& locale, StringTable& strarr)
+// A string table from the text in Memo1.
+void fillFromLines(StringTable& strarr)
 {
-    requireSafeName(locale, QStringLiteral("language"));
-    Memo1().loadFromFile(gamePath(QStringLiteral("text/%1/strings.txt").arg(locale)));
     const QString text = Memo1().text();
 
     strarr.fill(QString());
@@ -172,14 +172,54 @@ void fillstrarr(const QString& locale, StringTable& strarr)
     }
 }
 
+void cpeidsFromLines()
+{
+    GameState& g = G();
+    for (int n = 0; n <= 100; ++n)
+        g.cpeids[n] = readstr(n);
+}
+
+} // namespace
+
+void ReadConfig()
+{
+    Memo1().loadFromFile(gamePath(QStringLiteral("mf.cfg")));
+    applyConfigLines();
+}
+
+void ReadConfigFrom(QIODevice& dev, const QString& fn)
+{
+    Memo1().loadFromDevice(dev, fn);
+    applyConfigLines();
+}
+
+void fillstrarr(const QString& locale, StringTable& strarr)
+{
+    requireSafeName(locale, QStringLiteral("language"));
+    Memo1().loadFromFile(gamePath(QStringLiteral("text/%1/strings.txt").arg(locale)));
+    fillFromLines(strarr);
+}
+
+void fillstrarrFrom(QIODevice& dev, const QString& fn, StringTable& strarr)
+{
+    Memo1().loadFromDevice(dev, fn);
+    fillFromLines(strarr);
+}
+
 void getcpeids()
 {
     GameState& g = G();
     Memo1().clear();
     requireSafeName(g.lang, QStringLiteral("language"));
     Memo1().loadFromFile(gamePath(QStringLiteral("text/%1/cpe.txt").arg(g.lang)));
-    for (int n = 0; n <= 100; ++n)
-        g.cpeids[n] = readstr(n);
+    cpeidsFromLines();
+}
+
+void getcpeidsFrom(QIODevice& dev, const QString& fn)
+{
+    Memo1().clear();
+    Memo1().loadFromDevice(dev, fn);
+    cpeidsFromLines();
 }
 
 } // namespace mf

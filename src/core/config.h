@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+class QIODevice;
+
 namespace mf {
 
 using StringTable = DArray<QString, 0, 10000>;
@@ -15,6 +17,8 @@ using StringTable = DArray<QString, 0, 10000>;
 // (anti-aliasing, texture folder, ambient light, fog end, depth of view).
 // Throws a GameError naming the file and line; lines before it have taken effect.
 void ReadConfig();
+// The same from an open device; fn names the file in messages.
+void ReadConfigFrom(QIODevice& dev, const QString& fn);
 
 // Anti-aliasing index 0..4 (none, 2x, 4x, 8x, 16x); any other index changes nothing.
 void SwitchAA(int32_t i);
@@ -42,8 +46,12 @@ int fullscreenSizeIndex(int32_t xres, int32_t yres, int current);
 // line break, the file's own line breaks are dropped. A missing file or an
 // unsafe language name throws and leaves the table as it was.
 void fillstrarr(const QString& locale, StringTable& strarr);
+// The same from an open device; fn names the file in messages.
+void fillstrarrFrom(QIODevice& dev, const QString& fn, StringTable& strarr);
 
 // cpeids[0..100] from line n of text/<lang>/cpe.txt.
 void getcpeids();
+// The same from an open device; fn names the file in messages.
+void getcpeidsFrom(QIODevice& dev, const QString& fn);
 
 } // namespace mf

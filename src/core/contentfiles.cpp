@@ -82,9 +82,10 @@ std::optional<QString> ReadNameOverride(const QString& kind, const QString& lang
 
 // ---------------------------------------------------------------- cards
 
-card LoadCard(const QString& fn, const QString& loc)
+namespace {
+
+card cardFromLines(const QString& fn, const QString& loc)
 {
-    Memo1().loadFromFile(fn);
     card c;
     c.name = readstr(0);
     c.active = readbool(1);
@@ -110,6 +111,20 @@ card LoadCard(const QString& fn, const QString& loc)
     if (auto name = ReadNameOverride(QStringLiteral("spells"), loc, baseName(fn)))
         c.name = *name;
     return c;
+}
+
+} // namespace
+
+card LoadCard(const QString& fn, const QString& loc)
+{
+    Memo1().loadFromFile(fn);
+    return cardFromLines(fn, loc);
+}
+
+card LoadCardFrom(QIODevice& dev, const QString& fn, const QString& loc)
+{
+    Memo1().loadFromDevice(dev, fn);
+    return cardFromLines(fn, loc);
 }
 
 void SaveCard(const card& cts, const QString& fn)
@@ -140,10 +155,11 @@ void SaveCard(const card& cts, const QString& fn)
 
 // ---------------------------------------------------------------- perks
 
-perk LoadPerk(int pid, const QString& fn)
+namespace {
+
+perk perkFromLines(const QString& fn)
 {
     perk p;
-    Memo1().loadFromFile(fn);
     bool complete = false;
     try {
         p.enabled = readbool(0);
@@ -177,6 +193,20 @@ perk LoadPerk(int pid, const QString& fn)
     }
     checkPerkIds(p, fn);
     return p;
+}
+
+} // namespace
+
+perk LoadPerk(int pid, const QString& fn)
+{
+    Memo1().loadFromFile(fn);
+    return perkFromLines(fn);
+}
+
+perk LoadPerkFrom(int pid, QIODevice& dev, const QString& fn)
+{
+    Memo1().loadFromDevice(dev, fn);
+    return perkFromLines(fn);
 }
 
 void SavePerk(int pid, const QString& fn)
@@ -240,10 +270,11 @@ void readCharLines(character& c)
         c.perks[k] = readbool(kPerksLine + k);
 }
 
-character LoadChar(const QString& fn)
+namespace {
+
+character charFromLines()
 {
     character c;
-    Memo1().loadFromFile(fn);
     try {
         readCharLines(c);
     } catch (const GameError&) {
@@ -251,6 +282,20 @@ character LoadChar(const QString& fn)
         // read stays.
     }
     return c;
+}
+
+} // namespace
+
+character LoadChar(const QString& fn)
+{
+    Memo1().loadFromFile(fn);
+    return charFromLines();
+}
+
+character LoadCharFrom(QIODevice& dev, const QString& fn)
+{
+    Memo1().loadFromDevice(dev, fn);
+    return charFromLines();
 }
 
 void SaveChar(const character& cts, const QString& fn)
@@ -277,10 +322,11 @@ void SaveChar(const character& cts, const QString& fn)
 
 // ---------------------------------------------------------------- items
 
-loot LoadLoot(const QString& fn)
+namespace {
+
+loot lootFromLines(const QString& fn)
 {
     loot l;
-    Memo1().loadFromFile(fn);
     bool complete = false;
     try {
         l.name = readstr(0);
@@ -313,6 +359,20 @@ loot LoadLoot(const QString& fn)
         l.overridename = l.name;
     }
     return l;
+}
+
+} // namespace
+
+loot LoadLoot(const QString& fn)
+{
+    Memo1().loadFromFile(fn);
+    return lootFromLines(fn);
+}
+
+loot LoadLootFrom(QIODevice& dev, const QString& fn)
+{
+    Memo1().loadFromDevice(dev, fn);
+    return lootFromLines(fn);
 }
 
 void SaveLoot(const loot& lts, const QString& fn)

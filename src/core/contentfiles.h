@@ -10,23 +10,31 @@
 #include <QString>
 #include <optional>
 
+class QIODevice;
+
 namespace mf {
 
 card LoadCard(const QString& fn, const QString& loc);
+// Each reader also reads from an open device; fn then only names the file in
+// messages and gives the base name its name override is looked up by.
+card LoadCardFrom(QIODevice& dev, const QString& fn, const QString& loc);
 void SaveCard(const card& cts, const QString& fn);
 
 // pid is accepted and not used; the result's id stays 0.
 perk LoadPerk(int pid, const QString& fn);
+perk LoadPerkFrom(int pid, QIODevice& dev, const QString& fn);
 // Writes the live table entry bperks[pid].
 void SavePerk(int pid, const QString& fn);
 
 character LoadChar(const QString& fn);
+character LoadCharFrom(QIODevice& dev, const QString& fn);
 // The character in Memo1's lines, field by field; throws a GameError at the
 // first number that does not read, with the fields before it filled.
 void readCharLines(character& c);
 void SaveChar(const character& cts, const QString& fn);
 
 loot LoadLoot(const QString& fn);
+loot LoadLootFrom(QIODevice& dev, const QString& fn);
 void SaveLoot(const loot& lts, const QString& fn);
 
 // The name a content item takes in a language: line 0 of

@@ -242,6 +242,13 @@ void LoadMap(const QString& fn) { loadMap(fn, nullptr); }
 
 void LoadMap(const QString& fn, const LineBuffer& lines) { loadMap(fn, &lines); }
 
+void LoadMap(QIODevice& dev, const QString& fn)
+{
+    LineBuffer lines;
+    lines.loadFromDevice(dev, fn);
+    loadMap(fn, &lines);
+}
+
 static void loadMap(const QString& fn, const LineBuffer* lines)
 {
     GameState& g = G();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
+
 namespace mf {
 
 // Reads a level file (a full path) and the level folder it names into the
@@ -21,6 +23,9 @@ void LoadMap(const QString& fn);
 // file once, for its size and length checks, and once only).
 class LineBuffer;
 void LoadMap(const QString& fn, const LineBuffer& lines);
+// The level file from an open device; fn names it in messages. The side
+// files still come from the level folder the file names.
+void LoadMap(QIODevice& dev, const QString& fn);
 // Lines of a level file whose largest indices are dw, dh.
 int levelFileLines(int dw, int dh);
 

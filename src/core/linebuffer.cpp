@@ -145,10 +145,24 @@ void LineBuffer::loadFromFile(const QString& path)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw GameError(QStringLiteral("%1: cannot read: %2").arg(path, f.errorString()));
+    setFromBytes(bytes, path);
+}
+
+void LineBuffer::loadFromDevice(QIODevice& dev, const QString& name)
+{
+    if (!dev.isOpen() && !dev.open(QIODevice::ReadOnly))
+        throw GameError(QStringLiteral("%1: cannot read: %2").arg(name, dev.errorString()));
+    if (!dev.isReadable())
+        throw GameError(QStringLiteral("%1: cannot read: not open for reading").arg(name));
+    setFromBytes(dev.readAll(), name);
+}
+
+void LineBuffer::setFromBytes(const QByteArray& bytes, const QString& name)
+{
     TextEncoding enc = TextEncoding::Plain;
     lines_ = splitLines(decode(bytes, enc, path));
     enc_ = enc;
-    file_ = path;
+    file_ = name;
 }
 
 void LineBuffer::saveToFile(const QString& path)

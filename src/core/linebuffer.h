@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cstdint>
 
+class QIODevice;
+
 namespace mf {
 
 enum class TextEncoding { Plain, Utf8Bom, Utf16LE, Utf16BE }; // Plain: UTF-8 without a mark
@@ -19,6 +21,9 @@ public:
     // file when it cannot be read or is broken UTF-16 (half a surrogate pair,
     // an odd byte count); the content is then unchanged.
     void loadFromFile(const QString& path);
+    // The same from an open device; name is the file it stands for, used
+    // only in messages.
+    void loadFromDevice(QIODevice& dev, const QString& name);
     // Writes every line followed by CR LF, in the encoding of the last load,
     // through a temporary file; throws a GameError naming the file. A text
     // that would not read back the same is refused (a line holding half a
@@ -35,6 +40,8 @@ public:
     const QString& fileName() const { return file_; }
 
 private:
+    void setFromBytes(const QByteArray& bytes, const QString& name);
+
     QStringList lines_;
     TextEncoding enc_ = TextEncoding::Plain;
     QString file_;

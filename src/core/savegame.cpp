@@ -58,11 +58,20 @@ void requireInRange(int64_t v, int64_t lo, int64_t hi, const QString& fn, int li
                         QStringLiteral("%1 %2 is outside %3..%4").arg(QLatin1String(what)).arg(v).arg(lo).arg(hi));
 }
 
-std::unique_ptr<Progress> readProgress(const QString& fn, int dw, int dh)
+// Fills the line buffer from the device when there is one, else from the file.
+void loadLines(LineBuffer& m, const QString& fn, QIODevice* dev)
+{
+    if (dev)
+        m.loadFromDevice(*dev, fn);
+    else
+        m.loadFromFile(fn);
+}
+
+std::unique_ptr<Progress> readProgress(const QString& fn, int dw, int dh, QIODevice* dev = nullptr)
 {
     LoadFlag flag(false);
     LineBuffer& m = Memo1();
-    m.loadFromFile(fn);
+    loadLines(m, fn, dev);
     const int want = progressFileLines(dw, dh);
     // Only the random mode, the last line, may be missing.
     if (m.count() != want && m.count() != want - 1)
@@ -168,10 +177,10 @@ void commitProgress(const Progress& p, int dw, int dh)
 
 // The character file of a save, read strictly: its full length and every
 // number (the content reader would keep a half-read character).
-character readSavedChar(const QString& fn)
+character readSavedChar(const QString& fn, QIODevice* dev)
 {
     LineBuffer& m = Memo1();
-    m.loadFromFile(fn);
+    loadLines(m, fn, dev);
     if (m.count() != kCharLines)
         throw GameError(fn, m.count(),
                         QStringLiteral("the file has %1 lines; a character file has %2").arg(m.count()).arg(kCharLines));
@@ -180,10 +189,10 @@ character readSavedChar(const QString& fn)
     return c;
 }
 
-lightparams readSavedLight(const QString& fn)
+lightparams readSavedLight(const QString& fn, QIODevice* dev)
 {
     LineBuffer& m = Memo1();
-    m.loadFromFile(fn);
+    loadLines(m, fn, dev);
     if (m.count() != kLightLines)
         throw GameError(fn, m.count(),
                         QStringLiteral("the file has %1 lines; a light file has %2").arg(m.count()).arg(kLightLines));
@@ -355,6 +364,13 @@ void LoadPlayer(const QString& fn)
     commitProgress(*p, g.dw, g.dh);
 }
 
+void LoadPlayer(QIODevice& dev, const QString& fn)
+{
+    const GameState& g = G();
+    const auto p = readProgress(fn, g.dw, g.dh, &dev);
+    commitProgress(*p, g.dw, g.dh);
+}
+
 void RecoverSaveSlot()
 {
     requireSavesFolder();
@@ -394,9 +410,20 @@ void WriteSaveSlot()
     finishCommit();
 }
 
-void ReadSaveSlot()
+namespace {
+
+// The four devices of a slot; null reads the file itself (and a missing
+// light file is no light).
+struct SlotDevices {
+    QIODevice* map = nullptr;
+    QIODevice* chr = nullptr;
+    QIODevice* progress = nullptr;
+    QIODevice* light = nullptr;
+    bool fromDisk = true;
+};
+
+void readSlot(const SlotDevices& d)
 {
-    RecoverSaveSlot();
     const QString mapFile = savedMapFile();
 
     // The level's size first: the progress file's layout depends on it.
@@ -405,7 +432,7 @@ void ReadSaveSlot()
     {
         LoadFlag flag(false);
         LineBuffer& m = Memo1();
-        m.loadFromFile(mapFile);
+        loadLines(m, mapFile, d.map);
         mapLines = m;
         dw = readint(1);
         dh = readint(2);
@@ -420,12 +447,12 @@ void ReadSaveSlot()
 
     // Everything else is read aside; the level itself is read last since
     // LoadMap puts it in place when its own read succeeds.
-    character c = readSavedChar(savedCharFile());
-    const auto p = readProgress(savedProgressFile(), dw, dh);
+    character c = readSavedChar(savedCharFile(), d.chr);
+    const auto p = readProgress(savedProgressFile(), dw, dh, d.progress);
     std::optional<lightparams> light;
-    if (fileExists(savedLightFile())) {
+    if (d.fromDisk ? fileExists(savedLightFile()) : d.light != nullptr) {
         LoadFlag flag(false);
-        light = readSavedLight(savedLightFile());
+        light = readSavedLight(savedLightFile(), d.light);
     }
 
     LoadMap(mapFile, mapLines);
@@ -434,6 +461,19 @@ void ReadSaveSlot()
     commitProgress(*p, dw, dh);
     if (light)
         g.playerlight = *light;
+}
+
+} // namespace
+
+void ReadSaveSlot()
+{
+    RecoverSaveSlot();
+    readSlot(SlotDevices{});
+}
+
+void ReadSaveSlot(QIODevice& map, QIODevice& chr, QIODevice& progress, QIODevice* light)
+{
+    readSlot(SlotDevices{&map, &chr, &progress, light, false});
 }
 
 } // namespace mf

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QIODevice;
+
 namespace mf {
 
 // The slot's files under the game folder.
@@ -32,6 +34,8 @@ void SavePlayer(const QString& fn);
 // number, positions and equipment in range) and only then puts it in place;
 // on any error a GameError names the file and line and nothing changed.
 void LoadPlayer(const QString& fn);
+// The same from an open device; fn names the file in messages.
+void LoadPlayer(QIODevice& dev, const QString& fn);
 
 // Finishes a save interrupted after its marker, or clears one interrupted
 // before it. Throws when the saves folder is missing.
@@ -43,6 +47,10 @@ void WriteSaveSlot();
 // player, the progress and, when present, the light. All or nothing: every
 // file is read and checked before anything changes.
 void ReadSaveSlot();
+// The same from open devices standing for the slot's files (light may be
+// null: no light file); the slot on disk is neither recovered nor read, but
+// the level's side files come from its level folder.
+void ReadSaveSlot(QIODevice& map, QIODevice& chr, QIODevice& progress, QIODevice* light);
 
 // Announces each step of a save (1..4 the files written aside, 5 checked,
 // 6 the marker, 7..10 the renames, 11 the marker gone), so a test can stop

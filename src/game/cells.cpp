@@ -229,10 +229,11 @@ void useChest(int x, int y)
 
 } // namespace
 
-int DrawLootItem()
+namespace {
+
+int drawFromLines()
 {
     LineBuffer& m = Memo1();
-    m.loadFromFile(gamePath(QStringLiteral("items/lootlist.txt")));
     const int n = Random(m.count());
     if (m.count() == 0)
         throw GameError(m.fileName(), 0, QStringLiteral("the loot list has no lines"));
@@ -243,6 +244,20 @@ int DrawLootItem()
     if (*id < 0 || *id > 1000)
         throw GameError(m.fileName(), n, QStringLiteral("item %1 is outside 0..1000").arg(*id));
     return *id;
+}
+
+} // namespace
+
+int DrawLootItem()
+{
+    Memo1().loadFromFile(gamePath(QStringLiteral("items/lootlist.txt")));
+    return drawFromLines();
+}
+
+int DrawLootItem(QIODevice& dev, const QString& fn)
+{
+    Memo1().loadFromDevice(dev, fn);
+    return drawFromLines();
 }
 
 void ActivateCell(int x, int y)

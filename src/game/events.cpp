@@ -252,14 +252,10 @@ void fire(int ttp, int x, int y, int v)
 // read into the shared table, then run in order. Lists run by its entries
 // load into the same table; this list goes on from its next index over
 // whatever the table then holds.
-void runList(int n)
+// Reads the list in Memo1 into the shared table; returns its entry count.
+int readListLines(const QString& path)
 {
-    EventRun& r = run();
-    const QString path = gamePath(QStringLiteral("scripts/scr_") + QString::number(n) + QStringLiteral(".txt"));
-    if (r.listDepth >= kMaxListDepth)
-        throw GameError(QStringLiteral("%1: lists nest deeper than %2").arg(path).arg(kMaxListDepth));
     LineBuffer& m = Memo1();
-    m.loadFromFile(path);
     const int groups = m.count() / 3;
     if (groups > kListTableSize)
         throw GameError(QStringLiteral("%1: more than %2 entries").arg(path).arg(kListTableSize));
@@ -270,6 +266,17 @@ void runList(int n)
         e.tex = parseInt(m.line(3 * k + 1)).value_or(0);
         e.tey = parseInt(m.line(3 * k + 2)).value_or(0);
     }
+    return groups;
+}
+
+void runList(int n)
+{
+    EventRun& r = run();
+    const QString path = gamePath(QStringLiteral("scripts/scr_") + QString::number(n) + QStringLiteral(".txt"));
+    if (r.listDepth >= kMaxListDepth)
+        throw GameError(QStringLiteral("%1: lists nest deeper than %2").arg(path).arg(kMaxListDepth));
+    Memo1().loadFromFile(path);
+    const int groups = readListLines(path);
 
     Nested inside(r.listDepth);
     for (int k = 0; k < groups; ++k) {
@@ -289,6 +296,12 @@ void runList(int n)
 }
 
 } // namespace
+
+int ReadEventList(QIODevice& dev, const QString& fn)
+{
+    Memo1().loadFromDevice(dev, fn);
+    return readListLines(fn);
+}
 
 void ActivateTrap(int ttp, int x, int y, int v)
 {

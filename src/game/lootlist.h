@@ -1,6 +1,10 @@
 #pragma once
 // The loot list shared by chests and the "add item" event.
 
+#include <QString>
+
+class QIODevice;
+
 namespace mf {
 
 // Loads "items/lootlist.txt" into Memo1, draws a line (range: the number of
@@ -8,5 +12,7 @@ namespace mf {
 // GameError naming the file (and the line) when the list cannot be read, has
 // no lines, or the line is no item id 0..1000.
 int DrawLootItem();
+// The same from an open device standing for the list; fn names it in messages.
+int DrawLootItem(QIODevice& dev, const QString& fn);
 
 } // namespace mf

@@ -33,18 +33,25 @@ void progress(const QString& text)
 QString number(int n) { return QString::number(n); }
 
 // Reads a name list into Memo5 and returns how many names are used.
+// How many names of the list in Memo5 are used.
+int usedNames(const QString& rel)
+{
+    int n = Memo5().count();
+    if (n > maxNames) {
+        std::fprintf(stderr, "Morrowfen: %s has %d names; only the first %d are used\n",
+                     qPrintable(rel), n, maxNames);
+        n = maxNames;
+    }
+    return n;
+}
+
 int readList(const QString& rel)
 {
     GameState& g = G();
     LineBuffer& m = Memo5();
     m.clear();
     m.loadFromFile(gamePath(rel));
-    int n = m.count();
-    if (n > maxNames) {
-        std::fprintf(stderr, "Morrowfen: %s has %d names; only the first %d are used\n",
-                     qPrintable(rel), n, maxNames);
-        n = maxNames;
-    }
+    const int n = usedNames(rel);
     progress(g.strarr[185] + QStringLiteral(":\n\r") + m.text());
     progress(g.strarr[186] + QStringLiteral(" (") + number(n) + QLatin1Char(')'));
     return n;
@@ -150,6 +157,14 @@ void LoadSounds()
         a.setListener();
     // Without a device the game stays mute: nothing asks OpenAL to play.
     g.sloaded = dev;
+}
+
+int ReadSoundList(QIODevice& dev, const QString& fn)
+{
+    LineBuffer& m = Memo5();
+    m.clear();
+    m.loadFromDevice(dev, fn);
+    return usedNames(fn);
 }
 
 void DoSound(const QString& sndn)

@@ -4,6 +4,8 @@
 // the game's mode from frame to frame.
 #include <QString>
 
+class QIODevice;
+
 namespace mf {
 
 // Start-up: loads the effect list and the music list with their files. A
@@ -11,6 +13,11 @@ namespace mf {
 // unreadable track is skipped. Without a device the lists and effects are
 // still read but nothing plays.
 void LoadSounds();
+
+// Reads an effect or music list from an open device into Memo5, one name a
+// line, and returns how many names are used (at most 1001); fn names the
+// file in messages. No sound file is read.
+int ReadSoundList(QIODevice& dev, const QString& fn);
 
 // Plays the effect of that exact name (restarting it if it is playing) at the
 // effect volume; nothing when effects are off, before loading or for a name
