@@ -94,21 +94,6 @@ QList<Section> splitSections(const QByteArray& all)
     return out;
 }
 
-bool holdsKnownTextFault(const QByteArray& input)
-{
-    if (input.contains("\xEF\xBB\xBF") || input.indexOf("\xFF\xFE", 1) >= 0 || input.indexOf("\xFE\xFF", 1) >= 0)
-        return true;
-    const bool le = input.startsWith("\xFF\xFE"), be = input.startsWith("\xFE\xFF");
-    if (!le && !be)
-        return false;
-    for (qsizetype i = 2; i + 1 < input.size(); i += 2) {
-        const uint8_t high = uint8_t(le ? input[i + 1] : input[i]);
-        if (high >= 0xD8 && high <= 0xDF)
-            return true;
-    }
-    return false;
-}
-
 void fail(const char* what, const QString& detail)
 {
     std::fprintf(stderr, "fuzz: %s\n%s\n", what, qPrintable(detail.left(2000)));

@@ -52,18 +52,6 @@ inline void check(bool ok, const char* what, const QString& detail = QString())
         fail(what, detail);
 }
 
-// Whether the input holds U+FEFF or UTF-16 surrogates: the line buffer does
-// not yet keep those texts exactly through a write and a read (a mark-like
-// U+FEFF at a text's start is dropped, a lone surrogate half is written as
-// "?"). That is being mended in the line buffer's decoding; until then the
-// round trips skip their equality check for such inputs, and nothing else.
-bool holdsKnownTextFault(const QByteArray& input);
-// The input's bytes without a copy.
-inline QByteArray rawInput(const uint8_t* data, size_t size)
-{
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-}
-
 // A small walled level of 4 x 4 cells in memory, id "fz", with its folder.
 void smallLevel();
 

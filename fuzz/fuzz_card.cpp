@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const GameError& e) {
         fail("a written card does not read back", e.message());
     }
-    if (!holdsKnownTextFault(rawInput(data, size)))
-        check(readFile(QStringLiteral("rt.crd")) == first, "a card changed on a round trip", QString::fromUtf8(first));
+    check(readFile(QStringLiteral("rt.crd")) == first, "a card changed on a round trip", QString::fromUtf8(first));
     return 0;
 }

@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SaveChar(c, f);
     const QByteArray first = readFile(QStringLiteral("rt.mon"));
     SaveChar(LoadChar(f), f);
-    if (!holdsKnownTextFault(rawInput(data, size)))
-        check(readFile(QStringLiteral("rt.mon")) == first, "a character changed on a round trip",
-              QString::fromUtf8(first.left(400)));
+    check(readFile(QStringLiteral("rt.mon")) == first, "a character changed on a round trip",
+          QString::fromUtf8(first.left(400)));
     return 0;
 }

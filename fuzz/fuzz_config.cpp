@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fail("a written configuration does not read back", e.message());
     }
     SaveSettings(G().aaIndex);
-    if (!holdsKnownTextFault(rawInput(data, size)))
-        check(readFile(QStringLiteral("mf.cfg")) == first, "the configuration changed on a round trip",
-              QString::fromUtf8(first));
+    check(readFile(QStringLiteral("mf.cfg")) == first, "the configuration changed on a round trip",
+          QString::fromUtf8(first));
     return 0;
 }

@@ -44,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const GameError& e) {
         fail("a written level does not read back", e.message());
     }
-    if (!holdsKnownTextFault(rawInput(data, size)))
-        check(levelState() == read, "a level changed on a round trip");
+    check(levelState() == read, "a level changed on a round trip");
     return 0;
 }

@@ -26,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fail("a written perk does not read back", e.message());
     }
     SavePerk(1, f);
-    if (!holdsKnownTextFault(rawInput(data, size)))
-        check(readFile(QStringLiteral("rt.prk")) == first, "a perk changed on a round trip", QString::fromUtf8(first));
+    check(readFile(QStringLiteral("rt.prk")) == first, "a perk changed on a round trip", QString::fromUtf8(first));
     return 0;
 }

@@ -68,7 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const GameError& e) {
         fail("a saved game does not save and read back", e.message());
     }
-    if (!holdsKnownTextFault(rawInput(data, size)))
-        check(gameState() == read, "a saved game changed on a round trip");
+    check(gameState() == read, "a saved game changed on a round trip");
     return 0;
 }

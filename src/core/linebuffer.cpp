@@ -160,7 +160,7 @@ void LineBuffer::loadFromDevice(QIODevice& dev, const QString& name)
 void LineBuffer::setFromBytes(const QByteArray& bytes, const QString& name)
 {
     TextEncoding enc = TextEncoding::Plain;
-    lines_ = splitLines(decode(bytes, enc, path));
+    lines_ = splitLines(decode(bytes, enc, name));
     enc_ = enc;
     file_ = name;
 }
