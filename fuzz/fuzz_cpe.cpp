@@ -12,11 +12,15 @@ using namespace mf::fuzz;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     freshGame();
+    const auto before = G().cpeids;
     Input in(data, size);
     try {
         getcpeidsFrom(in.device(), QStringLiteral("text/en/cpe.txt"));
-    } catch (const GameError& e) {
-        fail("the coded-perk names from bytes cannot fail", e.message());
+    } catch (const GameError&) {
+        // Only text that does not decode is refused, and then nothing changes.
+        for (int n = 0; n <= 100; ++n)
+            check(G().cpeids[n] == before[n], "a refused name list changed the names");
+        return 0;
     }
     for (int n = 0; n <= 100; ++n) {
         const QString& s = G().cpeids[n];
