@@ -5,65 +5,27 @@
 #include "app/windows.h"
 #include "core/gamestate.h"
 #include "editors/settings.h"
-#include "game/input.h"
 #include "platform/forms/guard.h"
 
 #include <QEvent>
-#include <QMouseEvent>
 #include <QScreen>
 
 namespace mf {
 
 namespace {
 
-MouseButton gameButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return MouseButton::Left;
-    case Qt::RightButton: return MouseButton::Right;
-    case Qt::MiddleButton: return MouseButton::Middle;
-    default: return MouseButton::Other;
-    }
-}
-
-// The viewer's mouse goes to the game's general handlers. The game window's
-// own double-click and leave actions are not the viewer's: a double-click is
-// only a second press here.
-class FullscreenMouse : public QObject {
+// Closing the viewer ends the game: the game window is hidden, and the
+// game would otherwise run on unseen.
+class FullscreenClose : public QObject {
 public:
-    FullscreenMouse(QWidget* viewer, TForm1* game) : QObject(viewer), game_(game) {}
+    FullscreenClose(QWidget* viewer, TForm1* game) : QObject(viewer), game_(game) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
-            forms::guarded([p] { GeneralMouseDown(p.x(), p.y()); });
-            return true;
-        }
-        case QEvent::MouseButtonRelease: {
-            auto* me = static_cast<QMouseEvent*>(e);
-            const QPoint p = me->position().toPoint();
-            const MouseButton b = gameButton(me->button());
-            forms::guarded([p, b] { GeneralMouseUp(p.x(), p.y(), b); });
-            return true;
-        }
-        case QEvent::MouseMove: {
-            const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
-            forms::guarded([p] { GeneralMouseMove(p.x(), p.y()); });
-            return true;
-        }
-        case QEvent::Close:
-            // The game window is hidden: closing the viewer ends the game as
-            // closing that window would, instead of leaving it running unseen.
-            if (game_)
-                game_->FormClose();
-            return false;
-        default:
-            return false;
-        }
+        if (e->type() == QEvent::Close && game_)
+            game_->FormClose();
+        return false;
     }
 
 private:
@@ -80,10 +42,8 @@ void TForm15::activate(TForm1& game)
         viewer_ = new render::SceneView(game.scene(), &game);
         viewer_->setWindowFlag(Qt::Window, true);
         viewer_->setWindowTitle(game.windowTitle());
-        viewer_->setMouseTracking(true);
-        viewer_->installEventFilter(new FullscreenMouse(viewer_, &game));
-        // Keys only: the viewer is the window that has them now.
-        installGameInput(viewer_, nullptr);
+        viewer_->installEventFilter(new FullscreenClose(viewer_, &game));
+        installViewerInput(viewer_);
         game.setFullScreenView(viewer_);
     }
     render::SceneView* view = game.view();

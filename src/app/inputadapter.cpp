@@ -73,7 +73,10 @@ MouseButton gameButton(Qt::MouseButton b)
 
 class GameInputFilter : public QObject {
 public:
-    GameInputFilter(QWidget* window, QWidget* view) : QObject(window), window_(window), view_(view) {}
+    GameInputFilter(QWidget* window, QWidget* view, bool viewer)
+        : QObject(window), window_(window), view_(view), viewer_(viewer)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -103,7 +106,7 @@ protected:
             // The double-click takes the place of the second press.
             auto* me = static_cast<QMouseEvent*>(e);
             const QPoint p = me->position().toPoint();
-            if (me->button() == Qt::LeftButton)
+            if (me->button() == Qt::LeftButton && !viewer_)
                 forms::guarded([] { GLSceneViewer1DblClick(); });
             forms::guarded([p] { GeneralMouseDown(p.x(), p.y()); });
             return true;
@@ -121,12 +124,13 @@ protected:
             forms::guarded([p] { GeneralMouseMove(p.x(), p.y()); });
             // With a button held the system holds back the leave until the
             // release; leaving the view ends mouse-look at once.
-            if (me->buttons() != Qt::NoButton && !view_->rect().contains(p))
+            if (!viewer_ && me->buttons() != Qt::NoButton && !view_->rect().contains(p))
                 forms::guarded([] { GLSceneViewer1MouseLeave(); });
             return true;
         }
         case QEvent::Leave:
-            forms::guarded([] { GLSceneViewer1MouseLeave(); });
+            if (!viewer_)
+                forms::guarded([] { GLSceneViewer1MouseLeave(); });
             return false;
         default:
             return false;
@@ -153,19 +157,28 @@ private:
     }
 
     QPointer<QWidget> window_, view_;
+    bool viewer_; // the full-screen viewer: no double-click or leave actions
 };
 
 } // namespace
 
 QObject* installGameInput(QWidget* window, QWidget* view)
 {
-    auto* f = new GameInputFilter(window, view);
+    auto* f = new GameInputFilter(window, view, false);
     if (window)
         window->installEventFilter(f);
     if (view) {
         view->setMouseTracking(true);
         view->installEventFilter(f);
     }
+    return f;
+}
+
+QObject* installViewerInput(QWidget* viewer)
+{
+    auto* f = new GameInputFilter(viewer, viewer, true);
+    viewer->setMouseTracking(true);
+    viewer->installEventFilter(f);
     return f;
 }
 

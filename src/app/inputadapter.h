@@ -9,5 +9,9 @@ namespace mf {
 // Filters the game window's keys and the 3D view's keys and mouse; turns on
 // mouse tracking on the view. The filter belongs to the window; returns it.
 QObject* installGameInput(QWidget* window, QWidget* view);
+// The same for the full-screen viewer, a window and view in one. The game
+// window's double-click and leave actions are not the viewer's: a
+// double-click is only a second press there.
+QObject* installViewerInput(QWidget* viewer);
 
 } // namespace mf
