@@ -184,15 +184,12 @@ void TForm4::buildControls()
 
 void TForm4::connectActions()
 {
-    auto on = [this](QPushButton* b, void (TForm4::*f)()) {
-        connect(b, &QPushButton::clicked, this, [this, f] { forms::guarded([&] { (this->*f)(); }); });
-    };
-    on(Button1, &TForm4::Button1Click);
-    on(Button2, &TForm4::Button2Click);
-    on(Button3, &TForm4::Button3Click);
-    on(Button4, &TForm4::Button4Click);
-    on(Button5, &TForm4::Button5Click);
-    on(Button6, &TForm4::Button6Click);
+    onClick(Button1, this, &TForm4::Button1Click);
+    onClick(Button2, this, &TForm4::Button2Click);
+    onClick(Button3, this, &TForm4::Button3Click);
+    onClick(Button4, this, &TForm4::Button4Click);
+    onClick(Button5, this, &TForm4::Button5Click);
+    onClick(Button6, this, &TForm4::Button6Click);
     connect(ListBox1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { forms::guarded([&] { ListBox1Click(ListBox1->row(item)); }); });
     connect(ListBox1, &QListWidget::itemActivated, this,

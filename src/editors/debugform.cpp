@@ -121,10 +121,10 @@ TForm14::TForm14(QWidget* parent) : QWidget(parent, Qt::Window)
     main->addLayout(left);
     main->addWidget(parts, 0, Qt::AlignTop);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button3Click(); }); });
-    connect(Button4, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button4Click(); }); });
+    onClick(Button1, this, &TForm14::Button1Click);
+    onClick(Button2, this, &TForm14::Button2Click);
+    onClick(Button3, this, &TForm14::Button3Click);
+    onClick(Button4, this, &TForm14::Button4Click);
 }
 
 void TForm14::showEvent(QShowEvent* event)

@@ -1,6 +1,9 @@
 #pragma once
 // Common set-up of the editor and tool windows: caption, client size, and
 // whether the window keeps its size and stays above the game.
+#include "platform/forms/guard.h"
+
+#include <QAbstractButton>
 #include <QWidget>
 
 namespace mf {
@@ -13,5 +16,13 @@ struct WindowLook {
 };
 
 void applyWindowLook(QWidget& w, const WindowLook& look);
+
+// A click on the button runs the window's handler, guarded.
+template <typename W>
+void onClick(QAbstractButton* b, W* window, void (W::*handler)())
+{
+    QObject::connect(b, &QAbstractButton::clicked, window,
+                     [window, handler] { forms::guarded([&] { (window->*handler)(); }); });
+}
 
 } // namespace mf

@@ -72,11 +72,11 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent, Qt::Window)
 
     connect(ListBox1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { forms::guarded([&] { ListBox1Click(ListBox1->row(item)); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button3Click(); }); });
-    connect(Button4, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button4Click(); }); });
-    connect(Button5, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button5Click(); }); });
+    onClick(Button1, this, &TForm7::Button1Click);
+    onClick(Button2, this, &TForm7::Button2Click);
+    onClick(Button3, this, &TForm7::Button3Click);
+    onClick(Button4, this, &TForm7::Button4Click);
+    onClick(Button5, this, &TForm7::Button5Click);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);

@@ -51,13 +51,10 @@ TForm13::TForm13(QWidget* parent) : QWidget(parent, Qt::Window)
     l->addWidget(CheckListBox1, 1);
     l->addLayout(buttons);
 
-    auto on = [this](QPushButton* b, void (TForm13::*f)()) {
-        connect(b, &QPushButton::clicked, this, [this, f] { forms::guarded([&] { (this->*f)(); }); });
-    };
-    on(Button1, &TForm13::Button1Click);
-    on(Button2, &TForm13::Button2Click);
-    on(Button3, &TForm13::Button3Click);
-    on(Button4, &TForm13::Button4Click);
+    onClick(Button1, this, &TForm13::Button1Click);
+    onClick(Button2, this, &TForm13::Button2Click);
+    onClick(Button3, this, &TForm13::Button3Click);
+    onClick(Button4, this, &TForm13::Button4Click);
     connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         const int v = CheckListBox1->row(item);
         if (G().monsterlist.inRange(v))

@@ -61,11 +61,11 @@ TForm11::TForm11(QWidget* parent) : QWidget(parent, Qt::Window)
 
     connect(ListBox1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { forms::guarded([&] { ListBox1Click(ListBox1->row(item)); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button3Click(); }); });
-    connect(Button4, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button4Click(); }); });
-    connect(Button5, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button5Click(); }); });
+    onClick(Button1, this, &TForm11::Button1Click);
+    onClick(Button2, this, &TForm11::Button2Click);
+    onClick(Button3, this, &TForm11::Button3Click);
+    onClick(Button4, this, &TForm11::Button4Click);
+    onClick(Button5, this, &TForm11::Button5Click);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

@@ -271,9 +271,6 @@ void TForm5::connectActions()
                 G().*field = *v;
         });
     };
-    auto onClick = [this](QPushButton* b, void (TForm5::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { forms::guarded([&] { (this->*handler)(); }); });
-    };
 
     onSlider(TrackBar1, &GameState::mspeed);
     onSlider(TrackBar2, &GameState::tspeed);
@@ -306,11 +303,11 @@ void TForm5::connectActions()
         G().yres = fullscreenSizes[i].height;
     });
 
-    onClick(Button1, &TForm5::Button1Click);
-    onClick(Button2, &TForm5::Button2Click);
-    onClick(Button3, &TForm5::Button3Click);
-    onClick(Button4, &TForm5::Button4Click);
-    onClick(Button5, &TForm5::Button5Click);
+    onClick(Button1, this, &TForm5::Button1Click);
+    onClick(Button2, this, &TForm5::Button2Click);
+    onClick(Button3, this, &TForm5::Button3Click);
+    onClick(Button4, this, &TForm5::Button4Click);
+    onClick(Button5, this, &TForm5::Button5Click);
 }
 
 void TForm5::FormShow()

@@ -87,9 +87,9 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Window)
     buttons->addWidget(Button3);
     main->addLayout(buttons);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button3Click(); }); });
+    onClick(Button1, this, &TForm8::Button1Click);
+    onClick(Button2, this, &TForm8::Button2Click);
+    onClick(Button3, this, &TForm8::Button3Click);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

@@ -53,8 +53,8 @@ TForm6::TForm6(QWidget* parent) : QWidget(parent, Qt::Window)
     l->addWidget(Edit2, 1, 1, 1, 2);
     l->addWidget(Button2, 1, 3);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { forms::guarded([this] { Button2Click(); }); });
+    onClick(Button1, this, &TForm6::Button1Click);
+    onClick(Button2, this, &TForm6::Button2Click);
 }
 
 void TForm6::Button1Click()
