@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "rules/battle.h"
 #include "ui/hud.h"
+#include "ui/hudwrite.h"
 #include "world/loaderhud.h"
 
 #include <algorithm>
@@ -11,20 +12,6 @@
 namespace mf {
 
 namespace {
-
-// A material is assigned only when the wanted name differs, visibility only
-// when it changes: these run every frame over a few hundred objects.
-void setMaterial(scene::HudSprite* s, const QString& name)
-{
-    if (s && s->materialName() != name)
-        s->setMaterialName(name);
-}
-
-void setShown(scene::Object* o, bool v)
-{
-    if (o && o->visible() != v)
-        o->setVisible(v);
-}
 
 // Effects whose strength matters enough to be shown next to the turns left.
 bool showsStrength(int type)
@@ -68,15 +55,15 @@ void ShowChEffects()
             scene::HudText* text = lh.efflgtht[side][i];
             const edisp& ef = g.efflist[side][i];
             if (ef.el < 1) {
-                setShown(icon, false);
-                setShown(text, false);
+                show(icon, false);
+                show(text, false);
                 continue;
             }
             if (icon) {
                 setMaterial(icon, QStringLiteral("effect_") + QString::number(ef.en));
                 icon->setSize(size, size);
                 icon->setCenter(double(iconX), double(real(size) * i + 40));
-                setShown(icon, true);
+                show(icon, true);
             }
             if (text) {
                 QString t = QString::number(ef.el);
@@ -86,7 +73,7 @@ void ShowChEffects()
                     text->setText(t);
                 text->setFont(font);
                 text->setPosition(double(textX), double(real(size) * i + 30));
-                setShown(text, true);
+                show(text, true);
             }
         }
     }
@@ -97,8 +84,8 @@ void HideChEffects()
     LoaderHud& lh = loaderHud();
     for (int side = 0; side <= 1; ++side)
         for (int i = 1; i <= 100; ++i) {
-            setShown(lh.effstate[side][i], false);
-            setShown(lh.efflgtht[side][i], false);
+            show(lh.effstate[side][i], false);
+            show(lh.efflgtht[side][i], false);
         }
 }
 
@@ -134,7 +121,7 @@ void HandleDMGPops(double dt)
             continue;
         const pop& p = g.dmpop[i];
         if (!p.enabled) {
-            setShown(text, false);
+            show(text, false);
             continue;
         }
         text->setPosition(p.x, p.y);
@@ -146,7 +133,7 @@ void HandleDMGPops(double dt)
         case 2: text->setColor(0, 0, 1); break;
         default: break;
         }
-        setShown(text, true);
+        show(text, true);
     }
 }
 
@@ -170,7 +157,7 @@ void ShowBattleQueueIcons()
     const scene::HudSprite* pic = h.monster_img;
     if (!pic || !g.btlmode || g.mmmode || g.invmode || g.itemlistmode) {
         for (int i = 0; i <= 10; ++i)
-            setShown(h.ico_battlelist[i], false);
+            show(h.ico_battlelist[i], false);
         return;
     }
     const real size = dround(real(pic->height()) / 11);
@@ -183,13 +170,13 @@ void ShowBattleQueueIcons()
             continue;
         const int id = g.battlelist[i];
         if (id == -2) {
-            setShown(icon, false);
+            show(icon, false);
             continue;
         }
         setMaterial(icon, id == -1 ? QStringLiteral("unknown") : QStringLiteral("mon_") + QString::number(id));
         icon->setSize(float(size), float(size));
         icon->setCenter(double(left), double(top + size * i + size / 2));
-        setShown(icon, true);
+        show(icon, true);
     }
 }
 

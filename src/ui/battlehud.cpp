@@ -5,6 +5,7 @@
 #include "platform/scene/fonts.h"
 #include "rules/battle.h"
 #include "ui/hud.h"
+#include "ui/hudwrite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,18 +18,6 @@ using scene::HudFont;
 using scene::HudSprite;
 using scene::HudText;
 using scene::Object;
-
-void show(Object* o, bool on)
-{
-    if (o && o->visible() != on)
-        o->setVisible(on);
-}
-
-void setMaterial(HudSprite* s, const QString& name)
-{
-    if (s && s->materialName() != name)
-        s->setMaterialName(name);
-}
 
 QString cardFace(int id) { return QStringLiteral("card_") + QString::number(id) + QStringLiteral("_0"); }
 

@@ -5,6 +5,7 @@
 #include "game/gamehooks.h"
 #include "platform/forms/guard.h"
 #include "ui/hud.h"
+#include "ui/hudwrite.h"
 #include "ui/requestform.h"
 #include "world/loaderhud.h"
 
@@ -66,14 +67,6 @@ int escapeChance()
     if (g.player.e[1] > 0)
         p = dround(real(p) / 2);
     return std::clamp(p, 0, 100);
-}
-
-// Sets a sprite's or text's own flag only on a change.
-template <typename O>
-void show(O* o, bool v)
-{
-    if (o && o->visible() != v)
-        o->setVisible(v);
 }
 
 void define(int id, int w, int h, const QString& caption, const QString& mat, const QString& tooltip)

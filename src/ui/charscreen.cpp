@@ -6,6 +6,7 @@
 #include "rules/battle.h"
 #include "rules/portrait.h"
 #include "ui/hud.h"
+#include "ui/hudwrite.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,24 +43,6 @@ using scene::HudText;
 const QString crlf = QStringLiteral("\r\n");
 
 QString num(long long v) { return QString::number(v); }
-
-void show(scene::Object* o, bool on)
-{
-    if (o && o->visible() != on)
-        o->setVisible(on);
-}
-
-void setMaterial(HudSprite* s, const QString& name)
-{
-    if (s && s->materialName() != name)
-        s->setMaterialName(name);
-}
-
-void setText(HudText* t, const QString& text)
-{
-    if (t && t->text() != text)
-        t->setText(text);
-}
 
 // The sheet's box; its declared one when the object is missing.
 struct Sheet {

@@ -3,6 +3,7 @@
 #include "core/gamestate.h"
 #include "core/numbers.h"
 #include "ui/hud.h"
+#include "ui/hudwrite.h"
 
 namespace mf {
 
@@ -10,12 +11,6 @@ namespace {
 
 using scene::HudSprite;
 using scene::HudText;
-
-void show(scene::Object* o, bool on)
-{
-    if (o && o->visible() != on)
-        o->setVisible(on);
-}
 
 void place(HudText* t, real x, real y, const QString& text, bool on)
 {

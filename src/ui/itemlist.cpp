@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "ui/carddesc.h"
 #include "ui/hud.h"
+#include "ui/hudwrite.h"
 #include "world/loaderhud.h"
 
 #include <algorithm>
@@ -29,24 +30,6 @@ constexpr real kSlotX0 = 60, kSlotDX = 68, kSlotY0 = 70, kSlotDY = 65;
 
 real slotX(int c) { return kSlotX0 + kSlotDX * c; }
 real slotY(int r) { return kSlotY0 + kSlotDY * r; }
-
-void show(Object* o, bool on)
-{
-    if (o && o->visible() != on)
-        o->setVisible(on);
-}
-
-void setMaterial(HudSprite* s, const QString& name)
-{
-    if (s && s->materialName() != name)
-        s->setMaterialName(name);
-}
-
-void setText(HudText* t, const QString& text)
-{
-    if (t && t->text() != text)
-        t->setText(text);
-}
 
 bool pageInRange(int32_t p) { return p >= 0 && p < kPages; }
 

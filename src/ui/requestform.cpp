@@ -7,6 +7,7 @@
 #include "game/gamehooks.h"
 #include "platform/scene/fonts.h"
 #include "ui/hud.h"
+#include "ui/hudwrite.h"
 
 namespace mf {
 
@@ -18,18 +19,6 @@ bool isNameDelimiter(QChar c)
 {
     static const QString delimiters = QStringLiteral(" ,;:\"`*!@#$%^&()-_+=|/?\\.");
     return delimiters.contains(c);
-}
-
-void setShown(scene::Object* o, bool v)
-{
-    if (o && o->visible() != v)
-        o->setVisible(v);
-}
-
-void setMaterial(scene::HudSprite* s, const QString& name)
-{
-    if (s && s->materialName() != name)
-        s->setMaterialName(name);
 }
 
 void copySlot(rqftp& to, const rqftp& from)
@@ -139,10 +128,10 @@ void LayoutRequestForm()
     GameState& g = G();
     if (!g.rqform) {
         if (h.reqform->visible()) {
-            setShown(h.reqform, false);
-            setShown(h.rf_text, false);
-            setShown(h.rf_title, false);
-            setShown(h.spellfound, false);
+            show(h.reqform, false);
+            show(h.rf_text, false);
+            show(h.rf_title, false);
+            show(h.spellfound, false);
         }
         return;
     }
@@ -151,7 +140,7 @@ void LayoutRequestForm()
     const real H = g.scrn.Height;
     const int fcase = g.rf_case;
 
-    setShown(h.reqform, true);
+    show(h.reqform, true);
     if (!g.rf_img.isEmpty())
         setMaterial(h.spellfound, g.rf_img);
 
@@ -207,16 +196,16 @@ void LayoutRequestForm()
     h.rf_title->setPosition(double(X - w / 2 + 20), double(Y - hh / 2 + 20));
     h.rf_title->setText(g.rf_ttl_text);
     h.rf_title->setColor(c, c, c);
-    setShown(h.rf_title, true);
+    show(h.rf_title, true);
     h.rf_text->setPosition(double(X - w / 2 + 40), double(Y - hh / 2 + 60));
     h.rf_text->setText(g.rf_main_text);
     h.rf_text->setColor(c, c, c);
-    setShown(h.rf_text, true);
+    show(h.rf_text, true);
 
     auto besidePanel = [&](real sw) {
         h.spellfound->setSize(float(sw), float(hh));
         h.spellfound->setCenter(double(X + w / 2 + 5 + sw / 2), double(Y));
-        setShown(h.spellfound, true);
+        show(h.spellfound, true);
     };
     if (fcase == rfc_new_card || (fcase == rfc_choice && !g.rf_img.isEmpty()))
         besidePanel(hh / 200 * 120);

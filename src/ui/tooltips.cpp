@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "platform/scene/fonts.h"
 #include "ui/hud.h"
+#include "ui/hudwrite.h"
 
 #include <algorithm>
 
@@ -56,12 +57,6 @@ Wrapped wrap(const QString& src)
     if (line.size() > w.widest.size())
         w.widest = line;
     return w;
-}
-
-void show(scene::Object* o, bool on)
-{
-    if (o && o->visible() != on)
-        o->setVisible(on);
 }
 
 } // namespace
