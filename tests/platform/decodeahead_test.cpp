@@ -75,7 +75,7 @@ TEST_F(DecodeAheadTest, AFileIsReadOnceWhileOpenAndAgainAfter)
     const QImage first = decodeImageFile(file(0));
     ASSERT_TRUE(QFile::remove(file(0)));
     const QImage again = decodeImageFile(file(0));
-    EXPECT_EQ(again.cacheKey(), first.cacheKey()); // one picture, shared
+    EXPECT_EQ(again, first); // from the bytes read the first time
     ahead.reset();
     EXPECT_THROW(decodeImageFile(file(0)), GameError);
 }

@@ -44,21 +44,28 @@ QImage decodeWithStb(const QByteArray& bytes, QString* why)
         *why = QString::fromUtf8(stbi_failure_reason());
         return QImage();
     }
-    QImage img(w, h, QImage::Format_RGBA8888);
-    for (int y = 0; y < h; ++y)
-        memcpy(img.scanLine(y), px + size_t(y) * size_t(w) * 4, size_t(w) * 4);
-    stbi_image_free(px);
+    // The decoder's own buffer becomes the image: no second copy of the pixels.
+    QImage img(px, w, h, qsizetype(w) * 4, QImage::Format_RGBA8888, [](void* p) { stbi_image_free(p); }, px);
+    if (img.isNull()) {
+        stbi_image_free(px);
+        *why = QStringLiteral("out of memory");
+    }
     return img;
 }
 
-// The picture and its file's bytes, or the message of the error it raises.
+// The picture (unless only its info was asked for), its file's bytes, size
+// and opacity, or the message of the error it raises.
 struct Decoded {
     QImage image;
     QByteArray bytes;
+    QSize size;
+    bool opaque = true;
     QString error;
 };
 
-Decoded decodeBytes(const QString& path, const QByteArray& bytes)
+enum class Keep { Pixels, Info };
+
+Decoded decodeBytes(const QString& path, const QByteArray& bytes, Keep keep)
 {
     QString why;
     QImage img;
@@ -74,16 +81,30 @@ Decoded decodeBytes(const QString& path, const QByteArray& bytes)
             why = reader.errorString();
     }
     if (img.isNull())
-        return {QImage(), QByteArray(), QStringLiteral("%1: cannot decode the image: %2").arg(path, why)};
-    return {img.convertToFormat(QImage::Format_RGBA8888), bytes, QString()};
+        return {QImage(), QByteArray(), QSize(), true, QStringLiteral("%1: cannot decode the image: %2").arg(path, why)};
+    if (keep == Keep::Info)
+        return {QImage(), bytes, img.size(), imageOpaque(img), QString()};
+    return {img.convertToFormat(QImage::Format_RGBA8888), bytes, img.size(), true, QString()};
 }
 
-Decoded decodeNow(const QString& path)
+Decoded failed(const QString& message)
+{
+    return {QImage(), QByteArray(), QSize(), true, message};
+}
+
+Decoded decodeNow(const QString& path, Keep keep)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return {QImage(), QByteArray(), QStringLiteral("%1: cannot open the image: %2").arg(path, f.errorString())};
-    return decodeBytes(path, f.readAll());
+        return failed(QStringLiteral("%1: cannot open the image: %2").arg(path, f.errorString()));
+    // The bytes stay for the upload: read them into a buffer of their size,
+    // where readAll() would leave a read chunk of slack behind each file.
+    QByteArray bytes(f.size(), Qt::Uninitialized);
+    const qint64 got = f.read(bytes.data(), bytes.size());
+    if (got < 0)
+        return failed(QStringLiteral("%1: cannot read the image: %2").arg(path, f.errorString()));
+    bytes.truncate(got);
+    return decodeBytes(path, bytes, keep);
 }
 
 // The pictures of the open decode-ahead, by path. A picture is decoded by the
@@ -123,7 +144,54 @@ AheadCache& ahead()
     return c;
 }
 
+// The entry of `path` in the open decode-ahead, done (decoded here when no
+// worker has started it); null when none is open.
+std::shared_ptr<AheadCache::Entry> aheadEntry(const QString& path)
+{
+    AheadCache& c = ahead();
+    std::unique_lock lock(c.mutex);
+    if (!c.open)
+        return nullptr;
+    std::shared_ptr<AheadCache::Entry>& slot = c.entries[path];
+    if (!slot)
+        slot = std::make_shared<AheadCache::Entry>();
+    const std::shared_ptr<AheadCache::Entry> e = slot;
+    if (AheadCache::claim(*e)) {
+        lock.unlock();
+        c.finish(*e, decodeNow(path, Keep::Info));
+        lock.lock();
+    }
+    c.done.wait(lock, [&] { return e->state == AheadCache::State::Done; });
+    if (!e->result.error.isEmpty())
+        throw GameError(e->result.error);
+    return e;
+}
+
 } // namespace
+
+bool imageOpaque(const QImage& image)
+{
+    if (image.isNull() || !image.hasAlphaChannel())
+        return true;
+    // The decoders' usual formats are read as they are; others are converted.
+    const bool argb = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage px = argb ? image : image.convertToFormat(QImage::Format_RGBA8888);
+    const int w = px.width(), h = px.height();
+    for (int y = 0; y < h; ++y) {
+        if (argb) {
+            const auto* row = reinterpret_cast<const QRgb*>(px.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                if (qAlpha(row[x]) != 255)
+                    return false;
+        } else {
+            const uchar* row = px.constScanLine(y);
+            for (int x = 0; x < w; ++x)
+                if (row[4 * x + 3] != 255)
+                    return false;
+        }
+    }
+    return true;
+}
 
 QImage decodeImageFile(const QString& path)
 {
@@ -132,7 +200,7 @@ QImage decodeImageFile(const QString& path)
 
 QImage decodeImageBytes(const QString& path, const QByteArray& bytes)
 {
-    Decoded d = decodeBytes(path, bytes);
+    Decoded d = decodeBytes(path, bytes, Keep::Pixels);
     if (!d.error.isEmpty())
         throw GameError(d.error);
     return d.image;
@@ -140,28 +208,22 @@ QImage decodeImageBytes(const QString& path, const QByteArray& bytes)
 
 ImageFile readImageFile(const QString& path)
 {
-    AheadCache& c = ahead();
-    std::unique_lock lock(c.mutex);
-    if (!c.open) {
-        lock.unlock();
-        Decoded d = decodeNow(path);
-        if (!d.error.isEmpty())
-            throw GameError(d.error);
-        return {d.image, d.bytes};
-    }
-    std::shared_ptr<AheadCache::Entry>& slot = c.entries[path];
-    if (!slot)
-        slot = std::make_shared<AheadCache::Entry>();
-    const std::shared_ptr<AheadCache::Entry> e = slot;
-    if (AheadCache::claim(*e)) {
-        lock.unlock();
-        c.finish(*e, decodeNow(path));
-        lock.lock();
-    }
-    c.done.wait(lock, [&] { return e->state == AheadCache::State::Done; });
-    if (!e->result.error.isEmpty())
-        throw GameError(e->result.error);
-    return {e->result.image, e->result.bytes};
+    if (const auto e = aheadEntry(path)) // the worker kept the bytes, not the pixels
+        return {decodeImageBytes(path, e->result.bytes), e->result.bytes};
+    Decoded d = decodeNow(path, Keep::Pixels);
+    if (!d.error.isEmpty())
+        throw GameError(d.error);
+    return {d.image, d.bytes};
+}
+
+ImageInfo readImageInfo(const QString& path)
+{
+    if (const auto e = aheadEntry(path))
+        return {e->result.bytes, e->result.size, e->result.opaque};
+    Decoded d = decodeNow(path, Keep::Info);
+    if (!d.error.isEmpty())
+        throw GameError(d.error);
+    return {d.bytes, d.size, d.opaque};
 }
 
 DecodeAhead::DecodeAhead(const QStringList& paths)
@@ -192,7 +254,7 @@ void DecodeAhead::queue(const QStringList& paths, bool first)
                 mine = AheadCache::claim(*e);
             }
             if (mine)
-                c.finish(*e, decodeNow(path));
+                c.finish(*e, decodeNow(path, Keep::Info));
             std::lock_guard lock(c.mutex);
             --c.running;
             c.done.notify_all();

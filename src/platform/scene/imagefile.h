@@ -11,7 +11,7 @@ namespace mf::scene {
 // The picture as RGBA8888, first row at the top. Throws a GameError naming the
 // file when it is missing or cannot be decoded. While a decode-ahead is open,
 // a picture asked for ahead comes from it (waiting for it when needed), and
-// every picture is read and decoded once, later asks sharing the first image.
+// every file is read once.
 QImage decodeImageFile(const QString& path);
 // The same with the bytes of the file, so the picture can be decoded again
 // (decodeImageBytes) without reading the file again.
@@ -23,10 +23,24 @@ ImageFile readImageFile(const QString& path);
 // The picture of a file's bytes; `path` names the file in errors and gives
 // the format by its extension, as in decodeImageFile.
 QImage decodeImageBytes(const QString& path, const QByteArray& bytes);
+// What a material keeps of a picture file once it is checked: the bytes
+// (decoded again for the upload), the size, and whether every pixel is
+// opaque. Decoded and checked like readImageFile, with the same errors; the
+// pixels are let go at once, on the worker when a decode-ahead has it.
+struct ImageInfo {
+    QByteArray bytes;
+    QSize size;
+    bool opaque = true;
+};
+ImageInfo readImageInfo(const QString& path);
+// Every pixel has alpha 255.
+bool imageOpaque(const QImage& image);
 
 // Start-up decodes its many pictures on worker threads ahead of the loader,
 // which still asks for them one by one in its own order: the errors, and where
-// they are raised, stay as they were. Nothing here touches OpenGL.
+// they are raised, stay as they were. Workers keep what readImageInfo gives;
+// a readImageFile of a picture ahead decodes its kept bytes again. Nothing
+// here touches OpenGL.
 class DecodeAhead {
 public:
     // Opens the decode-ahead and queues `paths` in that order (each once).

@@ -9,21 +9,6 @@ namespace mf::scene {
 namespace {
 std::atomic<quint64> nextMaterialId{1};
 
-
-// Every pixel has alpha 255.
-bool scanOpaque(const QImage& image)
-{
-    if (image.isNull() || !image.hasAlphaChannel())
-        return true;
-    const int w = image.width(), h = image.height();
-    for (int y = 0; y < h; ++y) {
-        const uchar* row = image.constScanLine(y);
-        for (int x = 0; x < w; ++x)
-            if (row[4 * x + 3] != 255)
-                return false;
-    }
-    return true;
-}
 } // namespace
 
 Material::Material(const QString& name) : name_(name), id_(nextMaterialId++) {}
@@ -63,7 +48,7 @@ void Material::setImage(const QImage& image)
     ++imageVersion_;
     wholeImageVersion_ = imageVersion_;
     parts_.clear();
-    imageOpaque_ = !image.hasAlphaChannel() || scanOpaque(image_);
+    imageOpaque_ = !image.hasAlphaChannel() || scene::imageOpaque(image_);
 }
 
 void Material::setImagePart(const QPoint& at, const QImage& part)
@@ -122,13 +107,13 @@ Material& MaterialLibrary::append(std::shared_ptr<Material> m)
 
 Material& MaterialLibrary::add(const QString& name, const QString& imageFile)
 {
-    ImageFile file = readImageFile(imageFile); // throws before anything is added
+    ImageInfo file = readImageInfo(imageFile); // throws before anything is added
     std::shared_ptr<const ImageSource> source = sources_.value(imageFile).lock();
     if (!source || source->bytes != file.bytes) {
         auto s = std::make_shared<ImageSource>();
         s->path = imageFile;
-        s->size = file.image.size();
-        s->opaque = scanOpaque(file.image);
+        s->size = file.size;
+        s->opaque = file.opaque;
         s->bytes = std::move(file.bytes);
         s->id = nextMaterialId++;
         source = s;
