@@ -46,8 +46,6 @@ in vec3 vNormal;
 in vec2 vUV;
 in float vEyeDepth;
 uniform sampler2D uTex;
-uniform bool uHasTex;
-uniform int uMode;
 uniform vec3 uEmission;
 uniform vec3 uMatAmbient;
 uniform vec4 uDiffuse;
@@ -58,10 +56,11 @@ uniform vec3 uLightPos[LIGHT_COUNT];
 uniform vec3 uLightColor[LIGHT_COUNT];
 uniform vec3 uLightAtt[LIGHT_COUNT];
 #endif
-uniform bool uFog;
+#ifdef FOG
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uFogColor;
+#endif
 #endif
 out vec4 fragColor;
 void main() {
@@ -79,22 +78,25 @@ void main() {
 #endif
 #endif
     vec4 col = vec4(clamp(c, 0.0, 1.0), clamp(uDiffuse.a, 0.0, 1.0));
-    if (uHasTex) {
-        vec4 t = texture(uTex, vUV);
-        if (uMode == 1) col = t;                                            // replace
-        else if (uMode == 2) col = vec4(col.rgb * (1.0 - t.rgb), col.a * t.a); // blend (black env colour)
-        else if (uMode == 3) col = vec4(mix(col.rgb, t.rgb, t.a), col.a);   // decal
-        else col *= t;                                                      // modulate
-    }
+#ifdef TEX_MODE
+    vec4 t = texture(uTex, vUV);
+#if TEX_MODE == 1
+    col = t;                                          // replace
+#elif TEX_MODE == 2
+    col = vec4(col.rgb * (1.0 - t.rgb), col.a * t.a); // blend (black env colour)
+#elif TEX_MODE == 3
+    col = vec4(mix(col.rgb, t.rgb, t.a), col.a);      // decal
+#else
+    col *= t;                                         // modulate
+#endif
+#endif
 #ifdef ALPHA_TEST
     if (col.a <= 0.0) discard;
 #endif
-#ifdef LIT
-    if (uFog) {
-        float f = uFogEnd > uFogStart ? clamp((uFogEnd - vEyeDepth) / (uFogEnd - uFogStart), 0.0, 1.0)
-                                      : (vEyeDepth < uFogEnd ? 1.0 : 0.0);
-        col.rgb = mix(uFogColor, col.rgb, f);
-    }
+#ifdef FOG
+    float f = uFogEnd > uFogStart ? clamp((uFogEnd - vEyeDepth) / (uFogEnd - uFogStart), 0.0, 1.0)
+                                  : (vEyeDepth < uFogEnd ? 1.0 : 0.0);
+    col.rgb = mix(uFogColor, col.rgb, f);
 #endif
     fragColor = col;
 }
@@ -518,29 +520,39 @@ Renderer::Program& Renderer::program(int index)
     Program& pr = progs_[index];
     if (pr.p)
         return pr;
-    const bool blended = index & 1;
-    const int lights = index < 2 ? -1 : (index - 2) / 2;
+    // index = (((lights + 1) * 2 + blended) * 5 + texture mode) * 2 + fog, as use() makes it
+    const bool fog = index % 2;
+    const int texMode = (index / 2) % 5;
+    const bool blended = (index / 10) % 2;
+    const int lights = index / 20 - 1;
     pr.p = std::make_unique<QOpenGLShaderProgram>();
     QByteArray frag = "#version 330\n";
     if (blended)
         frag += "#define ALPHA_TEST\n";
+    if (texMode > 0)
+        frag += "#define TEX_MODE " + QByteArray::number(texMode - 1) + "\n";
     if (lights >= 0)
         frag += "#define LIT\n#define LIGHT_COUNT " + QByteArray::number(lights) + "\n";
+    if (fog)
+        frag += "#define FOG\n";
     frag += kFragmentShader;
     if (!pr.p->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
         !pr.p->addShaderFromSourceCode(QOpenGLShader::Fragment, frag) || !pr.p->link())
         qFatal("scene shaders: %s", qPrintable(pr.p->log()));
     auto loc = [&pr](const char* n) { return pr.p->uniformLocation(n); };
-    pr.u = {loc("uModel"),    loc("uView"),      loc("uProj"),       loc("uNormalMat"), loc("uTex"),
-            loc("uHasTex"),   loc("uMode"),      loc("uFog"),        loc("uEmission"),  loc("uMatAmbient"),
-            loc("uDiffuse"),  loc("uSceneAmbient"), -1,              loc("uLightPos"),  loc("uLightColor"),
-            loc("uLightAtt"), loc("uFogStart"),  loc("uFogEnd"),     loc("uFogColor")};
+    pr.u = {loc("uModel"),      loc("uView"),       loc("uProj"),     loc("uNormalMat"),    loc("uTex"),
+            loc("uEmission"),   loc("uMatAmbient"), loc("uDiffuse"),  loc("uSceneAmbient"), loc("uLightPos"),
+            loc("uLightColor"), loc("uLightAtt"),   loc("uFogStart"), loc("uFogEnd"),       loc("uFogColor")};
     return pr;
 }
 
-void Renderer::use(bool lit, bool blended)
+void Renderer::use(bool lit, bool blended, int texMode)
 {
-    const int index = lit ? 2 + 2 * std::clamp(fu_.lights, 0, kMaxLights) + (blended ? 1 : 0) : (blended ? 1 : 0);
+    // What a material or the frame fixes is compiled into the variant, so no
+    // pixel works out a branch it does not take.
+    const int lights = lit ? std::clamp(fu_.lights, 0, kMaxLights) : -1;
+    const bool fog = lit && fu_.fog;
+    const int index = (((lights + 1) * 2 + (blended ? 1 : 0)) * 5 + texMode) * 2 + (fog ? 1 : 0);
     Program& pr = program(index);
     world_ = &pr;
     if (prog_ != pr.p.get()) {
@@ -555,13 +567,12 @@ void Renderer::use(bool lit, bool blended)
     prog_->setUniformValue(u_.view, fu_.view);
     prog_->setUniformValue(u_.proj, fu_.proj);
     prog_->setUniformValue(u_.sceneAmbient, fu_.ambient);
-    if (lit) {
-        if (fu_.lights > 0) {
-            prog_->setUniformValueArray(u_.lightPos, fu_.lightPos, fu_.lights);
-            prog_->setUniformValueArray(u_.lightColor, fu_.lightColor, fu_.lights);
-            prog_->setUniformValueArray(u_.lightAtt, fu_.lightAtt, fu_.lights);
-        }
-        prog_->setUniformValue(u_.fog, fu_.fog);
+    if (lit && fu_.lights > 0) {
+        prog_->setUniformValueArray(u_.lightPos, fu_.lightPos, fu_.lights);
+        prog_->setUniformValueArray(u_.lightColor, fu_.lightColor, fu_.lights);
+        prog_->setUniformValueArray(u_.lightAtt, fu_.lightAtt, fu_.lights);
+    }
+    if (fog) {
         prog_->setUniformValue(u_.fogStart, fu_.fogStart);
         prog_->setUniformValue(u_.fogEnd, fu_.fogEnd);
         prog_->setUniformValue(u_.fogColor, fu_.fogColor);
@@ -582,8 +593,8 @@ bool Renderer::applyMaterial(const Material* m, bool lit, float extraAlpha)
     if (!m)
         return false;
     const bool opaque = isOpaque(m, extraAlpha);
-    use(lit, !opaque);
     const GLuint tex = textureFor(m, true);
+    use(lit, !opaque, tex ? int(m->mode) + 1 : 0);
     if (tex) {
         f_->glActiveTexture(GL_TEXTURE0);
         f_->glBindTexture(GL_TEXTURE_2D, tex);
@@ -596,8 +607,6 @@ bool Renderer::applyMaterial(const Material* m, bool lit, float extraAlpha)
     world_->material = m;
     world_->materialAlpha = extraAlpha;
     world_->materialPhase = phase_;
-    prog_->setUniformValue(u_.hasTex, tex != 0);
-    prog_->setUniformValue(u_.mode, int(m->mode));
     prog_->setUniformValue(u_.emission, m->emission);
     prog_->setUniformValue(u_.matAmbient, m->ambient);
     QVector4D d = m->diffuse;

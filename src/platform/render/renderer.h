@@ -93,12 +93,13 @@ private:
     QOpenGLExtraFunctions* f_ = nullptr;
     bool initialized_ = false;
     struct Uniforms {
-        int model, view, proj, normalMat, tex, hasTex, mode, fog, emission, matAmbient, diffuse, sceneAmbient,
-            lightCount, lightPos, lightColor, lightAtt, fogStart, fogEnd, fogColor;
+        int model, view, proj, normalMat, tex, emission, matAmbient, diffuse, sceneAmbient, lightPos, lightColor,
+            lightAtt, fogStart, fogEnd, fogColor;
     };
-    // Shader variants: unlit (sky, interface) or lit with a fixed number of
-    // lights and fog (the world), each with or without the alpha test (left out
-    // of opaque draws so hidden pixels are rejected early). Compiled on first use.
+    // Shader variants: unlit (the sky) or lit with a fixed number of lights
+    // (the world); with or without the alpha test (left out of opaque draws so
+    // hidden pixels are rejected early); by texture mode; lit ones with or
+    // without fog. Compiled on first use.
     struct Program {
         std::unique_ptr<QOpenGLShaderProgram> p;
         Uniforms u{};
@@ -108,12 +109,12 @@ private:
         float materialAlpha = 0;
         quint64 materialPhase = 0;
     };
-    static const int kVariants = 2 + 2 * 9;
+    static const int kVariants = (1 + 9) * 2 * 5 * 2;
     Program progs_[kVariants];
     QOpenGLShaderProgram* prog_ = nullptr; // the one in use
     Program* world_ = nullptr;             // the scene program in use, if it is one
     Uniforms u_{};
-    void use(bool lit, bool blended);
+    void use(bool lit, bool blended, int texMode); // texMode: 0 untextured, else the mode + 1
     Program& program(int index);
     // Interface programs by texture mode (index 0: no texture).
     struct HudProgram {
