@@ -28,12 +28,35 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <initializer_list>
 
 using namespace mf;
 
 namespace {
+
+// CPU time of the whole process, the driver's drawing threads included: on
+// a software renderer most of a frame is spent there, out of the timer's CPU
+// column, and unlike wall time it does not move with other work on the machine.
+class ProcessCpu {
+public:
+    ProcessCpu() : start_(now()) {}
+    void report(benchmark::State& state) const
+    {
+        state.counters["all_cpu_ms"] =
+            benchmark::Counter((now() - start_) * 1e3, benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    static double now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+    double start_;
+};
 
 const char* kQuad = "v -10 -10 0\nv 10 -10 0\nv 10 10 0\nv -10 10 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
                     "f 1/1 2/2 3/3\nf 1/1 3/3 4/4\n";
@@ -140,6 +163,7 @@ void BM_ExploreFrame(benchmark::State& state)
     g.spareproc = state.range(1) != 0;
     // Sections 6 and 7: the exploration display, the minimap and the perk panel.
     const bool hudSections = state.range(2) != 0;
+    const ProcessCpu cpu;
     for (auto _ : state) {
         UpdateRequestDarkening();
         UpdateArmourAndItemList();
@@ -157,6 +181,7 @@ void BM_ExploreFrame(benchmark::State& state)
             benchmark::DoNotOptimize(frame.constBits());
         }
     }
+    cpu.report(state);
     state.counters["drawn"] = view.lastStats().drawnObjects;
     detachInterfaceObjects();
     mf::test::releaseWorldScene();
@@ -272,6 +297,7 @@ void runFrames(benchmark::State& state, scene::Scene& sc, std::initializer_list<
         for (int i : sectionsOff)
             sections[std::size_t(i)] = nullptr;
     }
+    const ProcessCpu cpu;
     for (auto _ : state) {
         if (everyFrame)
             everyFrame();
@@ -281,6 +307,7 @@ void runFrames(benchmark::State& state, scene::Scene& sc, std::initializer_list<
             benchmark::DoNotOptimize(frame.constBits());
         }
     }
+    cpu.report(state);
     resetTickSections();
     if (!host.caption.isEmpty())
         state.SkipWithError(qPrintable(host.caption));
