@@ -19,18 +19,18 @@ const char* kVertexShader = R"(#version 330
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;     // per instance
+layout(location = 7) in mat3 aNormalMat; // per instance
 uniform mat4 uView;
 uniform mat4 uProj;
-uniform mat3 uNormalMat;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
 out float vEyeDepth;
 void main() {
-    vec4 wp = uModel * vec4(aPos, 1.0);
+    vec4 wp = aModel * vec4(aPos, 1.0);
     vWorldPos = wp.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = aNormalMat * aNormal;
     vUV = aUV;
     vec4 ep = uView * wp;
     vEyeDepth = -ep.z;
@@ -172,6 +172,18 @@ void setVertexLayout(QOpenGLExtraFunctions* f)
     f->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
 }
 
+// Per instance: the model matrix (locations 3 to 6) and the normal matrix (7
+// to 9), both by columns; where they are read from is set for each draw.
+const int kInstanceFloats = 16 + 9;
+
+void setInstanceLayout(QOpenGLExtraFunctions* f)
+{
+    for (GLuint loc = 3; loc <= 9; ++loc) {
+        f->glEnableVertexAttribArray(loc);
+        f->glVertexAttribDivisor(loc, 1);
+    }
+}
+
 } // namespace
 
 std::vector<uchar> halveRgba(const uchar* px, int w, int h)
@@ -218,7 +230,10 @@ void Renderer::release()
         a.uploaded = 0; // the glyph images stay: uploaded again on first use
     }
     f_->glDeleteVertexArrays(1, &quadVao_);
+    f_->glDeleteVertexArrays(1, &worldQuadVao_);
     f_->glDeleteBuffers(1, &quadVbo_);
+    f_->glDeleteBuffers(1, &instanceVbo_);
+    worldQuadVao_ = instanceVbo_ = 0;
     f_->glDeleteVertexArrays(1, &textVao_);
     f_->glDeleteBuffers(1, &textVbo_);
     f_->glDeleteSamplers(1, &worldSampler_);
@@ -249,6 +264,12 @@ void Renderer::initialize()
     f_->glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     f_->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
     setVertexLayout(f_);
+    // The world's quads read per-instance matrices; the interface's do not.
+    f_->glGenVertexArrays(1, &worldQuadVao_);
+    f_->glBindVertexArray(worldQuadVao_);
+    setVertexLayout(f_);
+    setInstanceLayout(f_);
+    f_->glGenBuffers(1, &instanceVbo_);
     f_->glGenVertexArrays(1, &textVao_);
     f_->glBindVertexArray(textVao_);
     f_->glGenBuffers(1, &textVbo_);
@@ -429,6 +450,7 @@ const Renderer::GpuMesh* Renderer::meshFor(const std::shared_ptr<const MeshData>
     f_->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data->indices.size() * sizeof(quint32)),
                      data->indices.data(), GL_STATIC_DRAW);
     setVertexLayout(f_);
+    setInstanceLayout(f_);
     f_->glBindVertexArray(0);
     return &g;
 }
@@ -540,9 +562,9 @@ Renderer::Program& Renderer::program(int index)
         !pr.p->addShaderFromSourceCode(QOpenGLShader::Fragment, frag) || !pr.p->link())
         qFatal("scene shaders: %s", qPrintable(pr.p->log()));
     auto loc = [&pr](const char* n) { return pr.p->uniformLocation(n); };
-    pr.u = {loc("uModel"),      loc("uView"),       loc("uProj"),     loc("uNormalMat"),    loc("uTex"),
-            loc("uEmission"),   loc("uMatAmbient"), loc("uDiffuse"),  loc("uSceneAmbient"), loc("uLightPos"),
-            loc("uLightColor"), loc("uLightAtt"),   loc("uFogStart"), loc("uFogEnd"),       loc("uFogColor")};
+    pr.u = {loc("uView"),       loc("uProj"),     loc("uTex"),    loc("uEmission"), loc("uMatAmbient"),
+            loc("uDiffuse"),    loc("uSceneAmbient"), loc("uLightPos"), loc("uLightColor"), loc("uLightAtt"),
+            loc("uFogStart"),   loc("uFogEnd"),   loc("uFogColor")};
     return pr;
 }
 
@@ -690,7 +712,7 @@ void Renderer::collect(const Object* obj, const QMatrix4x4& parentWorld)
         collect(c, world);
 }
 
-void Renderer::drawSky(const SkyBox* sky, const QMatrix4x4& world, const Camera& cam)
+void Renderer::collectSky(const SkyBox* sky, const QMatrix4x4& world, const Camera& cam)
 {
     // Face axes in the box's frame (X = up x direction, Y = up, Z = direction),
     // as seen from inside: the image's right and up, and the face centre.
@@ -711,16 +733,13 @@ void Renderer::drawSky(const SkyBox* sky, const QMatrix4x4& world, const Camera&
     frame.scale((cam.nearPlane() + cam.depthOfView()) / 2);
     for (const Face& fc : faces) {
         const Material* m = sky->faceSlot(fc.face).resolve(scene_.materials());
-        if (!applyMaterial(m, false, 1.0f))
+        if (!m)
             continue;
         const QVector3D n = QVector3D::crossProduct(fc.a, fc.b);
         const QMatrix4x4 local(2 * fc.a.x(), 2 * fc.b.x(), n.x(), fc.c.x(), 2 * fc.a.y(), 2 * fc.b.y(), n.y(),
                                fc.c.y(), 2 * fc.a.z(), 2 * fc.b.z(), n.z(), fc.c.z(), 0, 0, 0, 1);
         const QMatrix4x4 model = frame * local;
-        prog_->setUniformValue(u_.model, model);
-        prog_->setUniformValue(u_.normalMat, model.normalMatrix());
-        f_->glBindSampler(0, fc.face == SkyFace::Clouds ? worldSampler_ : hudSampler_);
-        f_->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        skyFaces_.push_back({m, pushInstance(model, model.normalMatrix()), fc.face == SkyFace::Clouds});
     }
 }
 
@@ -806,22 +825,41 @@ bool Renderer::drawHudText(const HudText* t)
     return true;
 }
 
-void Renderer::drawVisible(const Visible& v)
+int Renderer::pushInstance(const QMatrix4x4& model, const QMatrix3x3& normal)
 {
-    applyMaterial(v.material, true, 1.0f);
-    prog_->setUniformValue(u_.model, v.model);
-    prog_->setUniformValue(u_.normalMat, v.world.normalMatrix());
-    if (v.obj->kind() == Kind::Mesh) {
-        const GpuMesh* g = meshFor(static_cast<const Mesh*>(v.obj)->data());
+    instances_.insert(instances_.end(), model.constData(), model.constData() + 16);
+    instances_.insert(instances_.end(), normal.constData(), normal.constData() + 9);
+    return int(instances_.size() / kInstanceFloats) - 1;
+}
+
+void Renderer::bindInstances(int first)
+{
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const size_t base = size_t(first) * size_t(stride);
+    f_->glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint col = 0; col < 4; ++col)
+        f_->glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + col * 16));
+    for (GLuint col = 0; col < 3; ++col)
+        f_->glVertexAttribPointer(7 + col, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + 64 + col * 12));
+}
+
+void Renderer::drawBatch(const Batch& b)
+{
+    applyMaterial(b.material, true, 1.0f);
+    if (b.obj->kind() == Kind::Mesh) {
+        const GpuMesh* g = meshFor(static_cast<const Mesh*>(b.obj)->data());
         f_->glBindVertexArray(g->vao);
-        f_->glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        bindInstances(b.first);
+        f_->glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, b.count);
         return;
     }
-    f_->glBindVertexArray(quadVao_);
-    const bool facing = v.obj->kind() == Kind::FacingSprite;
+    f_->glBindVertexArray(worldQuadVao_);
+    bindInstances(b.first);
+    const bool facing = b.obj->kind() == Kind::FacingSprite;
     if (facing)
         f_->glDisable(GL_CULL_FACE);
-    f_->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    f_->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, b.count);
     if (facing)
         f_->glEnable(GL_CULL_FACE);
 }
@@ -945,7 +983,7 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
             const Material* mat = slot->resolve(scene_.materials());
             if (!mat)
                 continue; // an unknown material draws nothing
-            (isOpaque(mat, 1.0f) ? opaque_ : blended_).push_back({o, mat, model, d.world, distance});
+            (isOpaque(mat, 1.0f) ? opaque_ : blended_).push_back({o, mat, model, d.world, distance, 0});
             ++stats.drawnObjects;
         }
         // Opaque things near to far so hidden pixels are rejected early; the
@@ -953,8 +991,42 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
         // over what is behind.
         std::stable_sort(opaque_.begin(), opaque_.end(),
                          [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
-        for (const Visible& v : opaque_)
-            drawVisible(v);
+
+        // Every matrix of the frame goes up in one buffer. Opaque things of one
+        // shape and material are one instanced draw, the batches in the order
+        // of their nearest member and each near to far, so hidden pixels are
+        // still mostly rejected early; the rest stay single draws in order.
+        instances_.clear();
+        batches_.clear();
+        batchKeys_.clear();
+        for (Visible& v : opaque_) {
+            const BatchKey k{v.obj->kind() == Kind::Mesh ? static_cast<const Mesh*>(v.obj)->data()->id : 0,
+                             int(v.obj->kind()), v.material};
+            const auto it = std::find(batchKeys_.begin(), batchKeys_.end(), k);
+            v.batch = int(it - batchKeys_.begin());
+            if (it == batchKeys_.end())
+                batchKeys_.push_back(k);
+        }
+        std::stable_sort(opaque_.begin(), opaque_.end(),
+                         [](const Visible& a, const Visible& b) { return a.batch < b.batch; });
+        for (size_t i = 0; i < opaque_.size();) {
+            Batch b{opaque_[i].obj, opaque_[i].material, int(instances_.size() / kInstanceFloats), 0};
+            for (const int batch = opaque_[i].batch; i < opaque_.size() && opaque_[i].batch == batch; ++i, ++b.count)
+                pushInstance(opaque_[i].model, opaque_[i].world.normalMatrix());
+            batches_.push_back(b);
+        }
+        skyFaces_.clear();
+        for (const Drawable& d : skies_)
+            collectSky(static_cast<const SkyBox*>(d.obj), d.world, *cam);
+        const int blendedFirst = int(instances_.size() / kInstanceFloats);
+        for (const Visible& v : blended_)
+            pushInstance(v.model, v.world.normalMatrix());
+        f_->glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        f_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(),
+                         GL_STREAM_DRAW);
+
+        for (const Batch& b : batches_)
+            drawBatch(b);
 
         // The sky lies behind everything: drawn at the far depth where nothing
         // opaque is, it looks as if drawn first but shades only the pixels that
@@ -962,16 +1034,21 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
         f_->glDepthRangef(1, 1);
         f_->glDepthMask(GL_FALSE);
         f_->glDisable(GL_CULL_FACE);
-        f_->glBindVertexArray(quadVao_);
-        for (const Drawable& d : skies_)
-            drawSky(static_cast<const SkyBox*>(d.obj), d.world, *cam);
+        f_->glBindVertexArray(worldQuadVao_);
+        for (const SkyDraw& fc : skyFaces_) {
+            if (!applyMaterial(fc.material, false, 1.0f))
+                continue;
+            f_->glBindSampler(0, fc.clouds ? worldSampler_ : hudSampler_);
+            bindInstances(fc.instance);
+            f_->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+        }
         f_->glDepthRangef(0, 1);
         f_->glDepthMask(GL_TRUE);
         f_->glEnable(GL_CULL_FACE);
         f_->glBindSampler(0, worldSampler_);
 
-        for (const Visible& v : blended_)
-            drawVisible(v);
+        for (size_t i = 0; i < blended_.size(); ++i)
+            drawBatch({blended_[i].obj, blended_[i].material, blendedFirst + int(i), 1});
     }
 
     // Interface: pixels, y down, in tree order.

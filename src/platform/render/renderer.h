@@ -68,9 +68,34 @@ private:
         const scene::Material* material;
         QMatrix4x4 model, world;
         float distance;
+        int batch; // opaque: the instanced draw it joins
     };
-    void drawVisible(const Visible& v);
     std::vector<Visible> opaque_, blended_;
+    // One instanced draw: `count` things of the shape of `obj` and one material,
+    // their matrices at instance `first` of the frame's instance buffer.
+    struct Batch {
+        const scene::Object3D* obj;
+        const scene::Material* material;
+        int first, count;
+    };
+    struct BatchKey {
+        quint64 mesh; // the mesh's data, 0 for quads
+        int kind;
+        const scene::Material* material;
+        bool operator==(const BatchKey&) const = default;
+    };
+    std::vector<Batch> batches_;
+    std::vector<BatchKey> batchKeys_;
+    std::vector<float> instances_; // the frame's per-instance matrices
+    int pushInstance(const QMatrix4x4& model, const QMatrix3x3& normal);
+    void bindInstances(int first); // on the bound vertex array
+    void drawBatch(const Batch& b);
+    struct SkyDraw {
+        const scene::Material* material;
+        int instance;
+        bool clouds;
+    };
+    std::vector<SkyDraw> skyFaces_;
 
     void collect(const scene::Object* obj, const QMatrix4x4& parentWorld);
     void ensureTarget(int w, int h);
@@ -83,7 +108,7 @@ private:
     const GpuMesh* meshFor(const std::shared_ptr<const scene::MeshData>& data);
     void sweep();
     bool applyMaterial(const scene::Material* m, bool lit, float extraAlpha);
-    void drawSky(const scene::SkyBox* sky, const QMatrix4x4& world, const scene::Camera& cam);
+    void collectSky(const scene::SkyBox* sky, const QMatrix4x4& world, const scene::Camera& cam);
     bool drawHudSprite(const scene::HudSprite* s, const scene::Material* m);
     bool drawHudText(const scene::HudText* t);
     Atlas& atlas(scene::HudFont f);
@@ -93,8 +118,8 @@ private:
     QOpenGLExtraFunctions* f_ = nullptr;
     bool initialized_ = false;
     struct Uniforms {
-        int model, view, proj, normalMat, tex, emission, matAmbient, diffuse, sceneAmbient, lightPos, lightColor,
-            lightAtt, fogStart, fogEnd, fogColor;
+        int view, proj, tex, emission, matAmbient, diffuse, sceneAmbient, lightPos, lightColor, lightAtt, fogStart,
+            fogEnd, fogColor;
     };
     // Shader variants: unlit (the sky) or lit with a fixed number of lights
     // (the world); with or without the alpha test (left out of opaque draws so
@@ -139,7 +164,9 @@ private:
     } fu_;
     quint64 phase_ = 1;
     static bool isOpaque(const scene::Material* m, float extraAlpha);
-    GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLuint quadVao_ = 0, quadVbo_ = 0; // the interface's quad
+    GLuint worldQuadVao_ = 0;          // the same quad with per-instance matrices
+    GLuint instanceVbo_ = 0;
     GLuint textVao_ = 0, textVbo_ = 0;
     GLuint worldSampler_ = 0, hudSampler_ = 0;
     int maxSamples_ = 0;
