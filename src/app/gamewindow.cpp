@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 
 namespace mf {
 
@@ -113,6 +114,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
             runTick();
     });
 
+    // Start-up's pictures pass through the heap on their way to the GPU: once
+    // the first frame has taken them, give the pages they left free back.
+    connect(GLSceneViewer1, &render::SceneView::frameRendered, this, [] { malloc_trim(0); }, Qt::SingleShotConnection);
     setPumpHook([this] { pumpOnce(); });
     setLoadScreenHook(ProcessLoadScreen);
     installStartupProbe(this, GLSceneViewer1);
