@@ -422,9 +422,9 @@ bool Renderer::uploadMipmaps(const QImage& level0)
     auto pow2 = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
     if (!pow2(w) || !pow2(h) || level0.bytesPerLine() != qsizetype(w) * 4)
         return false;
-    std::vector<uchar> from(level0.constBits(), level0.constBits() + size_t(w) * size_t(h) * 4);
+    std::vector<uchar> from;
     for (int level = 1; w > 1 || h > 1; ++level) {
-        from = halveRgba(from.data(), w, h);
+        from = halveRgba(level == 1 ? level0.constBits() : from.data(), w, h);
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
         f_->glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, from.data());
