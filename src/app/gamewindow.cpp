@@ -1,6 +1,7 @@
 #include "app/gamewindow.h"
 
 #include "app/bindings.h"
+#include "app/heap.h"
 #include "app/inputadapter.h"
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
@@ -22,7 +23,6 @@
 #include <QVBoxLayout>
 #include <cstdio>
 #include <ctime>
-#include <malloc.h>
 
 namespace mf {
 
@@ -114,9 +114,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window)
             runTick();
     });
 
-    // Start-up's pictures pass through the heap on their way to the GPU: once
-    // the first frame has taken them, give the pages they left free back.
-    connect(GLSceneViewer1, &render::SceneView::frameRendered, this, [] { malloc_trim(0); }, Qt::SingleShotConnection);
+    connect(GLSceneViewer1, &render::SceneView::frameRendered, this, [] { settleHeapAfterStartup(); },
+            Qt::SingleShotConnection);
     setPumpHook([this] { pumpOnce(); });
     setLoadScreenHook(ProcessLoadScreen);
     installStartupProbe(this, GLSceneViewer1);
