@@ -39,6 +39,10 @@ QString lockedMaterial(int envir, int power, int open, int silver, int gold)
 QString doorMaterial(int envir, int power) { return lockedMaterial(envir, power, 3, 5, 6); }
 QString chestMaterial(int envir, int power) { return lockedMaterial(envir, power, 4, 7, 8); }
 
+const QString kWallMesh = QStringLiteral("meshes/m_wall.obj");
+const QString kDoorMesh = QStringLiteral("meshes/m_door.obj");
+const QString kFloorMesh = QStringLiteral("meshes/m_floor.obj");
+
 QString meshFileFor(const QString& overrideName, const QString& defaultPath, const FileTest& exists)
 {
     // A mesh name comes from a level's side file: only a plain name may reach
@@ -71,7 +75,7 @@ std::vector<CellObjectPlan> planCell(const lcell& c, int i, int j, int envir, co
     };
     if (c.wall) {
         CellObjectPlan& p = add(CellPart::Wall, c.wco.isEmpty() ? etex(envir, 0) : c.wco, 10.0 + c.dz,
-                                meshFileFor(c.wmo, QStringLiteral("meshes/m_wall.obj"), exists));
+                                meshFileFor(c.wmo, kWallMesh, exists));
         p.x += c.dx;
         p.y += c.dy;
         p.pitch = c.pa;
@@ -79,12 +83,12 @@ std::vector<CellObjectPlan> planCell(const lcell& c, int i, int j, int envir, co
         p.roll = c.ra;
     }
     if (c.door)
-        add(CellPart::Door, doorMaterial(envir, c.power), 10, QStringLiteral("meshes/m_door.obj"));
+        add(CellPart::Door, doorMaterial(envir, c.power), 10, kDoorMesh);
     if (c.chest)
         add(CellPart::Chest, chestMaterial(envir, c.power), 10).turn = 90;
     if (c.floor)
         add(CellPart::Floor, c.fco.isEmpty() ? etex(envir, 1) : c.fco, 0,
-            meshFileFor(c.fmo, QStringLiteral("meshes/m_floor.obj"), exists));
+            meshFileFor(c.fmo, kFloorMesh, exists));
     if (c.ceil)
         add(CellPart::Ceil, c.cco.isEmpty() ? etex(envir, 2) : c.cco, 20).turn = 180;
     if (c.spritename != QLatin1String("0"))

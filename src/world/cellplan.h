@@ -31,6 +31,9 @@ QString chestMaterial(int envir, int power);
 // The mesh file for a wall or floor override: the override with ".obj" when
 // that exists, else ".3ds" when that exists, else the default mesh.
 QString meshFileFor(const QString& overrideName, const QString& defaultPath, const FileTest& exists);
+// The meshes of walls, doors and floors whose side files name none, relative
+// to the game folder.
+extern const QString kWallMesh, kDoorMesh, kFloorMesh;
 
 // The objects of cell (i, j), in creation order.
 std::vector<CellObjectPlan> planCell(const lcell& c, int i, int j, int envir, const FileTest& exists);

@@ -4,6 +4,8 @@
 #include "core/paths.h"
 #include "core/pump.h"
 #include "platform/scene/imagefile.h"
+#include "world/cellplan.h"
+#include "world/levelscene.h"
 
 namespace mf {
 
@@ -460,6 +462,10 @@ void preparematerials()
     // register them one by one, in order, raising any error where they did.
     scene::DecodeAhead pictures(plannedPictures());
     decodeAhead = &pictures;
+    // The cells' usual meshes are read alongside: the level build after this
+    // takes them from the scene's cache.
+    if (scene::Scene* sc = worldScene().scene)
+        sc->meshes().prefetch({gamePath(kWallMesh), gamePath(kDoorMesh), gamePath(kFloorMesh)});
     struct Reset {
         ~Reset() { decodeAhead = nullptr; }
     } reset;

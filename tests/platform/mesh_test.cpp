@@ -98,3 +98,31 @@ TEST(MeshFile, MissingOrBrokenFilesThrowNamingTheFile)
     }
     EXPECT_EQ(sc.meshes().count(), 0);
 }
+
+TEST(MeshFile, PrefetchedFilesAreTakenAsReadAndErrorsComeWhenAsked)
+{
+    QTemporaryDir dir;
+    write(dir.filePath("wall.obj"), kObj);
+    write(dir.filePath("mended.obj"), "this is not a mesh\n");
+    Scene sc;
+    sc.meshes().prefetch({dir.filePath("wall.obj"), dir.filePath("mended.obj"), dir.filePath("missing.obj")});
+    // Put right before it is asked for: the load reads it again, whatever the worker found.
+    write(dir.filePath("mended.obj"), kObj);
+
+    auto* wall = sc.create<Mesh>();
+    wall->loadFromFile(dir.filePath("wall.obj"));
+    ASSERT_NE(wall->data(), nullptr);
+    EXPECT_EQ(corners(*wall->data()), corners(*readMeshFile(dir.filePath("wall.obj"))));
+    auto* mended = sc.create<Mesh>();
+    mended->loadFromFile(dir.filePath("mended.obj"));
+    EXPECT_NE(mended->data(), nullptr);
+    auto* missing = sc.create<Mesh>();
+    try {
+        missing->loadFromFile(dir.filePath("missing.obj"));
+        ADD_FAILURE() << "no error";
+    } catch (const GameError& e) {
+        EXPECT_TRUE(e.message().contains(dir.filePath("missing.obj"))) << e.what();
+    }
+    EXPECT_EQ(sc.meshes().reads(), 3);
+    EXPECT_EQ(sc.meshes().count(), 2);
+}

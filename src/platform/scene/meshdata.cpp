@@ -110,8 +110,19 @@ std::shared_ptr<const MeshData> MeshCache::load(const QString& path)
         failed_.erase(bad);
     }
     ++reads_;
+    std::shared_ptr<const MeshData> data;
+    if (auto ahead = pending_.find(key); ahead != pending_.end()) {
+        std::future<std::shared_ptr<const MeshData>> f = std::move(ahead->second);
+        pending_.erase(ahead);
+        try {
+            data = f.get();
+        } catch (const std::exception&) {
+            // Read again below: the error and the file's stamp come from now.
+        }
+    }
     try {
-        auto data = readMeshFile(path);
+        if (!data)
+            data = readMeshFile(path);
         byPath_.insert(key, data);
         return data;
     } catch (const std::exception& e) {
@@ -119,6 +130,15 @@ std::shared_ptr<const MeshData> MeshCache::load(const QString& path)
         f.message = QString::fromUtf8(e.what());
         failed_.insert(key, f);
         throw;
+    }
+}
+
+void MeshCache::prefetch(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        const QString key = QFileInfo(path).absoluteFilePath();
+        if (!byPath_.contains(key) && !failed_.contains(key) && !pending_.count(key))
+            pending_.emplace(key, std::async(std::launch::async, readMeshFile, path));
     }
 }
 

@@ -4,7 +4,10 @@
 // coordinates taken as they stand: no axis conversion, z is up in the game.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector3D>
+#include <future>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,6 +38,10 @@ std::shared_ptr<const MeshData> readMeshFile(const QString& path);
 class MeshCache {
 public:
     std::shared_ptr<const MeshData> load(const QString& path);
+    // Starts reading files not yet known on worker threads; load() takes what
+    // they read. A file that fails there is read again by load(), so its error
+    // comes where and as it always did.
+    void prefetch(const QStringList& paths);
     int count() const { return int(byPath_.size()); }
     // Files read (or tried) so far.
     int reads() const { return reads_; }
@@ -42,6 +49,7 @@ public:
     {
         byPath_.clear();
         failed_.clear();
+        pending_.clear(); // waits for the workers
     }
 
 private:
@@ -54,6 +62,7 @@ private:
     static Failure stamp(const QString& key);
     QHash<QString, std::shared_ptr<const MeshData>> byPath_;
     QHash<QString, Failure> failed_;
+    std::map<QString, std::future<std::shared_ptr<const MeshData>>> pending_;
     int reads_ = 0;
 };
 
