@@ -383,7 +383,8 @@ static void loadMap(const QString& fn, const LineBuffer* lines)
     g.port = true;
 }
 
-void SaveMap(const QString& fn)
+// Writes to the device when there is one, else to the file fn, atomically.
+static void saveMap(const QString& fn, QIODevice* dev)
 {
     GameState& g = G();
     {
@@ -452,11 +453,21 @@ void SaveMap(const QString& fn)
             addstr(oneLine(s.name));
             pumpEvents();
         }
-        m.saveToFile(fn);
+        if (dev)
+            m.saveToDevice(*dev, fn);
+        else
+            m.saveToFile(fn);
     }
+}
+
+void SaveMap(const QString& fn)
+{
+    saveMap(fn, nullptr);
     if (saveCompleteHook())
         saveCompleteHook()();
 }
+
+void SaveMap(QIODevice& dev, const QString& fn) { saveMap(fn, &dev); }
 
 void ReadCellOverrides(int i, int j)
 {

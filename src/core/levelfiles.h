@@ -41,6 +41,9 @@ public:
 
 // Writes the level in memory as a level file (a full path), atomically.
 void SaveMap(const QString& fn);
+// The same bytes to an open device; fn names the file in messages. The
+// save-complete hook is not called: no file was written.
+void SaveMap(QIODevice& dev, const QString& fn);
 
 // Re-reads the five side files of cell (i, j) into its override fields;
 // nothing when the level id is empty.

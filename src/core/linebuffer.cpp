@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -165,7 +166,7 @@ void LineBuffer::setFromBytes(const QByteArray& bytes, const QString& name)
     file_ = name;
 }
 
-void LineBuffer::saveToFile(const QString& path)
+QByteArray LineBuffer::encoded(const QString& name) const
 {
     QString text;
     qsizetype size = 0;
@@ -173,13 +174,29 @@ void LineBuffer::saveToFile(const QString& path)
         size += l.size() + 2;
     text.reserve(size);
     for (int i = 0; i < lines_.size(); ++i) {
-        if (const qsizetype at = loneSurrogate(lines_[i]); at >= 0)
-            throw GameError(path, i, QStringLiteral("half of a UTF-16 surrogate pair at character %1").arg(at + 1));
-        text += lines_[i];
+        const QString& l = lines_[i];
+        if (const qsizetype at = loneSurrogate(l); at >= 0)
+            throw GameError(name, i, QStringLiteral("half of a UTF-16 surrogate pair at character %1").arg(at + 1));
+        text += l;
         text += QLatin1String("\r\n");
     }
-    writeFileAtomic(path, encodeText(text, enc_));
+    return encodeText(text, enc_);
+}
+
+void LineBuffer::saveToFile(const QString& path)
+{
+    writeFileAtomic(path, encoded(path));
     file_ = path;
+}
+
+void LineBuffer::saveToDevice(QIODevice& dev, const QString& name)
+{
+    const QByteArray bytes = encoded(name);
+    if (!dev.isWritable())
+        throw GameError(QStringLiteral("%1: cannot write: not open for writing").arg(name));
+    if (dev.write(bytes) != bytes.size())
+        throw GameError(QStringLiteral("%1: cannot write: %2").arg(name, dev.errorString()));
+    file_ = name;
 }
 
 QString LineBuffer::line(int n) const

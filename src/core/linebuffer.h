@@ -29,6 +29,9 @@ public:
     // that would not read back the same is refused (a line holding half a
     // surrogate pair) or kept by a mark (UTF-8 starting with U+FEFF).
     void saveToFile(const QString& path);
+    // The same bytes written to an open device; name is the file it stands
+    // for, used only in messages.
+    void saveToDevice(QIODevice& dev, const QString& name);
     static constexpr int maxLineLength = 4096; // UTF-16 units
     // Line n (0-based); "" past the end; cut to its first 4096 characters,
     // one fewer when the cut would split a surrogate pair.
@@ -41,6 +44,7 @@ public:
 
 private:
     void setFromBytes(const QByteArray& bytes, const QString& name);
+    QByteArray encoded(const QString& name) const;
 
     QStringList lines_;
     TextEncoding enc_ = TextEncoding::Plain;
