@@ -10,28 +10,38 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace mf {
 
 namespace {
 
 // CR LF, a lone CR and a lone LF each end a line; a final break adds no line.
+// The breaks are found with Qt's scans, not a test per character: a level
+// has tens of thousands of characters.
 QStringList splitLines(const QString& text)
 {
+    const QStringView all(text);
+    const qsizetype n = all.size();
     QStringList out;
-    const QChar* d = text.constData();
-    const qsizetype n = text.size();
+    out.reserve(all.count(u'\n') + all.count(u'\r') + 1);
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        out.append(QString(d + start, i - start));
-        if (c == u'\r' && i + 1 < n && d[i + 1].unicode() == u'\n')
-            ++i;
-        start = i + 1;
+    qsizetype cr = all.indexOf(u'\r'), lf = all.indexOf(u'\n');
+    while (start < n) {
+        if (cr >= 0 && cr < start)
+            cr = all.indexOf(u'\r', start);
+        if (lf >= 0 && lf < start)
+            lf = all.indexOf(u'\n', start);
+        const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+        if (end < 0) {
+            out.append(all.sliced(start).toString());
+            break;
+        }
+        out.append(all.sliced(start, end - start).toString());
+        start = end + 1;
+        if (all[end] == u'\r' && start < n && all[start] == u'\n')
+            ++start;
     }
-    if (start < n)
-        out.append(QString(d + start, n - start));
     return out;
 }
 
@@ -52,6 +62,8 @@ int lineAt(const QString& text, qsizetype at)
 // would turn it into "?", so such a text is never read nor written.
 qsizetype loneSurrogate(const QString& text)
 {
+    if (QStringView(text).isValidUtf16())
+        return -1;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
