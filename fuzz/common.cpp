@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace mf::fuzz {
 
@@ -77,21 +79,33 @@ Input::Input(const uint8_t* data, size_t size)
     buf_.open(QIODevice::ReadOnly);
 }
 
+namespace {
+
+// Where the first "#>> " line at or after the line start `from` begins, or -1.
+qsizetype sectionLineAt(const QByteArray& all, qsizetype from)
+{
+    if (QByteArrayView(all).sliced(from).startsWith("#>> "))
+        return from;
+    const qsizetype at = all.indexOf("\n#>> ", from);
+    return at < 0 ? -1 : at + 1;
+}
+
+} // namespace
+
 QList<Section> splitSections(const QByteArray& all)
 {
+    // Whole bodies at once: a level holds thousands of lines.
     QList<Section> out{Section{}};
-    qsizetype pos = 0;
-    while (pos < all.size()) {
-        qsizetype end = all.indexOf('\n', pos);
-        end = end < 0 ? all.size() : end + 1;
-        const QByteArray line = all.mid(pos, end - pos);
-        if (line.startsWith("#>> "))
-            out.append(Section{QString::fromUtf8(line.mid(4).trimmed()), {}});
-        else
-            out.last().bytes += line;
-        pos = end;
+    qsizetype body = 0;
+    for (;;) {
+        const qsizetype at = sectionLineAt(all, body);
+        out.last().bytes = all.mid(body, (at < 0 ? all.size() : at) - body);
+        if (at < 0)
+            return out;
+        const qsizetype eol = all.indexOf('\n', at);
+        body = eol < 0 ? all.size() : eol + 1;
+        out.append(Section{QString::fromUtf8(all.sliced(at + 4, body - at - 4).trimmed()), {}});
     }
-    return out;
 }
 
 void fail(const char* what, const QString& detail)
@@ -101,8 +115,58 @@ void fail(const char* what, const QString& detail)
     std::abort();
 }
 
+namespace {
+
+const GameState& pristine()
+{
+    static const std::unique_ptr<const GameState> p = std::make_unique<const GameState>();
+    return *p;
+}
+
+// Puts back what a level or saved-game read changes. A read writes exactly
+// the cells of the level it puts in place and leaves dw, dh at its size, and
+// smallLevel writes 4 x 4: no other cell has changed since the last reset.
+// Putting back all 101 x 101 cells would cost more than most reads.
+void putBackLevel()
+{
+    GameState& g = G();
+    const GameState& p = pristine();
+    const int w = std::clamp(std::max(g.dw, 3), 0, 100), h = std::clamp(std::max(g.dh, 3), 0, 100);
+    for (int x = 0; x <= w; ++x)
+        for (int y = 0; y <= h; ++y)
+            g.cells[x][y] = p.cells[x][y];
+    g.minimapc = p.minimapc;
+    g.mapid = p.mapid;
+    g.dw = p.dw;
+    g.dh = p.dh;
+    g.envir = p.envir;
+    g.spx = p.spx;
+    g.spy = p.spy;
+    g.epx = p.epx;
+    g.epy = p.epy;
+    g.stdx = p.stdx;
+    g.stdy = p.stdy;
+    g.skybox = p.skybox;
+    g.gfreesprite = p.gfreesprite;
+    g.monsterlist = p.monsterlist;
+    g.level = p.level;
+    g.levelsteps = p.levelsteps;
+    static_cast<PlayerState&>(g) = static_cast<const PlayerState&>(p);
+    for (int k = 0; k <= 1000; ++k)
+        g.itms[k].count = p.itms[k].count;
+    static_cast<ModeState&>(g) = static_cast<const ModeState&>(p);
+    static_cast<ConfigState&>(g) = static_cast<const ConfigState&>(p);
+    static_cast<ViewState&>(g) = static_cast<const ViewState&>(p);
+    g.clsr = p.clsr;
+    g.gameexe = gameRoot();
+    g.lip = false;
+}
+
+} // namespace
+
 void smallLevel()
 {
+    putBackLevel();
     GameState& g = G();
     g.mapid = QStringLiteral("fz");
     g.dw = g.dh = 3;

@@ -16,7 +16,9 @@ QString gameRoot();
 // A path inside the game folder.
 QString inGame(const QString& rel);
 // Makes the game state once per run, resets the line buffers and the random
-// numbers and points the game at the run's folder.
+// numbers and points the game at the run's folder. What a target's reads
+// change in the state it puts back itself (see smallLevel), so that every
+// input starts from the same state and a finding replays alone.
 void freshGame();
 // Removes a folder of the game folder and everything in it.
 void clearFolder(const QString& rel);
@@ -52,7 +54,10 @@ inline void check(bool ok, const char* what, const QString& detail = QString())
         fail(what, detail);
 }
 
-// A small walled level of 4 x 4 cells in memory, id "fz", with its folder.
+// Puts back what a level or saved-game read can change (the level, the
+// player and progress, item counts, light and modes) as a fresh game has
+// them, then makes a small walled level of 4 x 4 cells in memory, id "fz",
+// with its folder.
 void smallLevel();
 
 } // namespace mf::fuzz

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (isSafeName(parts[k].name))
                 writeFile(QStringLiteral("levels/") + mapid + QLatin1Char('/') + parts[k].name, parts[k].bytes);
 
-    const QByteArray before = levelState();
+    const LevelBytes before = levelState();
     QBuffer dev(&first);
     dev.open(QIODevice::ReadOnly);
     try {
@@ -38,9 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     check(!G().lip, "the load flag stayed up");
-    const QByteArray read = levelState();
+    const LevelBytes read = levelState();
+    QByteArray written = read.map;
+    QBuffer back(&written);
+    back.open(QIODevice::ReadOnly);
     try {
-        LoadMap(inGame(QStringLiteral("state.map")));
+        LoadMap(back, inGame(QStringLiteral("state.map")));
     } catch (const GameError& e) {
         fail("a written level does not read back", e.message());
     }
