@@ -236,11 +236,11 @@ LoadFlag::LoadFlag(bool saving)
 
 LoadFlag::~LoadFlag() { G().lip = false; }
 
-static void loadMap(const QString& fn, const LineBuffer* lines);
+static void loadMap(const QString& fn, LineBuffer* lines);
 
 void LoadMap(const QString& fn) { loadMap(fn, nullptr); }
 
-void LoadMap(const QString& fn, const LineBuffer& lines) { loadMap(fn, &lines); }
+void LoadMap(const QString& fn, LineBuffer lines) { loadMap(fn, &lines); }
 
 void LoadMap(QIODevice& dev, const QString& fn)
 {
@@ -249,7 +249,8 @@ void LoadMap(QIODevice& dev, const QString& fn)
     loadMap(fn, &lines);
 }
 
-static void loadMap(const QString& fn, const LineBuffer* lines)
+// lines, when given, are taken over by the line buffer.
+static void loadMap(const QString& fn, LineBuffer* lines)
 {
     GameState& g = G();
     LoadFlag flag(false);
@@ -258,7 +259,7 @@ static void loadMap(const QString& fn, const LineBuffer* lines)
 
     LineBuffer& m = Memo1();
     if (lines)
-        m = *lines;
+        m = std::move(*lines);
     else
         m.loadFromFile(fn);
 

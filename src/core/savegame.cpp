@@ -472,7 +472,7 @@ void readSlot(const SlotDevices& d)
         light = readSavedLight(savedLightFile(), d.light);
     }
 
-    LoadMap(mapFile, mapLines);
+    LoadMap(mapFile, std::move(mapLines));
     GameState& g = G();
     g.player = std::move(c);
     commitProgress(*p, dw, dh);
