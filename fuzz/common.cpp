@@ -66,6 +66,20 @@ void writeFile(const QString& rel, const QByteArray& bytes)
         fail("cannot write into the game folder", p);
 }
 
+void mirrorFiles(const QHash<QString, QByteArray>& files)
+{
+    static QHash<QString, QByteArray> onDisk;
+    for (auto it = onDisk.cbegin(); it != onDisk.cend(); ++it)
+        if (!files.contains(it.key()) && !QFile::remove(inGame(it.key())))
+            fail("cannot remove a file of the game folder", it.key());
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const auto was = onDisk.constFind(it.key());
+        if (was == onDisk.cend() || *was != it.value())
+            writeFile(it.key(), it.value());
+    }
+    onDisk = files;
+}
+
 QByteArray readFile(const QString& rel)
 {
     QFile f(inGame(rel));
@@ -117,6 +131,9 @@ void fail(const char* what, const QString& detail)
 
 namespace {
 
+// Whether the level and player are as putBackLevel left them.
+bool levelPutBack = false;
+
 const GameState& pristine()
 {
     static const std::unique_ptr<const GameState> p = std::make_unique<const GameState>();
@@ -160,13 +177,24 @@ void putBackLevel()
     g.clsr = p.clsr;
     g.gameexe = gameRoot();
     g.lip = false;
+    levelPutBack = true;
 }
 
 } // namespace
 
+InputEnd::~InputEnd()
+{
+    if (level_)
+        putBackLevel();
+    Memo1().reset();
+    Memo5().reset();
+}
+
 void smallLevel()
 {
-    putBackLevel();
+    if (!levelPutBack)
+        putBackLevel();
+    levelPutBack = false;
     GameState& g = G();
     g.mapid = QStringLiteral("fz");
     g.dw = g.dh = 3;

@@ -23,6 +23,7 @@ QByteArray written(const character& c)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     freshGame();
+    const InputEnd end;
     Input in(data, size);
     character c;
     try {

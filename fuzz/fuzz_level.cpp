@@ -13,28 +13,49 @@
 using namespace mf;
 using namespace mf::fuzz;
 
+namespace {
+
+// Every input starts from the same small level: its state is taken once.
+LevelBytes& before()
+{
+    static LevelBytes b;
+    return b;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    freshGame();
+    const InputEnd end(true);
+    smallLevel();
+    before() = levelState();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     freshGame();
+    const InputEnd end(true);
     smallLevel();
-    clearFolder(QStringLiteral("levels"));
     const QList<Section> parts = splitSections(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     QByteArray first = parts[0].bytes;
     const qsizetype eol = first.indexOf('\n');
     const QString mapid = QString::fromUtf8(first.left(eol < 0 ? first.size() : eol)).trimmed();
+    QHash<QString, QByteArray> sideFiles;
     if (isSafeName(mapid))
         for (qsizetype k = 1; k < parts.size(); ++k)
             if (isSafeName(parts[k].name))
-                writeFile(QStringLiteral("levels/") + mapid + QLatin1Char('/') + parts[k].name, parts[k].bytes);
+                sideFiles.insert(QStringLiteral("levels/") + mapid + QLatin1Char('/') + parts[k].name, parts[k].bytes);
+    mirrorFiles(sideFiles);
 
-    const LevelBytes before = levelState();
     QBuffer dev(&first);
     dev.open(QIODevice::ReadOnly);
     try {
         LoadMap(dev, inGame(QStringLiteral("levels/fuzz.map")));
     } catch (const GameError& e) {
         check(!G().lip, "the load flag stayed up");
-        check(levelState() == before, "a refused level changed the level in memory", e.message());
+        check(levelState() == before(), "a refused level changed the level in memory", e.message());
         return 0;
     }
     check(!G().lip, "the load flag stayed up");

@@ -39,11 +39,28 @@ GameBytes gameState()
     return out;
 }
 
+// Every input starts from the same small level: its state is taken once.
+GameBytes& before()
+{
+    static GameBytes b;
+    return b;
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    freshGame();
+    const InputEnd end(true);
+    smallLevel();
+    before() = gameState();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     freshGame();
+    const InputEnd end(true);
     smallLevel();
     clearFolder(QStringLiteral("saves"));
     QDir().mkpath(inGame(QStringLiteral("saves")));
@@ -62,12 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (QBuffer* b : {&dm, &dc, &dp, &dl})
         b->open(QIODevice::ReadOnly);
 
-    const GameBytes before = gameState();
     try {
         ReadSaveSlot(dm, dc, dp, hasLight ? &dl : nullptr);
     } catch (const GameError& e) {
         check(!G().lip, "the load flag stayed up");
-        check(gameState() == before, "a refused saved game changed the game", e.message());
+        check(gameState() == before(), "a refused saved game changed the game", e.message());
         return 0;
     }
     const GameBytes read = gameState();
