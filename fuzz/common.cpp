@@ -35,24 +35,52 @@ QTemporaryDir& dir()
     return d;
 }
 
+// The game state as a new game has it, to put parts of it back.
+const GameState& pristine()
+{
+    static const std::unique_ptr<const GameState> p = std::make_unique<const GameState>();
+    return *p;
+}
+
 } // namespace
 
 QString gameRoot() { return dir().path(); }
 
 QString inGame(const QString& rel) { return gameRoot() + QLatin1Char('/') + rel; }
 
+namespace {
+
+// The small parts that readers set (modes, configuration, view, coded-perk
+// names, perks, events): cheap enough to put back whole for every input.
+void putBackSmallParts()
+{
+    GameState& g = G();
+    const GameState& p = pristine();
+    static_cast<ModeState&>(g) = p;
+    static_cast<ConfigState&>(g) = p;
+    static_cast<ViewState&>(g) = p;
+    g.cpeids = p.cpeids;
+    g.bperks = p.bperks;
+    g.etrap = p.etrap;
+    g.clsr = p.clsr;
+    g.gameexe = gameRoot();
+    g.lip = false; // in play, not loading
+}
+
+} // namespace
+
 void freshGame()
 {
     // A whole new game state costs more than most reads (tens of thousands
-    // of strings): it is made once per run, and each input starts from the
-    // parts a target sets itself.
+    // of strings): it is made once per run, and each input starts from it
+    // with the small parts put back and what its target's reads change put
+    // back by the target.
     static const bool made = (resetGameState(), true);
     (void)made;
+    putBackSmallParts();
     Memo1().reset();
     Memo5().reset();
     seedRandom(1);
-    G().gameexe = gameRoot();
-    G().lip = false; // in play, not loading
 }
 
 void clearFolder(const QString& rel) { QDir(inGame(rel)).removeRecursively(); }
@@ -134,12 +162,6 @@ namespace {
 // Whether the level and player are as putBackLevel left them.
 bool levelPutBack = false;
 
-const GameState& pristine()
-{
-    static const std::unique_ptr<const GameState> p = std::make_unique<const GameState>();
-    return *p;
-}
-
 // Puts back what a level or saved-game read changes. A read writes exactly
 // the cells of the level it puts in place and leaves dw, dh at its size, and
 // smallLevel writes 4 x 4: no other cell has changed since the last reset.
@@ -168,15 +190,10 @@ void putBackLevel()
     g.monsterlist = p.monsterlist;
     g.level = p.level;
     g.levelsteps = p.levelsteps;
-    static_cast<PlayerState&>(g) = static_cast<const PlayerState&>(p);
+    static_cast<PlayerState&>(g) = p;
     for (int k = 0; k <= 1000; ++k)
         g.itms[k].count = p.itms[k].count;
-    static_cast<ModeState&>(g) = static_cast<const ModeState&>(p);
-    static_cast<ConfigState&>(g) = static_cast<const ConfigState&>(p);
-    static_cast<ViewState&>(g) = static_cast<const ViewState&>(p);
-    g.clsr = p.clsr;
-    g.gameexe = gameRoot();
-    g.lip = false;
+    putBackSmallParts();
     levelPutBack = true;
 }
 

@@ -16,10 +16,12 @@ namespace mf::fuzz {
 QString gameRoot();
 // A path inside the game folder.
 QString inGame(const QString& rel);
-// Makes the game state once per run, resets the line buffers and the random
-// numbers and points the game at the run's folder. A target whose reads
-// change the game state puts back what they change (smallLevel, InputEnd),
-// so that every input starts from the same state and a finding replays alone.
+// Makes the game state once per run and puts back the small parts readers
+// set (modes, configuration, view, coded-perk names, perks, events), resets
+// the line buffers and the random numbers and points the game at the run's
+// folder. A target whose reads change more puts that back too (smallLevel,
+// InputEnd), so that every input starts from the same state and a finding
+// replays alone.
 void freshGame();
 // Ends an input as the next one starts: the line buffers empty and, with
 // level set, what a level or saved-game read changed put back (see

@@ -10,10 +10,18 @@
 #include "core/levelfiles.h"
 #include "core/paths.h"
 
+#include <QFile>
+
 using namespace mf;
 using namespace mf::fuzz;
 
 namespace {
+
+// A side file the level could have: one safe name the file system can hold.
+bool sideFileName(const QString& name)
+{
+    return isSafeName(name) && QFile::encodeName(name).size() <= 255;
+}
 
 // Every input starts from the same small level: its state is taken once.
 LevelBytes& before()
@@ -43,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype eol = first.indexOf('\n');
     const QString mapid = QString::fromUtf8(first.left(eol < 0 ? first.size() : eol)).trimmed();
     QHash<QString, QByteArray> sideFiles;
-    if (isSafeName(mapid))
+    if (sideFileName(mapid))
         for (qsizetype k = 1; k < parts.size(); ++k)
-            if (isSafeName(parts[k].name))
+            if (sideFileName(parts[k].name))
                 sideFiles.insert(QStringLiteral("levels/") + mapid + QLatin1Char('/') + parts[k].name, parts[k].bytes);
     mirrorFiles(sideFiles);
 
