@@ -4,6 +4,7 @@
 // with a message so libFuzzer keeps the input.
 #include <QBuffer>
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <cstddef>
@@ -15,12 +16,34 @@ namespace mf::fuzz {
 QString gameRoot();
 // A path inside the game folder.
 QString inGame(const QString& rel);
-// Makes the game state once per run, resets the line buffers and the random
-// numbers and points the game at the run's folder.
+// Makes the game state once per run and puts back the small parts readers
+// set (modes, configuration, view, coded-perk names, perks, events), resets
+// the line buffers and the random numbers and points the game at the run's
+// folder. A target whose reads change more puts that back too (smallLevel,
+// InputEnd), so that every input starts from the same state and a finding
+// replays alone.
 void freshGame();
+// Ends an input as the next one starts: the line buffers empty and, with
+// level set, what a level or saved-game read changed put back (see
+// smallLevel). An input then frees what it allocated, and libFuzzer does not
+// run it a second time to look for a leak.
+class InputEnd {
+public:
+    explicit InputEnd(bool level = false) : level_(level) {}
+    ~InputEnd();
+    InputEnd(const InputEnd&) = delete;
+    InputEnd& operator=(const InputEnd&) = delete;
+
+private:
+    bool level_;
+};
 // Removes a folder of the game folder and everything in it.
 void clearFolder(const QString& rel);
 void writeFile(const QString& rel, const QByteArray& bytes);
+// Leaves exactly these files (paths in the game folder) of all those it was
+// given before: a file the last call also had with the same bytes is not
+// written again, since consecutive inputs mostly share their files.
+void mirrorFiles(const QHash<QString, QByteArray>& files);
 QByteArray readFile(const QString& rel);
 
 // The input as an open read-only device.
@@ -52,7 +75,10 @@ inline void check(bool ok, const char* what, const QString& detail = QString())
         fail(what, detail);
 }
 
-// A small walled level of 4 x 4 cells in memory, id "fz", with its folder.
+// Puts back what a level or saved-game read can change (the level, the
+// player and progress, item counts, light and modes) as a fresh game has
+// them, then makes a small walled level of 4 x 4 cells in memory, id "fz",
+// with its folder.
 void smallLevel();
 
 } // namespace mf::fuzz

@@ -8,9 +8,22 @@
 using namespace mf;
 using namespace mf::fuzz;
 
+namespace {
+
+QByteArray written(const character& c)
+{
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    SaveChar(c, b, inGame(QStringLiteral("rt.mon")));
+    return b.data();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     freshGame();
+    const InputEnd end;
     Input in(data, size);
     character c;
     try {
@@ -18,11 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const GameError&) {
         return 0;
     }
-    const QString f = inGame(QStringLiteral("rt.mon"));
-    SaveChar(c, f);
-    const QByteArray first = readFile(QStringLiteral("rt.mon"));
-    SaveChar(LoadChar(f), f);
-    check(readFile(QStringLiteral("rt.mon")) == first, "a character changed on a round trip",
-          QString::fromUtf8(first.left(400)));
+    QByteArray first = written(c);
+    QBuffer back(&first);
+    back.open(QIODevice::ReadOnly);
+    const QByteArray second = written(LoadCharFrom(back, inGame(QStringLiteral("rt.mon"))));
+    check(second == first, "a character changed on a round trip", QString::fromUtf8(first.left(400)));
     return 0;
 }

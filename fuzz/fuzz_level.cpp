@@ -10,37 +10,69 @@
 #include "core/levelfiles.h"
 #include "core/paths.h"
 
+#include <QFile>
+
 using namespace mf;
 using namespace mf::fuzz;
+
+namespace {
+
+// A side file the level could have: one safe name the file system can hold.
+bool sideFileName(const QString& name)
+{
+    return isSafeName(name) && QFile::encodeName(name).size() <= 255;
+}
+
+// Every input starts from the same small level: its state is taken once.
+LevelBytes& before()
+{
+    static LevelBytes b;
+    return b;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    freshGame();
+    const InputEnd end(true);
+    smallLevel();
+    before() = levelState();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     freshGame();
+    const InputEnd end(true);
     smallLevel();
-    clearFolder(QStringLiteral("levels"));
     const QList<Section> parts = splitSections(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     QByteArray first = parts[0].bytes;
     const qsizetype eol = first.indexOf('\n');
     const QString mapid = QString::fromUtf8(first.left(eol < 0 ? first.size() : eol)).trimmed();
-    if (isSafeName(mapid))
+    QHash<QString, QByteArray> sideFiles;
+    if (sideFileName(mapid))
         for (qsizetype k = 1; k < parts.size(); ++k)
-            if (isSafeName(parts[k].name))
-                writeFile(QStringLiteral("levels/") + mapid + QLatin1Char('/') + parts[k].name, parts[k].bytes);
+            if (sideFileName(parts[k].name))
+                sideFiles.insert(QStringLiteral("levels/") + mapid + QLatin1Char('/') + parts[k].name, parts[k].bytes);
+    mirrorFiles(sideFiles);
 
-    const QByteArray before = levelState();
     QBuffer dev(&first);
     dev.open(QIODevice::ReadOnly);
     try {
         LoadMap(dev, inGame(QStringLiteral("levels/fuzz.map")));
     } catch (const GameError& e) {
         check(!G().lip, "the load flag stayed up");
-        check(levelState() == before, "a refused level changed the level in memory", e.message());
+        check(levelState() == before(), "a refused level changed the level in memory", e.message());
         return 0;
     }
     check(!G().lip, "the load flag stayed up");
-    const QByteArray read = levelState();
+    const LevelBytes read = levelState();
+    QByteArray written = read.map;
+    QBuffer back(&written);
+    back.open(QIODevice::ReadOnly);
     try {
-        LoadMap(inGame(QStringLiteral("state.map")));
+        LoadMap(back, inGame(QStringLiteral("state.map")));
     } catch (const GameError& e) {
         fail("a written level does not read back", e.message());
     }

@@ -18,23 +18,49 @@ using namespace mf::fuzz;
 
 namespace {
 
-QByteArray gameState()
+struct GameBytes {
+    LevelBytes level;
+    QByteArray chr, progress;
+    bool operator==(const GameBytes&) const = default;
+};
+
+GameBytes gameState()
 {
-    QByteArray out = levelState();
+    GameBytes out{levelState(), {}, {}};
+    QBuffer chr, progress;
+    chr.open(QIODevice::WriteOnly);
+    progress.open(QIODevice::WriteOnly);
     Memo1().reset();
-    SaveChar(G().player, inGame(QStringLiteral("state.mon")));
-    out += readFile(QStringLiteral("state.mon"));
+    SaveChar(G().player, chr, QStringLiteral("state.mon"));
     Memo1().reset();
-    SavePlayer(inGame(QStringLiteral("state.sav")));
-    out += readFile(QStringLiteral("state.sav"));
+    SavePlayer(progress, QStringLiteral("state.sav"));
+    out.chr = chr.data();
+    out.progress = progress.data();
     return out;
+}
+
+// Every input starts from the same small level: its state is taken once.
+GameBytes& before()
+{
+    static GameBytes b;
+    return b;
 }
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    freshGame();
+    const InputEnd end(true);
+    smallLevel();
+    before() = gameState();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     freshGame();
+    const InputEnd end(true);
     smallLevel();
     clearFolder(QStringLiteral("saves"));
     QDir().mkpath(inGame(QStringLiteral("saves")));
@@ -53,15 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (QBuffer* b : {&dm, &dc, &dp, &dl})
         b->open(QIODevice::ReadOnly);
 
-    const QByteArray before = gameState();
     try {
         ReadSaveSlot(dm, dc, dp, hasLight ? &dl : nullptr);
     } catch (const GameError& e) {
         check(!G().lip, "the load flag stayed up");
-        check(gameState() == before, "a refused saved game changed the game", e.message());
+        check(gameState() == before(), "a refused saved game changed the game", e.message());
         return 0;
     }
-    const QByteArray read = gameState();
+    const GameBytes read = gameState();
     try {
         WriteSaveSlot();
         ReadSaveSlot();

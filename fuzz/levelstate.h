@@ -6,6 +6,12 @@
 
 namespace mf::fuzz {
 
-QByteArray levelState();
+struct LevelBytes {
+    QByteArray map;  // the level file, as SaveMap writes it
+    QByteArray side; // what the side files set
+    bool operator==(const LevelBytes&) const = default;
+};
+
+LevelBytes levelState();
 
 } // namespace mf::fuzz

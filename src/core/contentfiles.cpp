@@ -298,7 +298,9 @@ character LoadCharFrom(QIODevice& dev, const QString& fn)
     return charFromLines();
 }
 
-void SaveChar(const character& cts, const QString& fn)
+namespace {
+
+void charLines(const character& cts)
 {
     Memo1().clear();
     addstr(oneLine(cts.name));
@@ -317,7 +319,20 @@ void SaveChar(const character& cts, const QString& fn)
     addint(cts.spec);
     for (int k = 0; k <= 100; ++k)
         addbool(cts.perks[k]);
+}
+
+} // namespace
+
+void SaveChar(const character& cts, const QString& fn)
+{
+    charLines(cts);
     Memo1().saveToFile(fn);
+}
+
+void SaveChar(const character& cts, QIODevice& dev, const QString& fn)
+{
+    charLines(cts);
+    Memo1().saveToDevice(dev, fn);
 }
 
 // ---------------------------------------------------------------- items

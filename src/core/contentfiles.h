@@ -32,6 +32,8 @@ character LoadCharFrom(QIODevice& dev, const QString& fn);
 // first number that does not read, with the fields before it filled.
 void readCharLines(character& c);
 void SaveChar(const character& cts, const QString& fn);
+// The same bytes to an open device; fn names the file in messages.
+void SaveChar(const character& cts, QIODevice& dev, const QString& fn);
 
 loot LoadLoot(const QString& fn);
 loot LoadLootFrom(QIODevice& dev, const QString& fn);

@@ -236,11 +236,11 @@ LoadFlag::LoadFlag(bool saving)
 
 LoadFlag::~LoadFlag() { G().lip = false; }
 
-static void loadMap(const QString& fn, const LineBuffer* lines);
+static void loadMap(const QString& fn, LineBuffer* lines);
 
 void LoadMap(const QString& fn) { loadMap(fn, nullptr); }
 
-void LoadMap(const QString& fn, const LineBuffer& lines) { loadMap(fn, &lines); }
+void LoadMap(const QString& fn, LineBuffer lines) { loadMap(fn, &lines); }
 
 void LoadMap(QIODevice& dev, const QString& fn)
 {
@@ -249,7 +249,8 @@ void LoadMap(QIODevice& dev, const QString& fn)
     loadMap(fn, &lines);
 }
 
-static void loadMap(const QString& fn, const LineBuffer* lines)
+// lines, when given, are taken over by the line buffer.
+static void loadMap(const QString& fn, LineBuffer* lines)
 {
     GameState& g = G();
     LoadFlag flag(false);
@@ -258,7 +259,7 @@ static void loadMap(const QString& fn, const LineBuffer* lines)
 
     LineBuffer& m = Memo1();
     if (lines)
-        m = *lines;
+        m = std::move(*lines);
     else
         m.loadFromFile(fn);
 
@@ -383,7 +384,8 @@ static void loadMap(const QString& fn, const LineBuffer* lines)
     g.port = true;
 }
 
-void SaveMap(const QString& fn)
+// Writes to the device when there is one, else to the file fn, atomically.
+static void saveMap(const QString& fn, QIODevice* dev)
 {
     GameState& g = G();
     {
@@ -452,11 +454,21 @@ void SaveMap(const QString& fn)
             addstr(oneLine(s.name));
             pumpEvents();
         }
-        m.saveToFile(fn);
+        if (dev)
+            m.saveToDevice(*dev, fn);
+        else
+            m.saveToFile(fn);
     }
+}
+
+void SaveMap(const QString& fn)
+{
+    saveMap(fn, nullptr);
     if (saveCompleteHook())
         saveCompleteHook()();
 }
+
+void SaveMap(QIODevice& dev, const QString& fn) { saveMap(fn, &dev); }
 
 void ReadCellOverrides(int i, int j)
 {

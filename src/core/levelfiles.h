@@ -22,7 +22,7 @@ void LoadMap(const QString& fn);
 // The same from the lines of fn already read (the saved game reads its level
 // file once, for its size and length checks, and once only).
 class LineBuffer;
-void LoadMap(const QString& fn, const LineBuffer& lines);
+void LoadMap(const QString& fn, LineBuffer lines);
 // The level file from an open device; fn names it in messages. The side
 // files still come from the level folder the file names.
 void LoadMap(QIODevice& dev, const QString& fn);
@@ -41,6 +41,9 @@ public:
 
 // Writes the level in memory as a level file (a full path), atomically.
 void SaveMap(const QString& fn);
+// The same bytes to an open device; fn names the file in messages. The
+// save-complete hook is not called: no file was written.
+void SaveMap(QIODevice& dev, const QString& fn);
 
 // Re-reads the five side files of cell (i, j) into its override fields;
 // nothing when the level id is empty.

@@ -6,32 +6,47 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
 
 namespace mf {
 
 namespace {
 
+// Measured once, not at every line.
+constexpr QStringView kCrLf = u"\r\n", kTrue = u"-1", kFalse = u"0";
+
 // CR LF, a lone CR and a lone LF each end a line; a final break adds no line.
-QStringList splitLines(const QString& text)
+// The breaks are found with Qt's scans, not a test per character: a level
+// has tens of thousands of characters.
+template <typename Span>
+void splitLines(QStringView all, std::vector<Span>& out)
 {
-    QStringList out;
-    const QChar* d = text.constData();
-    const qsizetype n = text.size();
+    const qsizetype n = all.size();
+    out.clear();
+    out.reserve(size_t(all.count(u'\n') + all.count(u'\r') + 1));
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        out.append(QString(d + start, i - start));
-        if (c == u'\r' && i + 1 < n && d[i + 1].unicode() == u'\n')
-            ++i;
-        start = i + 1;
+    qsizetype cr = all.indexOf(u'\r'), lf = all.indexOf(u'\n');
+    while (start < n) {
+        if (cr >= 0 && cr < start)
+            cr = all.indexOf(u'\r', start);
+        if (lf >= 0 && lf < start)
+            lf = all.indexOf(u'\n', start);
+        const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+        if (end < 0) {
+            out.emplace_back(start, n - start);
+            break;
+        }
+        out.emplace_back(start, end - start);
+        start = end + 1;
+        if (all[end] == u'\r' && start < n && all[start] == u'\n')
+            ++start;
     }
-    if (start < n)
-        out.append(QString(d + start, n - start));
-    return out;
 }
 
 // The line (from 0) on which position `at` of the text falls, for messages.
@@ -49,8 +64,10 @@ int lineAt(const QString& text, qsizetype at)
 
 // The first half of a surrogate pair standing alone, or -1. The UTF-8 writer
 // would turn it into "?", so such a text is never read nor written.
-qsizetype loneSurrogate(const QString& text)
+qsizetype loneSurrogate(QStringView text)
 {
+    if (text.isValidUtf16())
+        return -1;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
@@ -124,16 +141,38 @@ QString bufferName(const LineBuffer& b)
 
 } // namespace
 
-void LineBuffer::clear() { lines_.clear(); }
+void LineBuffer::clear()
+{
+    text_.resize(0); // keeps the room for the next file
+    spans_.clear();
+    crlfText_ = true;
+}
 
 void LineBuffer::reset()
 {
-    lines_.clear();
+    clear();
     enc_ = TextEncoding::Plain;
     file_.clear();
 }
 
-void LineBuffer::append(const QString& line) { lines_.append(line); }
+void LineBuffer::append(QStringView line)
+{
+    QString read; // the line may lie in it
+    if (!crlfText_) {
+        // Lines read from a file end as the file had it: rewritten once.
+        QString text = joined();
+        qsizetype at = 0;
+        for (Span& s : spans_) {
+            s.start = at;
+            at += s.size + 2;
+        }
+        read = std::exchange(text_, std::move(text));
+        crlfText_ = true;
+    }
+    spans_.emplace_back(text_.size(), line.size());
+    text_.append(line);
+    text_.append(kCrLf);
+}
 
 void LineBuffer::loadFromFile(const QString& path)
 {
@@ -160,44 +199,84 @@ void LineBuffer::loadFromDevice(QIODevice& dev, const QString& name)
 void LineBuffer::setFromBytes(const QByteArray& bytes, const QString& name)
 {
     TextEncoding enc = TextEncoding::Plain;
-    lines_ = splitLines(decode(bytes, enc, name));
+    text_ = decode(bytes, enc, name);
+    splitLines(text_, spans_);
+    crlfText_ = text_.isEmpty();
     enc_ = enc;
     file_ = name;
 }
 
-void LineBuffer::saveToFile(const QString& path)
+QStringView LineBuffer::wholeLine(int n) const
+{
+    const Span& s = spans_[size_t(n)];
+    return QStringView(text_).sliced(s.start, s.size);
+}
+
+QString LineBuffer::joined() const
 {
     QString text;
     qsizetype size = 0;
-    for (const QString& l : lines_)
-        size += l.size() + 2;
+    for (const Span& s : spans_)
+        size += s.size + 2;
     text.reserve(size);
-    for (int i = 0; i < lines_.size(); ++i) {
-        if (const qsizetype at = loneSurrogate(lines_[i]); at >= 0)
-            throw GameError(path, i, QStringLiteral("half of a UTF-16 surrogate pair at character %1").arg(at + 1));
-        text += lines_[i];
-        text += QLatin1String("\r\n");
+    for (int i = 0; i < count(); ++i) {
+        text += wholeLine(i);
+        text += kCrLf;
     }
-    writeFileAtomic(path, encodeText(text, enc_));
+    return text;
+}
+
+QByteArray LineBuffer::encoded(const QString& name) const
+{
+    const QString text = crlfText_ ? text_ : joined();
+    // Lines end in CR LF, so a half pair in the text is one in a line.
+    if (!QStringView(text).isValidUtf16())
+        for (int i = 0; i < count(); ++i)
+            if (const qsizetype at = loneSurrogate(wholeLine(i)); at >= 0)
+                throw GameError(name, i,
+                                QStringLiteral("half of a UTF-16 surrogate pair at character %1").arg(at + 1));
+    return encodeText(text, enc_);
+}
+
+void LineBuffer::saveToFile(const QString& path)
+{
+    writeFileAtomic(path, encoded(path));
     file_ = path;
 }
 
-QString LineBuffer::line(int n) const
+void LineBuffer::saveToDevice(QIODevice& dev, const QString& name)
 {
-    if (n < 0 || n >= lines_.size())
+    const QByteArray bytes = encoded(name);
+    if (!dev.isWritable())
+        throw GameError(QStringLiteral("%1: cannot write: not open for writing").arg(name));
+    if (dev.write(bytes) != bytes.size())
+        throw GameError(QStringLiteral("%1: cannot write: %2").arg(name, dev.errorString()));
+    file_ = name;
+}
+
+QStringView LineBuffer::lineView(int n) const
+{
+    if (n < 0 || n >= count())
         return {};
-    const QString& l = lines_[n];
+    const QStringView l = wholeLine(n);
     if (l.size() <= maxLineLength)
         return l;
     // The cut never splits a surrogate pair: its first half alone would be
     // written as "?".
     const bool splitsPair = l[maxLineLength - 1].isHighSurrogate() && l[maxLineLength].isLowSurrogate();
-    return l.left(splitsPair ? maxLineLength - 1 : maxLineLength);
+    return l.first(splitsPair ? maxLineLength - 1 : maxLineLength);
 }
 
-int LineBuffer::count() const { return int(lines_.size()); }
+QString LineBuffer::line(int n) const { return lineView(n).toString(); }
 
-QString LineBuffer::text() const { return lines_.join(QLatin1String("\r\n")); }
+int LineBuffer::count() const { return int(spans_.size()); }
+
+QString LineBuffer::text() const
+{
+    QString t = crlfText_ ? text_ : joined();
+    t.chop(2); // no break after the last line
+    return t;
+}
 
 LineBuffer& Memo1()
 {
@@ -211,17 +290,28 @@ LineBuffer& Memo5()
     return b;
 }
 
-void addint(int32_t v) { Memo1().append(QString::number(v)); }
+void addint(int32_t v)
+{
+    char digits[12];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v);
+    char16_t text[12];
+    std::copy(digits, r.ptr, text);
+    Memo1().append(QStringView(text, r.ptr - digits));
+}
 
-void addbool(bool b) { Memo1().append(b ? QStringLiteral("-1") : QStringLiteral("0")); }
+void addbool(bool b) { Memo1().append(b ? kTrue : kFalse); }
 
-void addflt(double v) { Memo1().append(formatReal(v)); }
+void addflt(double v)
+{
+    char16_t buf[32];
+    Memo1().append(formatReal(v, buf));
+}
 
 void addstr(const QString& s) { Memo1().append(s); }
 
 int32_t readint(int n)
 {
-    const QString s = Memo1().line(n);
+    const QStringView s = Memo1().lineView(n);
     if (auto v = parseInt(s))
         return *v;
     throw GameError(bufferName(Memo1()), n, QStringLiteral("\"%1\" is not a whole number").arg(s));
@@ -229,13 +319,13 @@ int32_t readint(int n)
 
 double readflt(int n)
 {
-    const QString s = Memo1().line(n);
+    const QStringView s = Memo1().lineView(n);
     if (auto v = parseReal(s))
         return *v;
     throw GameError(bufferName(Memo1()), n, QStringLiteral("\"%1\" is not a number").arg(s));
 }
 
-bool readbool(int n) { return parseBoolStrict(Memo1().line(n)).value_or(false); }
+bool readbool(int n) { return parseBoolStrict(Memo1().lineView(n)).value_or(false); }
 
 QString readstr(int n) { return Memo1().line(n); }
 

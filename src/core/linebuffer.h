@@ -3,7 +3,9 @@
 // one value a line, and the field helpers over the main buffer (Memo1).
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
+#include <vector>
 
 class QIODevice;
 
@@ -16,7 +18,7 @@ public:
     void clear();
     // Empties the buffer and forgets the encoding and file, as at program start.
     void reset();
-    void append(const QString& line);
+    void append(QStringView line);
     // Replaces the content by the file's lines; throws a GameError naming the
     // file when it cannot be read or is broken UTF-16 (half a surrogate pair,
     // an odd byte count); the content is then unchanged.
@@ -29,10 +31,15 @@ public:
     // that would not read back the same is refused (a line holding half a
     // surrogate pair) or kept by a mark (UTF-8 starting with U+FEFF).
     void saveToFile(const QString& path);
+    // The same bytes written to an open device; name is the file it stands
+    // for, used only in messages.
+    void saveToDevice(QIODevice& dev, const QString& name);
     static constexpr int maxLineLength = 4096; // UTF-16 units
     // Line n (0-based); "" past the end; cut to its first 4096 characters,
     // one fewer when the cut would split a surrogate pair.
     QString line(int n) const;
+    // The same without a copy, valid until the buffer changes.
+    QStringView lineView(int n) const;
     int count() const;
     QString text() const; // lines joined with CR LF
     TextEncoding encoding() const { return enc_; }
@@ -41,8 +48,20 @@ public:
 
 private:
     void setFromBytes(const QByteArray& bytes, const QString& name);
+    QByteArray encoded(const QString& name) const;
+    QStringView wholeLine(int n) const;
+    QString joined() const; // every line followed by CR LF
 
-    QStringList lines_;
+    // The lines lie in one text, where a line is a span: a file's thousands
+    // of lines cost no string each. Written lines are each followed by CR LF,
+    // so a buffer filled line by line holds its file's text as it stands.
+    struct Span {
+        Span(qsizetype s, qsizetype n) : start(s), size(n) {} // built in place, not copied
+        qsizetype start, size;
+    };
+    QString text_;
+    std::vector<Span> spans_;
+    bool crlfText_ = true; // text_ is every line followed by CR LF, nothing else
     TextEncoding enc_ = TextEncoding::Plain;
     QString file_;
 };

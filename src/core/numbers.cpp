@@ -1,5 +1,6 @@
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -45,7 +46,7 @@ namespace {
 // The digits of a number as plain ASCII, a leading "+" dropped ("+-1" refused);
 // "," read as "." when commaIsPoint. Empty when the text cannot be a number.
 struct Ascii {
-    char buf[72] = {};
+    char buf[72]; // only what toAscii wrote is read
     const char* b = buf;
     const char* e = buf;
 };
@@ -102,20 +103,28 @@ std::optional<double> parseReal(QStringView s)
 
 std::optional<bool> parseBoolStrict(QStringView s)
 {
-    if (s.compare(u"true", Qt::CaseInsensitive) == 0)
+    static constexpr QStringView yes = u"true", no = u"false";
+    if (s.compare(yes, Qt::CaseInsensitive) == 0)
         return true;
-    if (s.compare(u"false", Qt::CaseInsensitive) == 0)
+    if (s.compare(no, Qt::CaseInsensitive) == 0)
         return false;
     if (auto d = parseReal(s))
         return *d != 0.0;
     return std::nullopt;
 }
 
+QStringView formatReal(double v, char16_t (&buf)[32])
+{
+    char digits[32];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 15);
+    std::copy(digits, r.ptr, buf);
+    return QStringView(buf, r.ptr - digits);
+}
+
 QString formatReal(double v)
 {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-    return QString::fromLatin1(buf, int(r.ptr - buf));
+    char16_t buf[32];
+    return formatReal(v, buf).toString();
 }
 
 } // namespace mf

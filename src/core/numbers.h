@@ -27,5 +27,7 @@ std::optional<bool> parseBoolStrict(QStringView s);
 
 // General form with up to 15 significant digits and "." as separator.
 QString formatReal(double v);
+// The same characters without a string, for writers of many numbers.
+QStringView formatReal(double v, char16_t (&buf)[32]);
 
 } // namespace mf

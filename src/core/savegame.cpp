@@ -309,10 +309,12 @@ QString saveCommitMarker() { return gamePath(QStringLiteral("saves/commit.mark")
 
 int progressFileLines(int dw, int dh) { return 4031 + (dw + 1) * (dh + 1); }
 
-void SavePlayer(const QString& fn)
+namespace {
+
+// Fills the line buffer with the progress file of the player in memory.
+void progressLines()
 {
     GameState& g = G();
-    LoadFlag flag(true);
     const character& c = g.player;
     LineBuffer& m = Memo1();
     m.clear();
@@ -354,7 +356,22 @@ void SavePlayer(const QString& fn)
             addbool(g.minimapc[x][y]);
     addint(g.aarm);
     addbool(g.randommode);
-    m.saveToFile(fn);
+}
+
+} // namespace
+
+void SavePlayer(const QString& fn)
+{
+    LoadFlag flag(true);
+    progressLines();
+    Memo1().saveToFile(fn);
+}
+
+void SavePlayer(QIODevice& dev, const QString& fn)
+{
+    LoadFlag flag(true);
+    progressLines();
+    Memo1().saveToDevice(dev, fn);
 }
 
 void LoadPlayer(const QString& fn)
@@ -455,7 +472,7 @@ void readSlot(const SlotDevices& d)
         light = readSavedLight(savedLightFile(), d.light);
     }
 
-    LoadMap(mapFile, mapLines);
+    LoadMap(mapFile, std::move(mapLines));
     GameState& g = G();
     g.player = std::move(c);
     commitProgress(*p, dw, dh);

@@ -30,6 +30,8 @@ int progressFileLines(int dw, int dh);
 
 // The progress file of the player in memory, for the current level.
 void SavePlayer(const QString& fn);
+// The same bytes to an open device; fn names the file in messages.
+void SavePlayer(QIODevice& dev, const QString& fn);
 // Reads a progress file for the current level strictly (its line count, every
 // number, positions and equipment in range) and only then puts it in place;
 // on any error a GameError names the file and line and nothing changed.

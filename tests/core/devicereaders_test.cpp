@@ -1,5 +1,6 @@
-// Every reader also reads from an open device: the same result as from the
-// file, and errors name the file the caller gave.
+// Every reader also reads from an open device, and the level, character and
+// progress writers also write to one: the same result as with the file, and
+// errors name the file the caller gave.
 #include "core/config.h"
 #include "core/contentfiles.h"
 #include "core/errors.h"
@@ -119,6 +120,70 @@ TEST_F(DeviceReadersTest, LevelAndSavedGameFromDevicesAreAllOrNothing)
         b->seek(0);
     ReadSaveSlot(bm, bc, bp, nullptr);
     EXPECT_EQ(g.cells[1][1].spritename, QStringLiteral("torch"));
+}
+
+TEST_F(DeviceReadersTest, WritersPutTheFileBytesOnTheDevice)
+{
+    GameState& g = G();
+    g.mapid = QStringLiteral("lv");
+    g.dw = 2;
+    g.dh = 1;
+    g.cells[1][1].spritename = QStringLiteral("torch \u00e9");
+    g.player.name = QStringLiteral("Ana");
+    g.sv[3] = QStringLiteral("two\nlines");
+    g.minimapc[2][1] = true;
+    struct Row {
+        const char* what;
+        std::function<void(const QString& path)> toFile;
+        std::function<void(QIODevice&, const QString& fn)> toDevice;
+    };
+    const Row rows[] = {
+        {"level", [](const QString& p) { SaveMap(p); }, [](QIODevice& d, const QString& fn) { SaveMap(d, fn); }},
+        {"character", [](const QString& p) { SaveChar(G().player, p); },
+         [](QIODevice& d, const QString& fn) { SaveChar(G().player, d, fn); }},
+        {"progress", [](const QString& p) { SavePlayer(p); }, [](QIODevice& d, const QString& fn) { SavePlayer(d, fn); }},
+    };
+    // A save writes in the encoding of the last read: plain and UTF-16 both.
+    game.write("utf16.txt", QByteArray("\xff\xfex\0\r\0\n\0", 8));
+    for (const bool utf16 : {false, true}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (utf16 ? " utf16" : ""));
+            auto lastRead = [&] {
+                Memo1().reset();
+                if (utf16)
+                    Memo1().loadFromFile(game.path("utf16.txt"));
+            };
+            lastRead();
+            r.toFile(game.path("f.txt"));
+            lastRead();
+            QBuffer b;
+            b.open(QIODevice::WriteOnly);
+            r.toDevice(b, QStringLiteral("shown.txt"));
+            EXPECT_EQ(b.data(), game.read("f.txt"));
+            EXPECT_FALSE(g.lip);
+        }
+    }
+
+    // Half a surrogate pair in a name, and a device not open for writing.
+    g.player.name = QString(QChar(0xD800));
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    try {
+        SaveChar(g.player, b, QStringLiteral("shown.mon"));
+        ADD_FAILURE() << "no error";
+    } catch (const GameError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("shown.mon, line 0: half of a UTF-16"))) << e.what();
+    }
+    EXPECT_TRUE(b.data().isEmpty());
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    try {
+        SavePlayer(readOnly, QStringLiteral("shown.sav"));
+        ADD_FAILURE() << "no error";
+    } catch (const GameError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("shown.sav: cannot write"))) << e.what();
+    }
+    EXPECT_FALSE(g.lip);
 }
 
 } // namespace

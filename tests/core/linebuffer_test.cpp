@@ -73,6 +73,24 @@ TEST_F(LineBufferTest, LfOnlyFileSavesWithCrLf)
     EXPECT_EQ(Memo1().fileName(), game.path("out.txt"));
 }
 
+TEST_F(LineBufferTest, LinesAddedAfterARead)
+{
+    // Mixed breaks and no final one: what is added follows its own lines,
+    // and a copy taken before keeps what it had.
+    loadBytes("a\nb\rc");
+    const LineBuffer copy = Memo1();
+    addstr("d");
+    addint(-7);
+    EXPECT_EQ(lines(Memo1()), (QStringList{"a", "b", "c", "d", "-7"}));
+    EXPECT_EQ(Memo1().text(), "a\r\nb\r\nc\r\nd\r\n-7");
+    Memo1().saveToFile(game.path("out.txt"));
+    EXPECT_EQ(game.read("out.txt"), QByteArray("a\r\nb\r\nc\r\nd\r\n-7\r\n"));
+    Memo1().clear();
+    addstr("x");
+    EXPECT_EQ(lines(copy), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(copy.text(), "a\r\nb\r\nc");
+}
+
 TEST_F(LineBufferTest, ReadsPastTheEnd)
 {
     loadBytes("1\r\n2\r\n3\r\n", "three.txt");
