@@ -96,16 +96,28 @@ void writeFile(const QString& rel, const QByteArray& bytes)
 
 void mirrorFiles(const QHash<QString, QByteArray>& files)
 {
+    // Updated in place, so that an input with the same names as the last
+    // one keeps as many allocations as it found (see InputEnd).
     static QHash<QString, QByteArray> onDisk;
-    for (auto it = onDisk.cbegin(); it != onDisk.cend(); ++it)
-        if (!files.contains(it.key()) && !QFile::remove(inGame(it.key())))
+    for (auto it = onDisk.begin(); it != onDisk.end();) {
+        if (files.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (!QFile::remove(inGame(it.key())))
             fail("cannot remove a file of the game folder", it.key());
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        const auto was = onDisk.constFind(it.key());
-        if (was == onDisk.cend() || *was != it.value())
-            writeFile(it.key(), it.value());
+        it = onDisk.erase(it);
     }
-    onDisk = files;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const auto was = onDisk.find(it.key());
+        if (was == onDisk.end()) {
+            writeFile(it.key(), it.value());
+            onDisk.insert(it.key(), it.value());
+        } else if (*was != it.value()) {
+            writeFile(it.key(), it.value());
+            *was = it.value();
+        }
+    }
 }
 
 QByteArray readFile(const QString& rel)
