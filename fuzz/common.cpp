@@ -1,5 +1,6 @@
 #include "common.h"
 
+#include "core/errors.h"
 #include "core/gamestate.h"
 #include "core/linebuffer.h"
 #include "core/random.h"
@@ -239,6 +240,21 @@ void smallLevel()
     g.spx = g.spy = g.plx = g.ply = 1;
     g.epx = g.epy = 2;
     QDir().mkpath(inGame(QStringLiteral("levels/fz")));
+}
+
+void checkFileRoundTrip(const QString& rel, const char* what, const std::function<void(const QString&)>& save,
+                        const std::function<void(const QString&)>& again)
+{
+    const QString f = inGame(rel);
+    save(f);
+    const QByteArray first = readFile(rel);
+    try {
+        again(f);
+    } catch (const GameError& e) {
+        fail(QByteArray(what).append(" does not read back once written").constData(), e.message());
+    }
+    check(readFile(rel) == first, QByteArray(what).append(" changed on a round trip").constData(),
+          QString::fromUtf8(first));
 }
 
 } // namespace mf::fuzz

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace mf::fuzz {
 
@@ -74,6 +75,12 @@ inline void check(bool ok, const char* what, const QString& detail = QString())
     if (!ok)
         fail(what, detail);
 }
+
+// What was read, written to `rel` by `save`, must read back and be written
+// again by `again` (which reads the file and writes it) to the same bytes.
+// `what` names the content in the failure ("a card").
+void checkFileRoundTrip(const QString& rel, const char* what, const std::function<void(const QString&)>& save,
+                        const std::function<void(const QString&)>& again);
 
 // Puts back what a level or saved-game read can change (the level, the
 // player and progress, item counts, light and modes) as a fresh game has

@@ -17,14 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const GameError&) {
         return 0;
     }
-    const QString f = inGame(QStringLiteral("rt.crd"));
-    SaveCard(c, f);
-    const QByteArray first = readFile(QStringLiteral("rt.crd"));
-    try {
-        SaveCard(LoadCard(f, QStringLiteral("en")), f);
-    } catch (const GameError& e) {
-        fail("a written card does not read back", e.message());
-    }
-    check(readFile(QStringLiteral("rt.crd")) == first, "a card changed on a round trip", QString::fromUtf8(first));
+    checkFileRoundTrip(QStringLiteral("rt.crd"), "a card", [&](const QString& f) { SaveCard(c, f); },
+                       [](const QString& f) { SaveCard(LoadCard(f, QStringLiteral("en")), f); });
     return 0;
 }

@@ -17,14 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const GameError&) {
         return 0;
     }
-    const QString f = inGame(QStringLiteral("rt.lot"));
-    SaveLoot(l, f);
-    const QByteArray first = readFile(QStringLiteral("rt.lot"));
-    try {
-        SaveLoot(LoadLoot(f), f);
-    } catch (const GameError& e) {
-        fail("a written item does not read back", e.message());
-    }
-    check(readFile(QStringLiteral("rt.lot")) == first, "an item changed on a round trip", QString::fromUtf8(first));
+    checkFileRoundTrip(QStringLiteral("rt.lot"), "an item", [&](const QString& f) { SaveLoot(l, f); },
+                       [](const QString& f) { SaveLoot(LoadLoot(f), f); });
     return 0;
 }

@@ -17,15 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const GameError&) {
         return 0;
     }
-    const QString f = inGame(QStringLiteral("rt.prk"));
-    SavePerk(1, f);
-    const QByteArray first = readFile(QStringLiteral("rt.prk"));
-    try {
-        G().bperks[1] = LoadPerk(1, f);
-    } catch (const GameError& e) {
-        fail("a written perk does not read back", e.message());
-    }
-    SavePerk(1, f);
-    check(readFile(QStringLiteral("rt.prk")) == first, "a perk changed on a round trip", QString::fromUtf8(first));
+    checkFileRoundTrip(QStringLiteral("rt.prk"), "a perk", [](const QString& f) { SavePerk(1, f); },
+                       [](const QString& f) {
+                           G().bperks[1] = LoadPerk(1, f);
+                           SavePerk(1, f);
+                       });
     return 0;
 }
