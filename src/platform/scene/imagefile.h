@@ -23,12 +23,24 @@ ImageFile readImageFile(const QString& path);
 // The picture of a file's bytes; `path` names the file in errors and gives
 // the format by its extension, as in decodeImageFile.
 QImage decodeImageBytes(const QString& path, const QByteArray& bytes);
-// What a material keeps of a picture file once it is checked: the bytes
+// A picture file's bytes as memory keeps them. Run-length TGA data packs to
+// about half with zstd; PNG and JPEG are packed already and stay as they are.
+struct KeptFile {
+    QByteArray data; // the file's bytes, or their zstd frame when packed
+    bool packed = false;
+
+    static KeptFile keep(const QString& path, const QByteArray& bytes);
+    QByteArray bytes() const;
+    bool operator==(const KeptFile&) const = default;
+};
+// The picture of a kept file, as decodeImageBytes gives it.
+QImage decodeKeptFile(const QString& path, const KeptFile& file);
+// What a material keeps of a picture file once it is checked: the file
 // (decoded again for the upload), the size, and whether every pixel is
 // opaque. Decoded and checked like readImageFile, with the same errors; the
 // pixels are let go at once, on the worker when a decode-ahead has it.
 struct ImageInfo {
-    QByteArray bytes;
+    KeptFile file;
     QSize size;
     bool opaque = true;
 };

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/scene/imagefile.h"
+
 namespace mf::scene {
 
 enum class TextureMode { Modulate, Replace, Blend, Decal };
@@ -23,7 +25,7 @@ enum class TextureMode { Modulate, Replace, Blend, Decal };
 // upload). Materials of the same file share one, and one texture.
 struct ImageSource {
     QString path;
-    QByteArray bytes;
+    KeptFile file;
     QSize size;
     bool opaque = true;
     quint64 id = 0; // unique for the run, never a material's id
