@@ -43,6 +43,8 @@ public:
     // from a file is decoded again from the file's bytes when asked for.
     const QImage& image() const;
     bool hasImage() const { return source_ || !image_.isNull(); }
+    // The picture of a file whose pixels image() would decode now.
+    bool pixelsPending() const { return source_ && image_.isNull(); }
     void setImage(const QImage& image);
     // The picture of a file, kept as its bytes (the decoded `image` is let go).
     void setImage(std::shared_ptr<const ImageSource> source);
