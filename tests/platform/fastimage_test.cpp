@@ -156,6 +156,7 @@ struct Png {
     int idatPieces = 1;
     std::function<void(QByteArray&)> editStream; // the zlib stream
     QByteArray trailing;            // after IEND
+    QSize claimed;                  // the size IHDR gives, when not the picture's
 };
 
 QByteArray png(const QImage& img, const Png& o)
@@ -191,7 +192,8 @@ QByteArray png(const QImage& img, const Png& o)
     QByteArray stream = qCompress(raw, 9).mid(4); // qCompress puts the length first
     if (o.editStream)
         o.editStream(stream);
-    QByteArray ihdr = be32(quint32(w)) + be32(quint32(h));
+    const QSize size = o.claimed.isValid() ? o.claimed : img.size();
+    QByteArray ihdr = be32(quint32(size.width())) + be32(quint32(size.height()));
     ihdr += char(8);
     ihdr += char(o.colourType);
     ihdr += QByteArray(2, '\0');
@@ -287,7 +289,9 @@ QByteArray tgaHeader(int type, int w, int h, int bits, int descriptor)
     QByteArray b(18, '\0');
     b[2] = char(type);
     b[12] = char(w);
+    b[13] = char(w >> 8);
     b[14] = char(h);
+    b[15] = char(h >> 8);
     b[16] = char(bits);
     b[17] = char(descriptor);
     return b;
@@ -345,7 +349,8 @@ TEST(FastImage, UsualPngVariantsEqualQt)
 {
     const QImage img = sample(23, 9);
     const QImage opaque = sample(17, 6, -1);
-    const QImage clearLast = sample(5, 4, 3);
+    QImage lastClear = sample(5, 4, -1);
+    lastClear.setPixelColor(4, 3, QColor(1, 2, 3, 254));
     Png mixed;
     mixed.filters = {4, 0, 1, 2, 3, 4, 4, 3, 1};
     Png withChunks = mixed;
@@ -378,10 +383,19 @@ TEST(FastImage, UsualPngVariantsEqualQt)
     rgbMixed.colourType = 2;
     cases.push_back({"rgb, filters mixed", img, rgbMixed});
     cases.push_back({"opaque", opaque, mixed});
-    cases.push_back({"see-through in the last row only", clearLast, mixed});
+    for (int f = 0; f <= 4; ++f) {
+        Png o;
+        o.filters = {f};
+        cases.push_back({"only the last pixel shows through, one filter", lastClear, o});
+    }
     cases.push_back({"one pixel wide", sample(1, 7, 2), mixed});
     cases.push_back({"text, time, resolution, IDAT in pieces", img, withChunks});
-    cases.push_back({"small window", QImage(sample(4, 3)), smallWindow});
+    cases.push_back({"small window", sample(4, 3), smallWindow});
+    // More than a thread keeps between pictures.
+    QImage large(2100, 2100, QImage::Format_RGBA8888);
+    large.fill(QColor(10, 20, 30));
+    large.setPixelColor(2099, 2099, QColor(1, 2, 3, 4));
+    cases.push_back({"large", large, mixed});
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(testing::Message() << cases[i].name << " #" << i);
         expectSameAsGeneral(QStringLiteral("p.png"), png(cases[i].image, cases[i].options));
@@ -399,7 +413,7 @@ TEST(FastImage, OtherPngsAreLeftToQt)
         change(o);
         return o;
     };
-    QImage indexed = img.convertToFormat(QImage::Format_Indexed8);
+    const QImage indexed = img.convertToFormat(QImage::Format_Indexed8);
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -439,6 +453,8 @@ TEST(FastImage, OtherPngsAreLeftToQt)
         {"IHDR twice", png(img, with([](Png& o) {
              o.beforeIdat = chunk("IHDR", be32(23) + be32(9) + QByteArray("\x08\x06\0\0\0", 5));
          }))},
+        {"enormous", png(img, with([](Png& o) { o.claimed = QSize(5000, 5000); }))},
+        {"wider than libpng takes", png(img, with([](Png& o) { o.claimed = QSize(1000001, 1); }))},
         {"no IEND", png(img, with([](Png&) {})).chopped(12)},
         {"signature only", QByteArray("\x89PNG\r\n\x1a\n", 8)},
     };
@@ -480,6 +496,13 @@ TEST(FastImage, UsualTgaVariantsEqualStb)
     Tga opaque;
     opaque.rle = true;
     cases.push_back({"opaque", runs(13, 17, false), opaque});
+    QImage oneClear = runs(13, 17, false);
+    oneClear.setPixelColor(100 % 13, 100 / 13, QColor(1, 2, 3, 254)); // inside a run: a packet of its own
+    for (bool rle : {false, true}) {
+        Tga o;
+        o.rle = rle;
+        cases.push_back({"one pixel shows through", oneClear, o});
+    }
     Tga noAlphaBits; // stb takes the fourth byte as alpha all the same
     noAlphaBits.descriptor = 0;
     cases.push_back({"32 bits, descriptor without alpha bits", runs(13, 17), noAlphaBits});
@@ -538,6 +561,7 @@ TEST(FastImage, OtherTgasAreLeftToStb)
              o.cut = 1;
          })},
         {"run without its pixel", tgaHeader(10, 2, 2, 32, 8) + QByteArray("\x83\x10\x20", 3)},
+        {"enormous", tgaHeader(10, 0xffff, 0xffff, 32, 8) + QByteArray("\xff\0\0\0\0", 5)},
         {"raw cut short", with([](Tga& o) { o.cut = 1; })},
         {"id longer than the file", QByteArray(1, '\xff') + with([](Tga&) {}).mid(1, 17)},
         {"paletted", paletted},

@@ -1,5 +1,6 @@
 #include "platform/scene/fastimage.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -28,29 +29,29 @@ constexpr size_t kKeptBuffer = size_t(16) << 20;
 // What a decoding thread keeps between pictures: fresh buffers for every
 // picture cost a page fault per page touched.
 struct ThreadBuffers {
-    libdeflate_decompressor* inflater = nullptr;
     struct Buffer {
-        std::unique_ptr<uchar[]> kept;
-        size_t keptSize = 0;
-        std::unique_ptr<uchar[]> oneOff;
-        // `n` bytes, valid until the next call; null when out of memory.
-        uchar* get(size_t n)
+        std::unique_ptr<uchar[]> data;
+        size_t size = 0;
+        // `n` bytes: this buffer, grown as needed, or for a very large
+        // picture one of its own that `own` frees after it. Null when out
+        // of memory.
+        uchar* get(size_t n, std::unique_ptr<uchar[]>& own)
         {
-            if (n <= keptSize)
-                return kept.get();
+            if (n <= size)
+                return data.get();
             if (n > kKeptBuffer) {
-                oneOff.reset(new (std::nothrow) uchar[n]);
-                return oneOff.get();
+                own.reset(new (std::nothrow) uchar[n]);
+                return own.get();
             }
-            const size_t size = std::max(n, std::min(keptSize * 2, kKeptBuffer));
-            kept.reset(new (std::nothrow) uchar[size]);
-            keptSize = kept ? size : 0;
-            return kept.get();
+            const size_t grown = std::max(n, std::min(size * 2, kKeptBuffer));
+            data.reset(new (std::nothrow) uchar[grown]);
+            size = data ? grown : 0;
+            return data.get();
         }
-        void dropOneOff() { oneOff.reset(); }
     };
     Buffer raw;        // inflated rows, each with its filter byte
     Buffer compressed; // the IDAT chunks end to end, when there are several
+    libdeflate_decompressor* inflater = nullptr;
     ~ThreadBuffers()
     {
         if (inflater)
@@ -72,14 +73,6 @@ quint32 be32(const uchar* p)
 constexpr quint32 tag(const char (&s)[5])
 {
     return quint32(uchar(s[0])) << 24 | quint32(uchar(s[1])) << 16 | quint32(uchar(s[2])) << 8 | uchar(s[3]);
-}
-
-bool rowOpaque(const uchar* rgba, int width)
-{
-    uchar a = 255;
-    for (int x = 0; x < width; ++x)
-        a &= rgba[4 * x + 3];
-    return a == 255;
 }
 
 uchar paeth(int a, int b, int c)
@@ -196,45 +189,28 @@ bool unfilterRgba(uchar filter, const uchar* in, const uchar* prev, uchar* out, 
 }
 #endif
 
-// Undoes only the alpha bytes of an RGBA row, in place: with four bytes a
-// pixel every channel is filtered on its own, and the opacity needs no more.
-void unfilterAlpha(uchar filter, uchar* row, const uchar* prev, size_t width)
+// The stored alpha byte that makes a pixel opaque, when the pixels to its
+// left, above and above-left have alpha `a`, `b` and `c`.
+uchar opaqueAlpha(uchar filter, int a, int b, int c)
 {
-    uchar* p = row + 3;
-    const uchar* up = prev ? prev + 3 : nullptr;
-    switch (filter) {
-    case 1:
-        for (size_t x = 1; x < width; ++x)
-            p[4 * x] = uchar(p[4 * x] + p[4 * x - 4]);
-        break;
-    case 2:
-        if (up)
-            for (size_t x = 0; x < width; ++x)
-                p[4 * x] = uchar(p[4 * x] + up[4 * x]);
-        break;
-    case 3:
-        if (up) {
-            p[0] = uchar(p[0] + (up[0] >> 1));
-            for (size_t x = 1; x < width; ++x)
-                p[4 * x] = uchar(p[4 * x] + ((p[4 * x - 4] + up[4 * x]) >> 1));
-        } else {
-            for (size_t x = 1; x < width; ++x)
-                p[4 * x] = uchar(p[4 * x] + (p[4 * x - 4] >> 1));
-        }
-        break;
-    case 4:
-        if (up) {
-            p[0] = uchar(p[0] + up[0]);
-            for (size_t x = 1; x < width; ++x)
-                p[4 * x] = uchar(p[4 * x] + paeth(p[4 * x - 4], up[4 * x], up[4 * x - 4]));
-        } else {
-            for (size_t x = 1; x < width; ++x)
-                p[4 * x] = uchar(p[4 * x] + p[4 * x - 4]);
-        }
-        break;
-    default:
-        break;
-    }
+    const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) >> 1 : filter == 4 ? paeth(a, b, c) : 0;
+    return uchar(255 - predicted);
+}
+
+// Whether every pixel of a filtered RGBA row is opaque, given that every
+// pixel above is. Up to the first pixel that shows through, each filter
+// predicts from alphas of 255 (0 off the picture), so the stored bytes need
+// no undoing, only comparing.
+bool filteredRowOpaque(uchar filter, const uchar* row, bool first, size_t width)
+{
+    const int up = first ? 0 : 255;
+    if (row[3] != opaqueAlpha(filter, 0, up, 0))
+        return false;
+    const quint32 want = quint32(opaqueAlpha(filter, 255, up, up)) << 24;
+    quint32 diff = 0;
+    for (size_t x = 1; x < width; ++x)
+        diff |= (qFromLittleEndian<quint32>(row + 4 * x) & 0xff000000u) ^ want;
+    return diff == 0;
 }
 
 // 8-bit RGB or RGBA, not interlaced, with only the chunks that leave Qt's
@@ -246,11 +222,7 @@ std::optional<FastPicture> decodePng(const uchar* d, size_t n, bool pixels)
     if (n < 8 + 25 || std::memcmp(d, signature, 8) != 0)
         return std::nullopt;
 
-    struct Piece {
-        const uchar* data;
-        size_t size;
-    };
-    Piece first{nullptr, 0};
+    const uchar* firstIdat = nullptr;
     size_t idatCount = 0, idatTotal = 0;
     bool idatOver = false, ended = false;
     quint32 width = 0, height = 0;
@@ -286,7 +258,7 @@ std::optional<FastPicture> decodePng(const uchar* d, size_t n, bool pixels)
             if (idatOver)
                 return std::nullopt;
             if (idatCount++ == 0)
-                first = {data, length};
+                firstIdat = data;
             idatTotal += length;
         } else if (type == tag("IEND")) {
             if (length != 0 || idatCount == 0)
@@ -308,18 +280,10 @@ std::optional<FastPicture> decodePng(const uchar* d, size_t n, bool pixels)
     const size_t stride = rowBytes + 1;
     const size_t rawSize = stride * height;
     ThreadBuffers& tb = threadBuffers();
-    struct DropOneOffs {
-        ThreadBuffers& tb;
-        ~DropOneOffs()
-        {
-            tb.raw.dropOneOff();
-            tb.compressed.dropOneOff();
-        }
-    } dropOneOffs{tb};
-
-    const uchar* z = first.data;
+    std::unique_ptr<uchar[]> ownCompressed, ownRaw;
+    const uchar* z = firstIdat;
     if (idatCount > 1) {
-        uchar* joined = tb.compressed.get(idatTotal);
+        uchar* joined = tb.compressed.get(idatTotal, ownCompressed);
         if (!joined)
             return std::nullopt;
         size_t at = 0;
@@ -333,14 +297,14 @@ std::optional<FastPicture> decodePng(const uchar* d, size_t n, bool pixels)
         }
         z = joined;
     }
-    // zlib keeps only the window the stream's header declares and refuses a
-    // match reaching further back; libdeflate does not look. The two agree
-    // while the whole output fits in that window.
+    // zlib, unless told otherwise, keeps only the window the stream's header
+    // declares and refuses a match reaching further back; libdeflate does not
+    // look. The two agree while the whole output fits in that window.
     if (idatTotal < 2 || ((z[0] >> 4) < 7 && rawSize > (size_t(1) << ((z[0] >> 4) + 8))))
         return std::nullopt;
     if (!tb.inflater && !(tb.inflater = libdeflate_alloc_decompressor()))
         return std::nullopt;
-    uchar* raw = tb.raw.get(rawSize);
+    uchar* raw = tb.raw.get(rawSize, ownRaw);
     if (!raw)
         return std::nullopt;
     size_t used = 0;
@@ -381,16 +345,14 @@ std::optional<FastPicture> decodePng(const uchar* d, size_t n, bool pixels)
         pic.image = std::move(img);
         return pic;
     }
-    // Only the opacity: the alpha bytes are undone in place, and once a pixel
-    // shows through only the filter types are left to check.
+    // Only the opacity; once a pixel shows through only the filter types are
+    // left to check.
     for (size_t y = 0; y < height; ++y) {
-        uchar* in = raw + y * stride + 1;
+        const uchar* in = raw + y * stride + 1;
         if (in[-1] > 4)
             return std::nullopt;
-        if (channels == 4 && pic.opaque) {
-            unfilterAlpha(in[-1], in, y ? in - stride : nullptr, width);
-            pic.opaque = rowOpaque(in, int(width));
-        }
+        if (channels == 4 && pic.opaque)
+            pic.opaque = filteredRowOpaque(in[-1], in, y == 0, width);
     }
     return pic;
 }
@@ -414,9 +376,12 @@ public:
     void copy(const uchar* in, size_t count)
     {
         if (!image_) {
-            if (bytesPer_ == 4 && alpha_ == 255)
+            if (bytesPer_ == 4 && alpha_ == 255) {
+                quint32 all = 0xffffffffu; // a word at a time
                 for (size_t i = 0; i < count; ++i)
-                    alpha_ &= in[4 * i + 3];
+                    all &= qFromLittleEndian<quint32>(in + 4 * i);
+                alpha_ &= uchar(all >> 24);
+            }
             return;
         }
         while (count) {
@@ -425,11 +390,9 @@ public:
             if (bytesPer_ == 4) {
                 uchar a = 255;
                 for (size_t i = 0; i < k; ++i) {
-                    quint32 px;
-                    std::memcpy(&px, in + 4 * i, 4);
+                    const quint32 px = qFromLittleEndian<quint32>(in + 4 * i); // B G R A
                     a &= uchar(px >> 24);
-                    px = (px & 0xff00ff00u) | ((px >> 16) & 0xffu) | ((px & 0xffu) << 16);
-                    std::memcpy(out + 4 * i, &px, 4);
+                    qToLittleEndian((px & 0xff00ff00u) | ((px >> 16) & 0xffu) | ((px & 0xffu) << 16), out + 4 * i);
                 }
                 alpha_ &= a;
             } else {
@@ -452,12 +415,12 @@ public:
         alpha_ &= a;
         if (!image_)
             return;
-        const quint32 px = quint32(in[2]) | quint32(in[1]) << 8 | quint32(in[0]) << 16 | quint32(a) << 24;
+        const uchar rgba[4] = {in[2], in[1], in[0], a};
         while (count) {
             const size_t k = std::min(count, size_t(width_ - x_));
             uchar* out = row_ + 4 * size_t(x_);
             for (size_t i = 0; i < k; ++i)
-                std::memcpy(out + 4 * i, &px, 4);
+                std::memcpy(out + 4 * i, rgba, 4);
             count -= k;
             advance(k);
         }
