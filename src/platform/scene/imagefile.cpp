@@ -1,5 +1,6 @@
 #include "platform/scene/imagefile.h"
 #include "core/errors.h"
+#include "platform/scene/fastimage.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -69,9 +70,16 @@ enum class Keep { Pixels, Info };
 
 Decoded decodeBytes(const QString& path, const QByteArray& bytes, Keep keep)
 {
+    const bool tga = path.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive);
+    // The usual pictures first; anything else, errors included, is decided below.
+    if (auto fast = decodeFast(bytes, tga ? FastFormat::Tga : FastFormat::Png, keep == Keep::Pixels)) {
+        if (keep == Keep::Info)
+            return {QImage(), bytes, fast->size, fast->opaque, QString()};
+        return {std::move(fast->image), bytes, fast->size, true, QString()};
+    }
     QString why;
     QImage img;
-    if (path.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive)) {
+    if (tga) {
         img = decodeWithStb(bytes, &why);
     } else {
         QBuffer buf;
