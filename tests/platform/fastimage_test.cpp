@@ -339,7 +339,7 @@ TEST(FastImage, EveryPictureOfThePackIsDecodedFastAndTheSame)
         const ImageInfo fast = readImageInfo(path);
         EXPECT_EQ(fast.size, general.size);
         EXPECT_EQ(fast.opaque, general.opaque);
-        EXPECT_EQ(fast.bytes, general.bytes);
+        EXPECT_EQ(fast.file, general.file);
     }
     EXPECT_GT(png, 0);
     EXPECT_GT(tga, 0);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,13 +24,13 @@ std::atomic<bool> fastOn{true};
 // Above this many pixels a picture is left to the general decoders, whose
 // own limits (Qt's allocation limit, libpng's and stb's sizes) then apply.
 constexpr quint64 kMaxPixels = quint64(1) << 24;
-// A thread keeps buffers up to this size for the next picture; a larger
-// picture gets buffers of its own.
+// Buffers up to this size are kept for the next picture; a larger picture
+// gets buffers of its own.
 constexpr size_t kKeptBuffer = size_t(16) << 20;
 
-// What a decoding thread keeps between pictures: fresh buffers for every
-// picture cost a page fault per page touched.
-struct ThreadBuffers {
+// What a decoder keeps between pictures while start-up decodes its many:
+// fresh buffers for every picture cost a page fault per page touched.
+struct DecodeBuffers {
     struct Buffer {
         std::unique_ptr<uchar[]> data;
         size_t size = 0;
@@ -52,18 +54,56 @@ struct ThreadBuffers {
     Buffer raw;        // inflated rows, each with its filter byte
     Buffer compressed; // the IDAT chunks end to end, when there are several
     libdeflate_decompressor* inflater = nullptr;
-    ~ThreadBuffers()
+    ~DecodeBuffers()
     {
         if (inflater)
             libdeflate_free_decompressor(inflater);
     }
 };
 
-ThreadBuffers& threadBuffers()
+// Spare buffers, kept only while keepDecodeBuffers() is on: in play a
+// picture's buffers go with it, so nothing stays behind in the heap.
+struct BufferPool {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<DecodeBuffers>> spare;
+    bool keep = false;
+};
+
+BufferPool& bufferPool()
 {
-    thread_local ThreadBuffers b;
-    return b;
+    static BufferPool p;
+    return p;
 }
+
+class BufferLease {
+public:
+    BufferLease()
+    {
+        BufferPool& p = bufferPool();
+        {
+            std::lock_guard lock(p.mutex);
+            if (!p.spare.empty()) {
+                b_ = std::move(p.spare.back());
+                p.spare.pop_back();
+            }
+        }
+        if (!b_)
+            b_ = std::make_unique<DecodeBuffers>();
+    }
+    ~BufferLease()
+    {
+        BufferPool& p = bufferPool();
+        std::lock_guard lock(p.mutex);
+        if (p.keep)
+            p.spare.push_back(std::move(b_));
+    }
+    BufferLease(const BufferLease&) = delete;
+    BufferLease& operator=(const BufferLease&) = delete;
+    DecodeBuffers& operator*() { return *b_; }
+
+private:
+    std::unique_ptr<DecodeBuffers> b_;
+};
 
 quint32 be32(const uchar* p)
 {
@@ -279,7 +319,8 @@ std::optional<FastPicture> decodePng(const uchar* d, size_t n, bool pixels)
     const size_t rowBytes = size_t(width) * channels;
     const size_t stride = rowBytes + 1;
     const size_t rawSize = stride * height;
-    ThreadBuffers& tb = threadBuffers();
+    BufferLease lease;
+    DecodeBuffers& tb = *lease;
     std::unique_ptr<uchar[]> ownCompressed, ownRaw;
     const uchar* z = firstIdat;
     if (idatCount > 1) {
@@ -518,6 +559,16 @@ std::optional<FastPicture> decodeFast(const QByteArray& bytes, FastFormat format
     const auto* d = reinterpret_cast<const uchar*>(bytes.constData());
     const size_t n = size_t(bytes.size());
     return format == FastFormat::Png ? decodePng(d, n, pixels) : decodeTga(d, n, pixels);
+}
+
+void keepDecodeBuffers(bool on)
+{
+    BufferPool& p = bufferPool();
+    std::vector<std::unique_ptr<DecodeBuffers>> gone;
+    std::lock_guard lock(p.mutex);
+    p.keep = on;
+    if (!on)
+        gone.swap(p.spare);
 }
 
 void setFastDecoding(bool on)

@@ -22,9 +22,12 @@ struct FastPicture {
 
 // The picture of `bytes`, or nothing when it is not one of the kinds above
 // or not sound: then nothing has changed and the caller decodes it the
-// general way. Without `pixels` only the size and opacity are found, in a
-// buffer the thread keeps for its next picture.
+// general way. Without `pixels` only the size and opacity are found.
 std::optional<FastPicture> decodeFast(const QByteArray& bytes, FastFormat format, bool pixels);
+
+// On while start-up decodes its many pictures: a picture's working buffers
+// are kept for the next one. Switched off, the kept ones are freed.
+void keepDecodeBuffers(bool on);
 
 // On by default. Off, decodeFast leaves every picture to the general
 // decoders: benchmarks and tests measure and compare them that way.

@@ -74,8 +74,8 @@ Decoded decodeBytes(const QString& path, const QByteArray& bytes, Keep keep)
     // The usual pictures first; anything else, errors included, is decided below.
     if (auto fast = decodeFast(bytes, tga ? FastFormat::Tga : FastFormat::Png, keep == Keep::Pixels)) {
         if (keep == Keep::Info)
-            return {QImage(), bytes, fast->size, fast->opaque, QString()};
-        return {std::move(fast->image), bytes, fast->size, true, QString()};
+            return {QImage(), QByteArray(), KeptFile::keep(path, bytes), fast->size, fast->opaque, QString()};
+        return {std::move(fast->image), bytes, KeptFile(), fast->size, true, QString()};
     }
     QString why;
     QImage img;
@@ -285,6 +285,7 @@ DecodeAhead::DecodeAhead(const QStringList& paths)
         std::lock_guard lock(ahead().mutex);
         ahead().open = true;
     }
+    keepDecodeBuffers(true);
     queue(paths, false);
 }
 
@@ -325,6 +326,7 @@ DecodeAhead::~DecodeAhead()
     c.done.wait(lock, [&] { return c.running == 0; });
     c.open = false;
     c.entries.clear();
+    keepDecodeBuffers(false);
     // The decoded pictures just let go lie scattered in the heap: give the
     // free pages back, or the game keeps them for good.
     malloc_trim(0);
