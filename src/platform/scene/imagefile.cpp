@@ -8,7 +8,6 @@
 #include <QImageReader>
 #include <QThreadPool>
 #include <condition_variable>
-#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <stb_image.h>
@@ -327,9 +326,6 @@ DecodeAhead::~DecodeAhead()
     c.open = false;
     c.entries.clear();
     keepDecodeBuffers(false);
-    // The decoded pictures just let go lie scattered in the heap: give the
-    // free pages back, or the game keeps them for good.
-    malloc_trim(0);
 }
 
 } // namespace mf::scene
