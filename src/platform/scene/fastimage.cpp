@@ -1,4 +1,5 @@
 #include "platform/scene/fastimage.h"
+#include "platform/scene/spares.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
-#include <mutex>
-#include <vector>
 #include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -61,49 +60,11 @@ struct DecodeBuffers {
     }
 };
 
-// Spare buffers, kept only while keepDecodeBuffers() is on: in play a
-// picture's buffers go with it, so nothing stays behind in the heap.
-struct BufferPool {
-    std::mutex mutex;
-    std::vector<std::unique_ptr<DecodeBuffers>> spare;
-    bool keep = false;
-};
-
-BufferPool& bufferPool()
+Spares<DecodeBuffers>& spareBuffers()
 {
-    static BufferPool p;
-    return p;
+    static Spares<DecodeBuffers> s;
+    return s;
 }
-
-class BufferLease {
-public:
-    BufferLease()
-    {
-        BufferPool& p = bufferPool();
-        {
-            std::lock_guard lock(p.mutex);
-            if (!p.spare.empty()) {
-                b_ = std::move(p.spare.back());
-                p.spare.pop_back();
-            }
-        }
-        if (!b_)
-            b_ = std::make_unique<DecodeBuffers>();
-    }
-    ~BufferLease()
-    {
-        BufferPool& p = bufferPool();
-        std::lock_guard lock(p.mutex);
-        if (p.keep)
-            p.spare.push_back(std::move(b_));
-    }
-    BufferLease(const BufferLease&) = delete;
-    BufferLease& operator=(const BufferLease&) = delete;
-    DecodeBuffers& operator*() { return *b_; }
-
-private:
-    std::unique_ptr<DecodeBuffers> b_;
-};
 
 quint32 be32(const uchar* p)
 {
@@ -319,7 +280,7 @@ std::optional<FastPicture> decodePng(const uchar* d, size_t n, bool pixels)
     const size_t rowBytes = size_t(width) * channels;
     const size_t stride = rowBytes + 1;
     const size_t rawSize = stride * height;
-    BufferLease lease;
+    Spares<DecodeBuffers>::Lease lease(spareBuffers());
     DecodeBuffers& tb = *lease;
     std::unique_ptr<uchar[]> ownCompressed, ownRaw;
     const uchar* z = firstIdat;
@@ -563,12 +524,7 @@ std::optional<FastPicture> decodeFast(const QByteArray& bytes, FastFormat format
 
 void keepDecodeBuffers(bool on)
 {
-    BufferPool& p = bufferPool();
-    std::vector<std::unique_ptr<DecodeBuffers>> gone;
-    std::lock_guard lock(p.mutex);
-    p.keep = on;
-    if (!on)
-        gone.swap(p.spare);
+    spareBuffers().keep(on);
 }
 
 void setFastDecoding(bool on)

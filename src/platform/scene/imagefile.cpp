@@ -1,6 +1,7 @@
 #include "platform/scene/imagefile.h"
 #include "core/errors.h"
 #include "platform/scene/fastimage.h"
+#include "platform/scene/spares.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -220,6 +221,22 @@ QImage decodeImageBytes(const QString& path, const QByteArray& bytes)
     return d.image;
 }
 
+namespace {
+
+// A fresh zstd context zeroes its tables for every file.
+struct Packer {
+    ZSTD_CCtx* cctx = ZSTD_createCCtx();
+    ~Packer() { ZSTD_freeCCtx(cctx); }
+};
+
+Spares<Packer>& sparePackers()
+{
+    static Spares<Packer> s;
+    return s;
+}
+
+} // namespace
+
 KeptFile KeptFile::keep(const QString& path, const QByteArray& bytes)
 {
     KeptFile k{bytes, false};
@@ -227,7 +244,11 @@ KeptFile KeptFile::keep(const QString& path, const QByteArray& bytes)
         return k;
     // Level 1: about half the size for a few milliseconds per megabyte.
     QByteArray packed(qsizetype(ZSTD_compressBound(size_t(bytes.size()))), Qt::Uninitialized);
-    const size_t n = ZSTD_compress(packed.data(), size_t(packed.size()), bytes.constData(), size_t(bytes.size()), 1);
+    Spares<Packer>::Lease packer(sparePackers());
+    if (!packer->cctx)
+        return k;
+    const size_t n = ZSTD_compressCCtx(packer->cctx, packed.data(), size_t(packed.size()), bytes.constData(),
+                                       size_t(bytes.size()), 1);
     // Not worth unpacking for less than an eighth.
     if (ZSTD_isError(n) || n > size_t(bytes.size()) - size_t(bytes.size()) / 8)
         return k;
@@ -285,6 +306,7 @@ DecodeAhead::DecodeAhead(const QStringList& paths)
         ahead().open = true;
     }
     keepDecodeBuffers(true);
+    sparePackers().keep(true);
     queue(paths, false);
 }
 
@@ -326,6 +348,7 @@ DecodeAhead::~DecodeAhead()
     c.open = false;
     c.entries.clear();
     keepDecodeBuffers(false);
+    sparePackers().keep(false);
 }
 
 } // namespace mf::scene
