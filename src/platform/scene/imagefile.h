@@ -1,7 +1,8 @@
 #pragma once
 // Decoding of texture files: TGA through stb_image (uncompressed, run-length and
-// paletted alike), PNG and JPEG through QImage. One function so every reader of
-// pictures agrees on orientation and format.
+// paletted alike), PNG and JPEG through QImage, the usual PNG and TGA kinds
+// first through a faster path that gives the same pictures (fastimage.h). One
+// function so every reader of pictures agrees on orientation and format.
 #include <QImage>
 #include <QString>
 #include <QStringList>
