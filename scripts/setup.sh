@@ -5,7 +5,7 @@ pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev
   libassimp-dev libopenal-dev libalut-dev libopenal1 libstb-dev
-  zlib1g-dev libjpeg-dev libzip-dev
+  zlib1g-dev libjpeg-dev libzip-dev libzstd-dev libdeflate-dev
   fonts-urw-base35 fontconfig
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth libgl1-mesa-dri mesa-utils xdotool x11-apps imagemagick

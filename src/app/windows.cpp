@@ -16,6 +16,9 @@
 #include "editors/settings.h"
 #include "editors/texteditor.h"
 #include "editors/vareditor.h"
+#include "platform/render/sceneview.h"
+
+#include <QTimer>
 
 namespace mf {
 
@@ -25,15 +28,37 @@ Windows& windows()
     return w;
 }
 
+namespace {
+
+// The editors stay hidden until asked for. Made once the game window has
+// shown its first frame (or after a second without one), they do not hold up
+// its appearing; asking for one before then finds none and does nothing.
+void createEditors()
+{
+    Windows& w = windows();
+    if (w.Form2)
+        return;
+    w.Form11 = new TForm11;
+    w.Form12 = new TForm12;
+    w.Form13 = new TForm13;
+    w.Form14 = new TForm14;
+    w.Form2 = new TForm2;
+    w.Form3 = new TForm3;
+    w.Form4 = new TForm4;
+    w.Form5 = new TForm5;
+    w.Form6 = new TForm6;
+    w.Form7 = new TForm7;
+    w.Form8 = new TForm8;
+    w.Form9 = new TForm9;
+}
+
+} // namespace
+
 void createWindows()
 {
     Windows& w = windows();
     bindGameHooks();
     w.Form10 = new TForm10(executableFolder() + QStringLiteral("/textures/splash.jpg"));
-    w.Form11 = new TForm11;
-    w.Form12 = new TForm12;
-    w.Form13 = new TForm13;
-    w.Form14 = new TForm14;
     w.Form15 = new TForm15;
     w.Form10->show();
     w.Form1 = new TForm1;
@@ -43,14 +68,9 @@ void createWindows()
     // in sight over the game window.
     if (w.Form10->isVisible())
         w.Form10->raise();
-    w.Form2 = new TForm2;
-    w.Form3 = new TForm3;
-    w.Form4 = new TForm4;
-    w.Form5 = new TForm5;
-    w.Form6 = new TForm6;
-    w.Form7 = new TForm7;
-    w.Form8 = new TForm8;
-    w.Form9 = new TForm9;
+    QObject::connect(w.Form1->view(), &QOpenGLWidget::frameSwapped, w.Form1, [] { createEditors(); },
+                     Qt::SingleShotConnection);
+    QTimer::singleShot(1000, w.Form1, [] { createEditors(); });
 }
 
 void destroyWindows()

@@ -1,6 +1,7 @@
 #pragma once
-// The program's windows, one instance each for the whole run, in the order
-// they are created.
+// The program's windows, one instance each for the whole run: the splash, the
+// full-screen switch and the game window at once, then the editors (Form11
+// to Form14, Form2 to Form9) once the game window has shown its first frame.
 #include <memory>
 
 namespace mf {

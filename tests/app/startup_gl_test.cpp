@@ -26,8 +26,8 @@
 #include "mf_version.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 using namespace mf;
@@ -160,6 +160,11 @@ TEST_F(StartupGlTest, WindowsAreCreatedWithTheirCaptionsAndSizes)
     // The game folder is the test binary's own, without content: start-up stops early.
     createWindows();
     Windows& w = windows();
+    // The editors come once the game window has shown its first frame.
+    QElapsedTimer waited;
+    waited.start();
+    while (!w.Form9 && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     struct Case {
         QWidget* window;
         const char* caption;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <stb_image_write.h>
 
 using namespace mf;
 using namespace mf::scene;
@@ -110,6 +111,40 @@ TEST_F(DecodeAheadTest, LibraryKeepsAFilesPictureAsItsBytesSharedByItsMaterials)
     EXPECT_EQ(b.image().pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(b.image().pixelColor(1, 0), before.pixelColor(1, 0));
     EXPECT_EQ(a.image(), before); // the other material of the file is untouched
+}
+
+TEST_F(DecodeAheadTest, AKeptTgaIsPackedAndGivesThePictureOfItsFile)
+{
+    // Tiles of colour, uncompressed: a file that packs well.
+    const int w = 96, h = 64;
+    std::vector<unsigned char> px(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &px[(size_t(y) * w + x) * 4];
+            p[0] = uchar(x / 16 * 40), p[1] = uchar(y / 16 * 60), p[2] = uchar((x ^ y) & 0x40), p[3] = x < 8 ? 0 : 255;
+        }
+    const QString tga = path("big.tga");
+    stbi_write_tga_with_rle = 0;
+    ASSERT_TRUE(stbi_write_tga(QFile::encodeName(tga).constData(), w, h, 4, px.data()));
+    const QImage fromFile = decodeImageFile(tga);
+
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded when asked");
+        std::optional<DecodeAhead> pictures;
+        if (ahead)
+            pictures.emplace(QStringList{tga, file(0)});
+        MaterialLibrary lib;
+        Material& m = lib.add("t", tga);
+        Material& png = lib.add("p", file(0));
+        ASSERT_TRUE(m.imageSource());
+        EXPECT_TRUE(m.imageSource()->file.packed);
+        EXPECT_LT(m.imageSource()->file.data.size(), QFile(tga).size() / 2);
+        EXPECT_FALSE(png.imageSource()->file.packed); // packed already
+        EXPECT_FALSE(m.imageOpaque());
+        EXPECT_EQ(m.image(), fromFile);
+        // The same file again shares the kept bytes.
+        EXPECT_EQ(lib.add("t2", tga).imageSource(), m.imageSource());
+    }
 }
 
 } // namespace

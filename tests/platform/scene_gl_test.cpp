@@ -286,6 +286,11 @@ TEST_F(SceneGl, DrawsTheSmallScene)
     const render::RenderStats st = view->lastStats();
     EXPECT_EQ(st.drawnObjects, 6); // wall, floor, two red planes, the see-through plane, the facing sprite
     EXPECT_EQ(st.culledObjects, 2); // beyond the depth of view, behind the camera
+
+    // The file pictures went up together (decoded side by side); on the GPU,
+    // none keeps its pixels.
+    for (const char* name : {"wallmat", "floormat", "sky_front"})
+        EXPECT_TRUE(s.sc.materials().find(name)->pixelsPending()) << name;
 }
 
 TEST_F(SceneGl, FogHidesWhatLiesBeyondItsEnd)

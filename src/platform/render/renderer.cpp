@@ -3,9 +3,12 @@
 #include <QFontMetricsF>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QThreadPool>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 namespace mf::render {
 
@@ -409,6 +412,53 @@ GLuint Renderer::textureFor(const Material* m, bool mipmapped)
     // from the file's bytes if another context asks.
     m->releasePixels();
     return t.tex;
+}
+
+void Renderer::wantPixels(const Material* m)
+{
+    if (!m || !m->textureEnabled || !m->pixelsPending())
+        return;
+    const quint64 id = m->imageSource()->id;
+    const auto t = textures_.find(id);
+    if (t != textures_.end() && t->second.tex)
+        return; // on the GPU already
+    for (const Material* w : wanted_)
+        if (w->imageSource()->id == id)
+            return; // one decode per file: its materials share the texture
+    wanted_.push_back(m);
+}
+
+void Renderer::decodeWanted()
+{
+    if (wanted_.size() >= 2) {
+        // Pool threads and this one take pictures in turn; a task that starts
+        // late finds none left. The wait ends once every picture is done.
+        struct Job {
+            std::vector<const Material*> list;
+            std::atomic<size_t> next{0};
+            std::mutex mutex;
+            std::condition_variable cv;
+            size_t done = 0;
+        };
+        auto job = std::make_shared<Job>();
+        job->list = wanted_;
+        auto work = [job] {
+            for (size_t i; (i = job->next.fetch_add(1)) < job->list.size();) {
+                job->list[i]->image();
+                std::lock_guard lock(job->mutex);
+                if (++job->done == job->list.size())
+                    job->cv.notify_all();
+            }
+        };
+        QThreadPool* pool = QThreadPool::globalInstance();
+        for (size_t k = 1; k < job->list.size() && int(k) < pool->maxThreadCount(); ++k)
+            pool->start(work);
+        work();
+        std::unique_lock lock(job->mutex);
+        job->cv.wait(lock, [&] { return job->done == job->list.size(); });
+        decoded_.insert(decoded_.end(), wanted_.begin(), wanted_.end());
+    }
+    wanted_.clear();
 }
 
 // The software renderer makes mipmaps by drawing and compiles its shaders
@@ -1026,6 +1076,14 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
                          GL_STREAM_DRAW);
 
         for (const Batch& b : batches_)
+            wantPixels(b.material);
+        for (const SkyDraw& fc : skyFaces_)
+            wantPixels(fc.material);
+        for (const Visible& v : blended_)
+            wantPixels(v.material);
+        decodeWanted();
+
+        for (const Batch& b : batches_)
             drawBatch(b);
 
         // The sky lies behind everything: drawn at the far depth where nothing
@@ -1062,12 +1120,20 @@ RenderStats Renderer::render(unsigned target, int deviceW, int deviceH, float lo
     fu_.view = QMatrix4x4();
     fu_.proj = ortho;
     f_->glBindVertexArray(quadVao_);
+    for (const HudItem& it : hud_)
+        wantPixels(it.material);
+    decodeWanted();
     for (const HudItem& it : hud_) {
         const bool drawn = it.obj->kind() == Kind::HudSprite
                                ? drawHudSprite(static_cast<const HudSprite*>(it.obj), it.material)
                                : drawHudText(static_cast<const HudText*>(it.obj));
         stats.hudObjects += drawn ? 1 : 0;
     }
+
+    // The uploads let go of their pixels; one not drawn after all does too.
+    for (const Material* m : decoded_)
+        m->releasePixels();
+    decoded_.clear();
 
     f_->glBindVertexArray(0);
     f_->glBindSampler(0, 0);

@@ -174,6 +174,11 @@ private:
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int fboW_ = 0, fboH_ = 0, fboSamples_ = 0;
     std::unordered_map<quint64, Texture> textures_;
+    // A file's picture about to go up for the first time is decoded on the
+    // thread pool beside the others of the frame; the upload stays here.
+    void wantPixels(const scene::Material* m);
+    void decodeWanted();
+    std::vector<const scene::Material*> wanted_, decoded_;
     std::vector<QRect> changedRects_; // scratch of the part uploads
     std::vector<uchar> partBuf_;
     std::unordered_map<quint64, GpuMesh> meshes_;

@@ -1,5 +1,7 @@
 #include "platform/scene/imagefile.h"
 #include "core/errors.h"
+#include "platform/scene/fastimage.h"
+#include "platform/scene/spares.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -7,10 +9,10 @@
 #include <QImageReader>
 #include <QThreadPool>
 #include <condition_variable>
-#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <stb_image.h>
+#include <zstd.h>
 
 namespace mf::scene {
 
@@ -58,6 +60,7 @@ QImage decodeWithStb(const QByteArray& bytes, QString* why)
 struct Decoded {
     QImage image;
     QByteArray bytes;
+    KeptFile kept; // Keep::Info: what memory keeps of the bytes
     QSize size;
     bool opaque = true;
     QString error;
@@ -67,9 +70,16 @@ enum class Keep { Pixels, Info };
 
 Decoded decodeBytes(const QString& path, const QByteArray& bytes, Keep keep)
 {
+    const bool tga = path.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive);
+    // The usual pictures first; anything else, errors included, is decided below.
+    if (auto fast = decodeFast(bytes, tga ? FastFormat::Tga : FastFormat::Png, keep == Keep::Pixels)) {
+        if (keep == Keep::Info)
+            return {QImage(), QByteArray(), KeptFile::keep(path, bytes), fast->size, fast->opaque, QString()};
+        return {std::move(fast->image), bytes, KeptFile(), fast->size, true, QString()};
+    }
     QString why;
     QImage img;
-    if (path.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive)) {
+    if (tga) {
         img = decodeWithStb(bytes, &why);
     } else {
         QBuffer buf;
@@ -81,15 +91,20 @@ Decoded decodeBytes(const QString& path, const QByteArray& bytes, Keep keep)
             why = reader.errorString();
     }
     if (img.isNull())
-        return {QImage(), QByteArray(), QSize(), true, QStringLiteral("%1: cannot decode the image: %2").arg(path, why)};
-    if (keep == Keep::Info)
-        return {QImage(), bytes, img.size(), imageOpaque(img), QString()};
-    return {img.convertToFormat(QImage::Format_RGBA8888), bytes, img.size(), true, QString()};
+        return {QImage(), QByteArray(), KeptFile(), QSize(), true,
+                QStringLiteral("%1: cannot decode the image: %2").arg(path, why)};
+    if (keep == Keep::Info) {
+        const QSize size = img.size();
+        const bool opaque = imageOpaque(img);
+        img = QImage(); // before the packing: one picture at a time per worker
+        return {QImage(), QByteArray(), KeptFile::keep(path, bytes), size, opaque, QString()};
+    }
+    return {img.convertToFormat(QImage::Format_RGBA8888), bytes, KeptFile(), img.size(), true, QString()};
 }
 
 Decoded failed(const QString& message)
 {
-    return {QImage(), QByteArray(), QSize(), true, message};
+    return {QImage(), QByteArray(), KeptFile(), QSize(), true, message};
 }
 
 Decoded decodeNow(const QString& path, Keep keep)
@@ -206,10 +221,68 @@ QImage decodeImageBytes(const QString& path, const QByteArray& bytes)
     return d.image;
 }
 
+namespace {
+
+// A fresh zstd context zeroes its tables for every file.
+struct Packer {
+    ZSTD_CCtx* cctx = ZSTD_createCCtx();
+    ~Packer() { ZSTD_freeCCtx(cctx); }
+};
+
+Spares<Packer>& sparePackers()
+{
+    static Spares<Packer> s;
+    return s;
+}
+
+} // namespace
+
+KeptFile KeptFile::keep(const QString& path, const QByteArray& bytes)
+{
+    KeptFile k{bytes, false};
+    if (!path.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive) || bytes.size() < 4096)
+        return k;
+    // Level 1: about half the size for a few milliseconds per megabyte.
+    QByteArray packed(qsizetype(ZSTD_compressBound(size_t(bytes.size()))), Qt::Uninitialized);
+    Spares<Packer>::Lease packer(sparePackers());
+    if (!packer->cctx)
+        return k;
+    const size_t n = ZSTD_compressCCtx(packer->cctx, packed.data(), size_t(packed.size()), bytes.constData(),
+                                       size_t(bytes.size()), 1);
+    // Not worth unpacking for less than an eighth.
+    if (ZSTD_isError(n) || n > size_t(bytes.size()) - size_t(bytes.size()) / 8)
+        return k;
+    packed.truncate(qsizetype(n));
+    packed.squeeze();
+    return {packed, true};
+}
+
+QByteArray KeptFile::bytes() const
+{
+    if (!packed)
+        return data;
+    const unsigned long long size = ZSTD_getFrameContentSize(data.constData(), size_t(data.size()));
+    QByteArray out;
+    if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN || size > (1ull << 31))
+        return out;
+    out.resize(qsizetype(size));
+    const size_t n = ZSTD_decompress(out.data(), size_t(out.size()), data.constData(), size_t(data.size()));
+    if (ZSTD_isError(n) || n != size)
+        out.clear();
+    return out;
+}
+
+QImage decodeKeptFile(const QString& path, const KeptFile& file)
+{
+    return decodeImageBytes(path, file.bytes());
+}
+
 ImageFile readImageFile(const QString& path)
 {
-    if (const auto e = aheadEntry(path)) // the worker kept the bytes, not the pixels
-        return {decodeImageBytes(path, e->result.bytes), e->result.bytes};
+    if (const auto e = aheadEntry(path)) { // the worker kept the bytes, not the pixels
+        const QByteArray bytes = e->result.kept.bytes();
+        return {decodeImageBytes(path, bytes), bytes};
+    }
     Decoded d = decodeNow(path, Keep::Pixels);
     if (!d.error.isEmpty())
         throw GameError(d.error);
@@ -219,11 +292,11 @@ ImageFile readImageFile(const QString& path)
 ImageInfo readImageInfo(const QString& path)
 {
     if (const auto e = aheadEntry(path))
-        return {e->result.bytes, e->result.size, e->result.opaque};
+        return {e->result.kept, e->result.size, e->result.opaque};
     Decoded d = decodeNow(path, Keep::Info);
     if (!d.error.isEmpty())
         throw GameError(d.error);
-    return {d.bytes, d.size, d.opaque};
+    return {std::move(d.kept), d.size, d.opaque};
 }
 
 DecodeAhead::DecodeAhead(const QStringList& paths)
@@ -232,6 +305,8 @@ DecodeAhead::DecodeAhead(const QStringList& paths)
         std::lock_guard lock(ahead().mutex);
         ahead().open = true;
     }
+    keepDecodeBuffers(true);
+    sparePackers().keep(true);
     queue(paths, false);
 }
 
@@ -272,9 +347,8 @@ DecodeAhead::~DecodeAhead()
     c.done.wait(lock, [&] { return c.running == 0; });
     c.open = false;
     c.entries.clear();
-    // The decoded pictures just let go lie scattered in the heap: give the
-    // free pages back, or the game keeps them for good.
-    malloc_trim(0);
+    keepDecodeBuffers(false);
+    sparePackers().keep(false);
 }
 
 } // namespace mf::scene

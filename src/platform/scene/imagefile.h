@@ -1,7 +1,8 @@
 #pragma once
 // Decoding of texture files: TGA through stb_image (uncompressed, run-length and
-// paletted alike), PNG and JPEG through QImage. One function so every reader of
-// pictures agrees on orientation and format.
+// paletted alike), PNG and JPEG through QImage, the usual PNG and TGA kinds
+// first through a faster path that gives the same pictures (fastimage.h). One
+// function so every reader of pictures agrees on orientation and format.
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -23,12 +24,24 @@ ImageFile readImageFile(const QString& path);
 // The picture of a file's bytes; `path` names the file in errors and gives
 // the format by its extension, as in decodeImageFile.
 QImage decodeImageBytes(const QString& path, const QByteArray& bytes);
-// What a material keeps of a picture file once it is checked: the bytes
+// A picture file's bytes as memory keeps them. Run-length TGA data packs to
+// about half with zstd; PNG and JPEG are packed already and stay as they are.
+struct KeptFile {
+    QByteArray data; // the file's bytes, or their zstd frame when packed
+    bool packed = false;
+
+    static KeptFile keep(const QString& path, const QByteArray& bytes);
+    QByteArray bytes() const;
+    bool operator==(const KeptFile&) const = default;
+};
+// The picture of a kept file, as decodeImageBytes gives it.
+QImage decodeKeptFile(const QString& path, const KeptFile& file);
+// What a material keeps of a picture file once it is checked: the file
 // (decoded again for the upload), the size, and whether every pixel is
 // opaque. Decoded and checked like readImageFile, with the same errors; the
 // pixels are let go at once, on the worker when a decode-ahead has it.
 struct ImageInfo {
-    QByteArray bytes;
+    KeptFile file;
     QSize size;
     bool opaque = true;
 };

@@ -17,7 +17,7 @@ const QImage& Material::image() const
 {
     if (image_.isNull() && source_) {
         try {
-            image_ = decodeImageBytes(source_->path, source_->bytes);
+            image_ = decodeKeptFile(source_->path, source_->file);
         } catch (const std::exception&) {
             // Decoded once already: only memory can fail here. Nothing shows.
         }
@@ -109,12 +109,12 @@ Material& MaterialLibrary::add(const QString& name, const QString& imageFile)
 {
     ImageInfo file = readImageInfo(imageFile); // throws before anything is added
     std::shared_ptr<const ImageSource> source = sources_.value(imageFile).lock();
-    if (!source || source->bytes != file.bytes) {
+    if (!source || source->file != file.file) {
         auto s = std::make_shared<ImageSource>();
         s->path = imageFile;
         s->size = file.size;
         s->opaque = file.opaque;
-        s->bytes = std::move(file.bytes);
+        s->file = std::move(file.file);
         s->id = nextMaterialId++;
         source = s;
         sources_.insert(imageFile, source);

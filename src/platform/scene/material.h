@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/scene/imagefile.h"
+
 namespace mf::scene {
 
 enum class TextureMode { Modulate, Replace, Blend, Decal };
@@ -23,7 +25,7 @@ enum class TextureMode { Modulate, Replace, Blend, Decal };
 // upload). Materials of the same file share one, and one texture.
 struct ImageSource {
     QString path;
-    QByteArray bytes;
+    KeptFile file;
     QSize size;
     bool opaque = true;
     quint64 id = 0; // unique for the run, never a material's id
@@ -41,6 +43,8 @@ public:
     // from a file is decoded again from the file's bytes when asked for.
     const QImage& image() const;
     bool hasImage() const { return source_ || !image_.isNull(); }
+    // The picture of a file whose pixels image() would decode now.
+    bool pixelsPending() const { return source_ && image_.isNull(); }
     void setImage(const QImage& image);
     // The picture of a file, kept as its bytes (the decoded `image` is let go).
     void setImage(std::shared_ptr<const ImageSource> source);

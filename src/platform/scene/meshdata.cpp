@@ -135,11 +135,28 @@ std::shared_ptr<const MeshData> MeshCache::load(const QString& path)
 
 void MeshCache::prefetch(const QStringList& paths)
 {
+    // One reader takes the files in turn: the mesh reader fills a 16 MB
+    // buffer for each OBJ file, and one thread reuses its pages where readers
+    // side by side would each map and zero fresh ones.
+    std::vector<std::pair<QString, std::promise<std::shared_ptr<const MeshData>>>> jobs;
     for (const QString& path : paths) {
         const QString key = QFileInfo(path).absoluteFilePath();
-        if (!byPath_.contains(key) && !failed_.contains(key) && !pending_.count(key))
-            pending_.emplace(key, std::async(std::launch::async, readMeshFile, path));
+        if (byPath_.contains(key) || failed_.contains(key) || pending_.count(key))
+            continue;
+        jobs.emplace_back(path, std::promise<std::shared_ptr<const MeshData>>());
+        pending_.emplace(key, jobs.back().second.get_future());
     }
+    if (jobs.empty())
+        return;
+    readers_.push_back(std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
+        for (auto& [path, result] : jobs) {
+            try {
+                result.set_value(readMeshFile(path));
+            } catch (...) {
+                result.set_exception(std::current_exception());
+            }
+        }
+    }));
 }
 
 } // namespace mf::scene

@@ -38,8 +38,8 @@ std::shared_ptr<const MeshData> readMeshFile(const QString& path);
 class MeshCache {
 public:
     std::shared_ptr<const MeshData> load(const QString& path);
-    // Starts reading files not yet known on worker threads; load() takes what
-    // they read. A file that fails there is read again by load(), so its error
+    // Starts reading files not yet known on a worker thread; load() takes
+    // what it read. A file that fails there is read again by load(), so its error
     // comes where and as it always did.
     void prefetch(const QStringList& paths);
     int count() const { return int(byPath_.size()); }
@@ -49,7 +49,8 @@ public:
     {
         byPath_.clear();
         failed_.clear();
-        pending_.clear(); // waits for the workers
+        pending_.clear();
+        readers_.clear(); // waits for the reader
     }
 
 private:
@@ -63,6 +64,7 @@ private:
     QHash<QString, std::shared_ptr<const MeshData>> byPath_;
     QHash<QString, Failure> failed_;
     std::map<QString, std::future<std::shared_ptr<const MeshData>>> pending_;
+    std::vector<std::future<void>> readers_; // last: goes first, waiting for the reader
     int reads_ = 0;
 };
 
