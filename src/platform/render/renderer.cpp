@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <QThreadPool>
 #include <array>
+#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
+#include <latch>
 
 namespace mf::render {
 
@@ -434,28 +434,23 @@ void Renderer::decodeWanted()
         // Pool threads and this one take pictures in turn; a task that starts
         // late finds none left. The wait ends once every picture is done.
         struct Job {
-            std::vector<const Material*> list;
+            explicit Job(std::vector<const Material*> l) : list(std::move(l)), left(std::ptrdiff_t(list.size())) {}
+            const std::vector<const Material*> list;
             std::atomic<size_t> next{0};
-            std::mutex mutex;
-            std::condition_variable cv;
-            size_t done = 0;
+            std::latch left;
         };
-        auto job = std::make_shared<Job>();
-        job->list = wanted_;
+        const auto job = std::make_shared<Job>(wanted_);
         auto work = [job] {
             for (size_t i; (i = job->next.fetch_add(1)) < job->list.size();) {
                 job->list[i]->image();
-                std::lock_guard lock(job->mutex);
-                if (++job->done == job->list.size())
-                    job->cv.notify_all();
+                job->left.count_down();
             }
         };
         QThreadPool* pool = QThreadPool::globalInstance();
         for (size_t k = 1; k < job->list.size() && int(k) < pool->maxThreadCount(); ++k)
             pool->start(work);
         work();
-        std::unique_lock lock(job->mutex);
-        job->cv.wait(lock, [&] { return job->done == job->list.size(); });
+        job->left.wait();
         decoded_.insert(decoded_.end(), wanted_.begin(), wanted_.end());
     }
     wanted_.clear();

@@ -3,6 +3,8 @@
 // The library finds materials by name; the first of equal names wins. Nothing
 // here touches OpenGL: the renderer uploads images lazily, by material identity
 // and image version.
+#include "platform/scene/imagefile.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -13,8 +15,6 @@
 #include <deque>
 #include <memory>
 #include <vector>
-
-#include "platform/scene/imagefile.h"
 
 namespace mf::scene {
 
