@@ -17,6 +17,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 
 using namespace mf;
@@ -57,6 +58,8 @@ const Kind kKinds[] = {
     {"unspent", 0, 0, 0, 0},   {"strong", 10, 0, 0, 0}, {"clever", 0, 10, 0, 0},
     {"quick", 0, 0, 10, 0},    {"tough", 0, 0, 0, 10},  {"even", 3, 3, 2, 2},
 };
+
+void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
 
 // A new character as the new-game button and the sheet make it.
 void newCharacter(const Kind& k)
