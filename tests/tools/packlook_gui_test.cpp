@@ -3,6 +3,7 @@
 // the game's own fonts, and every picture a message form draws its text on is
 // opaque there and dark or light enough for the text's colour.
 #include "core/config.h"
+#include "core/contentfiles.h"
 #include "core/gamestate.h"
 #include "platform/scene/fonts.h"
 #include "platform/scene/imagefile.h"
@@ -334,6 +335,18 @@ TEST_F(PackLook, EveryTextFitsThePlaceThatShowsIt)
         check("hit points line", HudFont::Small, 230 - 5 - 5, s[48] + QStringLiteral(": 999 ") + s[49] + QStringLiteral(": 999"));
         for (int n : {48, 49})
             check("battle hit points", HudFont::Small, 192 - 32 - 8, s[n] + QStringLiteral(":999/999"));
+
+        // The battle: the monster's line over its picture, 398 wide at 1024 x 768,
+        // with the hit points a danger factor of 1 doubles.
+        for (int m = 0; QFile::exists(gameDir() + QStringLiteral("/monsters/%1.mon").arg(m)); ++m) {
+            const character c = LoadChar(gameDir() + QStringLiteral("/monsters/%1.mon").arg(m));
+            const QString ov = gameDir() + QStringLiteral("/text/") + lang + QStringLiteral("/overrides/monsters/%1.txt").arg(m);
+            const QString name = QFile::exists(ov) ? readFile(ov).split(QRegularExpression(QStringLiteral("[\r\n]"))).value(0) : c.name;
+            const QString hp = QString::number(2 * 5 * c.endurance);
+            check("monster name", HudFont::Large, 398,
+                  name + QStringLiteral(" - ") + s[91 + c.spec] + QStringLiteral(" (") + s[48] + QStringLiteral(": ") + hp +
+                      QLatin1Char('/') + hp + QLatin1Char(')'));
+        }
 
         // The item and spell lists: the title over the grid, up to the close
         // button; the description panel's text from x 784 to the screen edge.
