@@ -30,9 +30,6 @@ Windows& windows()
 
 namespace {
 
-// The editors stay hidden until asked for. Made once the game window has
-// shown its first frame (or after a second without one), they do not hold up
-// its appearing; asking for one before then makes them at once.
 template <class Form>
 void make(Form*& slot)
 {
@@ -40,6 +37,9 @@ void make(Form*& slot)
         slot = new Form;
 }
 
+// The editors stay hidden until asked for. Made once the game window has
+// shown its first frame (or after a second without one), they do not hold up
+// its appearing; asking for one before then makes them at once.
 void createEditors()
 {
     Windows& w = windows();
