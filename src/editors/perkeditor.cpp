@@ -183,6 +183,10 @@ void TForm11::FormShow()
         ComboBox1->addItem(g.cpeids[i]);
     ComboBox1->setCurrentIndex(0);
     FillList();
+    // The fields show the working perk in the mode shown, so a save right
+    // after never takes the other mode's values or a reset coded effect.
+    showMode(true);
+    ShowPerkData();
 }
 
 void TForm11::FillList()

@@ -291,9 +291,10 @@ TEST_F(CardEditor, SaveAndFacesTakeTheFieldsAtTheClick)
     click(dlg->Button4);
     EXPECT_EQ(files(), before);
     EXPECT_EQ(G().tempcard.addhp, 0) << "all or nothing";
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[0].startsWith("addmp:")) << messages[0].toStdString();
-    EXPECT_TRUE(errors.isEmpty());
+    ASSERT_EQ(errors.size(), 2) << "a field check is a failure: the error box";
+    EXPECT_TRUE(errors[0].startsWith("addmp:")) << errors[0].toStdString();
+    EXPECT_TRUE(messages.isEmpty());
+    errors.clear();
 
     // The preview takes the fields at the click too.
     type(dlg->LabeledEdit6, "0");
@@ -335,12 +336,12 @@ TEST_F(CardEditor, BadInputGetsAMessageAndChangesNothing)
         const auto before = files();
         const card tc = G().tempcard;
         const auto table = G().temparr;
-        messages.clear();
+        errors.clear();
         type(k.edit, k.typed);
         click(k.button);
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].startsWith(QString(k.named) + ":")) << messages[0].toStdString();
-        EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].startsWith(QString(k.named) + ":")) << errors[0].toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
         EXPECT_EQ(files(), before);
         EXPECT_EQ(G().temparr, table);
         EXPECT_EQ(G().celang, "en");

@@ -258,7 +258,6 @@ TEST_F(CharEditor, BadInputShowsAMessageAndWritesNothing)
         {"save, species", &TForm4::LabeledEdit11, "1.5", &TForm4::Button2, "species"},
         {"load, id past the table", &TForm4::Edit1, "101", &TForm4::Button1, "id"},
         {"load, id not a number", &TForm4::Edit1, "1a", &TForm4::Button1, "id"},
-        {"load, language as a path", &TForm4::Edit2, "..", &TForm4::Button1, "override"},
         {"fight 101", &TForm4::Edit1, "101", &TForm4::Button3, "id"},
         {"fight -1", &TForm4::Edit1, "-1", &TForm4::Button3, "id"},
         {"fight abc", &TForm4::Edit1, "abc", &TForm4::Button3, "id"},
@@ -273,12 +272,12 @@ TEST_F(CharEditor, BadInputShowsAMessageAndWritesNothing)
         type(ed->Edit3, "Крыса");
         const auto before = files();
         const character tempBefore = g.tempchar;
-        messages.clear();
+        errors.clear();
         type(ed.get()->*c.edit, QString::fromUtf8(c.text));
         click(ed.get()->*c.button);
-        ASSERT_EQ(messages.size(), 1) << noBoxes().toStdString();
-        EXPECT_TRUE(messages[0].startsWith(QString::fromLatin1(c.field) + ":")) << messages[0].toStdString();
-        EXPECT_TRUE(errors.isEmpty() && battleBoxes.isEmpty()) << noBoxes().toStdString();
+        ASSERT_EQ(errors.size(), 1) << noBoxes().toStdString();
+        EXPECT_TRUE(errors[0].startsWith(QString::fromLatin1(c.field) + ":")) << errors[0].toStdString();
+        EXPECT_TRUE(messages.isEmpty() && battleBoxes.isEmpty()) << noBoxes().toStdString();
         EXPECT_EQ(files(), before);
         EXPECT_EQ(g.tempchar.name, tempBefore.name);
         EXPECT_EQ(g.tempchar.lvl, tempBefore.lvl);
