@@ -237,6 +237,23 @@ TEST_F(CharEditor, MonsterWithoutOverrideEmptiesTheFieldAndSavesNone)
     EXPECT_TRUE(noBoxes().isEmpty()) << noBoxes().toStdString();
 }
 
+// The override language only names a file to read: an empty or unusable one
+// still loads the monster, with no override shown.
+TEST_F(CharEditor, LoadsWithoutAUsableOverrideLanguage)
+{
+    for (const char* lang : {"", "..", "ru/x"}) {
+        SCOPED_TRACE(lang);
+        G().tempchar = character{};
+        type(ed->Edit3, "left over");
+        type(ed->Edit2, QString::fromUtf8(lang));
+        load(0);
+        EXPECT_EQ(G().tempchar.name, "Goblin");
+        EXPECT_EQ(ed->LabeledEdit1->text(), "Goblin");
+        EXPECT_EQ(ed->Edit3->text(), "");
+    }
+    EXPECT_TRUE(noBoxes().isEmpty()) << noBoxes().toStdString();
+}
+
 TEST_F(CharEditor, BadInputShowsAMessageAndWritesNothing)
 {
     struct Case {

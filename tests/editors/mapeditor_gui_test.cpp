@@ -458,6 +458,69 @@ TEST_F(MapEditor, FieldsWriteAtOnceAndIgnoreWhatDoesNotRead)
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
+// The size fields typed key by key: nothing changes while typing, the whole
+// value is checked when the edit ends, and a refused one leaves the level
+// and the field as they were before the edit began.
+TEST_F(MapEditor, MapSizeIsTakenWholeWhenTheEditEnds)
+{
+    GameState& g = G();
+    struct Case {
+        QLineEdit* TForm2::*field;
+        const char* typed;
+        bool byEnter; // else by leaving the field
+        int size;     // the level's size afterwards
+    } const cases[] = {
+        {&TForm2::Edit26, "200", true, 5},  {&TForm2::Edit26, "20", true, 20}, {&TForm2::Edit26, "7", false, 7},
+        {&TForm2::Edit27, "101", false, 5}, {&TForm2::Edit27, "-1", true, 5}, {&TForm2::Edit27, "x", true, 5},
+        {&TForm2::Edit27, "0", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        makeLevel(5, 5);
+        ed->Timer1Timer(); // the fields show the level's size
+        QLineEdit* e = ed.get()->*c.field;
+        int32_t& size = c.field == &TForm2::Edit26 ? g.dw : g.dh;
+        ASSERT_EQ(e->text(), "5");
+        e->setFocus();
+        e->selectAll();
+        for (const QChar ch : QString::fromLatin1(c.typed)) {
+            QTest::keyClicks(e, QString(ch));
+            ed->Timer1Timer();
+            EXPECT_EQ(size, 5) << "nothing changes while typing";
+            EXPECT_TRUE(errors.isEmpty()) << "no box interrupts typing";
+        }
+        EXPECT_EQ(e->text(), c.typed) << "the refresh leaves a field being typed";
+        if (c.byEnter)
+            QTest::keyClick(e, Qt::Key_Return);
+        else
+            ed->Edit25->setFocus();
+        EXPECT_EQ(size, c.size);
+        EXPECT_EQ(e->text(), QString::number(c.size)) << "the field and the level agree";
+        EXPECT_EQ(errors.size(), c.size == 5 ? 1 : 0);
+        errors.clear();
+    }
+
+    // A size typed and not yet ended is taken by save, and a refused one
+    // stops it before anything is written.
+    makeLevel(5, 5);
+    editorDialogs().saveFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+        return game.path("levels/sized.map");
+    };
+    type(ed->Edit26, "300");
+    ed->MenuSave->trigger();
+    EXPECT_FALSE(QFile::exists(game.path("levels/sized.map")));
+    EXPECT_EQ(errors.size(), 1);
+    type(ed->Edit26, "8");
+    ed->MenuSave->trigger();
+    EXPECT_EQ(g.dw, 8);
+    ASSERT_TRUE(QFile::exists(game.path("levels/sized.map")));
+
+    // A size changed elsewhere shows at the next refresh.
+    g.dh = 12;
+    ed->Timer1Timer();
+    EXPECT_EQ(ed->Edit27->text(), "12");
+}
+
 TEST_F(MapEditor, ShowingFillsTheSortedLists)
 {
     G().sets = 4;
