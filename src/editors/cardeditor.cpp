@@ -329,6 +329,10 @@ void TForm3::cardLoaded(int id, const card& c)
     shownName_ = c.name;
     typed_ = false;
     showCard(c);
+    // The list names the card loaded.
+    const QSignalBlocker block(ComboBox2);
+    if (id < ComboBox2->count())
+        ComboBox2->setCurrentIndex(id);
 }
 
 card TForm3::cardToWrite() const

@@ -189,6 +189,7 @@ TEST_F(CardEditor, AFreshEditorHoldsNoCardToSave)
 
     type(dlg->Edit1, "3");
     click(dlg->Button1);
+    EXPECT_EQ(dlg->ComboBox2->currentText(), "Card3");
     click(dlg->Button6); // Refr.
     EXPECT_EQ(dlg->ComboBox2->currentIndex(), 3);
     EXPECT_EQ(dlg->ComboBox2->currentText(), "Card3");

@@ -237,6 +237,9 @@ TEST_F(PerkEditor, OverrideGoesToTheTypedLanguage)
 // it was.
 TEST_F(PerkEditor, ShownAgainItShowsTheWorkingPerkInBonusMode)
 {
+    // Shown the first time, the form keeps its own starting values.
+    EXPECT_EQ(form->Edit2->text(), "perk name");
+    EXPECT_EQ(form->Edit14->text(), "-1");
     QStringList lines = shortPerkLines("Keen");
     lines[0] = "-1"; // as the game writes it
     lines << "1" << "42";
