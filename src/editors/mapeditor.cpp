@@ -327,6 +327,10 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
 
 TForm2::~TForm2()
 {
+    // The window closes on the way out, which ends an edit of a size field:
+    // nothing may take it then.
+    for (QLineEdit* e : {Edit26, Edit27})
+        disconnect(e, &QLineEdit::editingFinished, this, nullptr);
     if (saveReporter() == this)
         saveReporter() = nullptr;
 }
