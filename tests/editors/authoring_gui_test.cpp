@@ -409,6 +409,13 @@ TEST_F(RealBoxes, EveryEditorShowsFailuresWithTheErrorIcon)
     TForm11 perk;
     TForm13 list;
     TForm14 debug;
+    // A field typed, then a button pressed.
+    const auto typeThen = [](QLineEdit* e, const char* text, QAbstractButton* b) {
+        return [=] {
+            type(e, QString::fromUtf8(text));
+            click(b);
+        };
+    };
     const QString file = game.path("levels/t1.map");
     editorDialogs().saveFile = [file](QWidget*, const QString&, const QString&, const QString&) { return file; };
     struct Case {
@@ -423,50 +430,15 @@ TEST_F(RealBoxes, EveryEditorShowsFailuresWithTheErrorIcon)
              QTest::keyClick(map.Edit26, Qt::Key_Return);
          },
          QMessageBox::Critical},
-        {"map, a free sprite's x", &map,
-         [&] {
-             type(map.Edit16, "1.5");
-             click(map.Button7);
-         },
-         QMessageBox::Critical},
+        {"map, a free sprite's x", &map, typeThen(map.Edit16, "1.5", map.Button7), QMessageBox::Critical},
         {"map, saved", &map, [&] { click(map.Button1); }, QMessageBox::Information},
         {"card, saved before any card", &card, [&] { click(card.Button2); }, QMessageBox::Critical},
-        {"card, id", &card,
-         [&] {
-             type(card.Edit1, "x");
-             click(card.Button1);
-         },
-         QMessageBox::Critical},
-        {"character, id", &chr,
-         [&] {
-             type(chr.Edit1, "x");
-             click(chr.Button1);
-         },
-         QMessageBox::Critical},
-        {"variable, id", &var,
-         [&] {
-             type(var.Edit1, "1001");
-             click(var.Button1);
-         },
-         QMessageBox::Critical},
-        {"item, id", &item,
-         [&] {
-             type(item.LabeledEdit4, "x");
-             click(item.Button1);
-         },
-         QMessageBox::Critical},
-        {"text, a missing file", &text,
-         [&] {
-             type(text.Edit1, "404");
-             click(text.Button2);
-         },
-         QMessageBox::Critical},
-        {"perk, id", &perk,
-         [&] {
-             type(perk.Edit1, "x");
-             click(perk.Button2);
-         },
-         QMessageBox::Critical},
+        {"card, id", &card, typeThen(card.Edit1, "x", card.Button1), QMessageBox::Critical},
+        {"character, id", &chr, typeThen(chr.Edit1, "x", chr.Button1), QMessageBox::Critical},
+        {"variable, id", &var, typeThen(var.Edit1, "1001", var.Button1), QMessageBox::Critical},
+        {"item, id", &item, typeThen(item.LabeledEdit4, "x", item.Button1), QMessageBox::Critical},
+        {"text, a missing file", &text, typeThen(text.Edit1, "404", text.Button2), QMessageBox::Critical},
+        {"perk, id", &perk, typeThen(perk.Edit1, "x", perk.Button2), QMessageBox::Critical},
         {"monster list, no level", &list,
          [&] {
              G().mapid.clear();
@@ -474,12 +446,7 @@ TEST_F(RealBoxes, EveryEditorShowsFailuresWithTheErrorIcon)
              G().mapid = QStringLiteral("t1");
          },
          QMessageBox::Critical},
-        {"debug form, level steps", &debug,
-         [&] {
-             type(debug.LabeledEdit1, "x");
-             click(debug.Button1);
-         },
-         QMessageBox::Critical},
+        {"debug form, level steps", &debug, typeThen(debug.LabeledEdit1, "x", debug.Button1), QMessageBox::Critical},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
