@@ -75,10 +75,11 @@ TEST_F(MapEditorGlTest, F4AndTheMenuButtonShowTheEditorOverTheGame)
     // With the marks shown: floors, ceilings and events get their dots.
     ed->CheckBox10->setChecked(true);
 
-    // A click on the picture selects a cell of the start map.
+    // A click on the picture selects a cell of the start map: the third
+    // picture row from the top is the level's row dh - 2 (y runs upwards).
     QTest::mouseClick(ed->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
     EXPECT_EQ(G().wcx, 1);
-    EXPECT_EQ(G().wcy, 2);
+    EXPECT_EQ(G().wcy, G().dh - 2);
     run(300);
 
     ed->grab().save(QDir::current().filePath(QStringLiteral("mapeditor_gl_test_editor.png")));
