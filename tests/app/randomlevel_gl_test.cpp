@@ -174,7 +174,7 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
     seedRandom(31);
     key(Qt::Key_F6);
     ASSERT_TRUE(settle());
-    run(300);
+    run(18);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     EXPECT_FALSE(w->windowTitle().contains("Render errors")) << w->windowTitle().toStdString();
     EXPECT_TRUE(g.mapid.isEmpty());
@@ -189,7 +189,7 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
     const QPoint exit(g.epx, g.epy);
     const std::vector<QPoint> path = way(QPoint(g.spx, g.spy), exit);
     ASSERT_FALSE(path.empty()) << "no way to the exit";
-    setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 60));
+    setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 4));
     for (const QPoint& p : path) {
         if (p == exit) {
             // Facing the exit's marker from the cell before it.
@@ -197,7 +197,7 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
                 key(Qt::Key_Right);
                 ASSERT_TRUE(settle());
             }
-            run(200);
+            run(12);
             shot("before_exit");
         }
         walkTo(p);
@@ -213,7 +213,7 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
     click(48);
     ASSERT_TRUE(waitFor([&] { return g.level == level + 1 && !g.rqform; }));
     ASSERT_TRUE(settle());
-    run(300);
+    run(18);
     EXPECT_EQ(QPoint(g.plx, g.ply), QPoint(g.spx, g.spy));
     EXPECT_EQ(g.cells[g.plx][g.ply].spritename, "mark_enter");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
@@ -223,10 +223,10 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
 
     // The features show.
     ASSERT_TRUE(faceFeature([](const lcell& c) { return c.chest; }));
-    run(200);
+    run(12);
     shot("chest");
     ASSERT_TRUE(faceFeature([](const lcell& c) { return c.trap; }));
-    run(200);
+    run(12);
     shot("altar");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }

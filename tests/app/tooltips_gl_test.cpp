@@ -19,7 +19,7 @@ protected:
     void hover(QPoint at)
     {
         mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        run(100);
+        run(6);
     }
     static bool tooltipShown() { return hud().dctooltip->visible(); }
 };
@@ -36,7 +36,7 @@ TEST_F(TooltipsGlTest, ButtonAndKeyTooltipsAndTheMusicOfTheMode)
 
     putOnStartMap();
     ASSERT_TRUE(waitFor([] { return !G().lip; }));
-    run(200);
+    run(12);
     EXPECT_EQ(g.amusic, QStringLiteral("peace%1").arg(g.envir));
 
     // The rightmost button with a tooltip.
@@ -79,7 +79,7 @@ TEST_F(TooltipsGlTest, ButtonAndKeyTooltipsAndTheMusicOfTheMode)
                   QStringLiteral("A long tooltip that wraps after its fortieth character at a space, "
                                  "and again, then keeps a line of its own:\r\nthe last line."),
                   true);
-    run(100);
+    run(6);
     EXPECT_EQ(box->center().x() + box->width() / 2, 1000);
     EXPECT_EQ(box->center().y() + box->height() / 2, 740);
     EXPECT_EQ(box->height(), (4 + 1) * 10 + 40); // two breaks, and the line end counted twice
