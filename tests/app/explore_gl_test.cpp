@@ -57,7 +57,7 @@ protected:
         g.gkeys = 2;
         g.skeys = 1;
         // No encounter on the way.
-        setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 4));
+        setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 60));
         ASSERT_TRUE(waitFor([] { return !G().lip; }));
         run(18);
     }

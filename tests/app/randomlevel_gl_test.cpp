@@ -189,7 +189,7 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
     const QPoint exit(g.epx, g.epy);
     const std::vector<QPoint> path = way(QPoint(g.spx, g.spy), exit);
     ASSERT_FALSE(path.empty()) << "no way to the exit";
-    setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 4));
+    setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 60));
     for (const QPoint& p : path) {
         if (p == exit) {
             // Facing the exit's marker from the cell before it.
