@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     freshGame();
     resetGameHooks();
-    setScriptFaultHandler([](const QString& m) { fail("a script fault that is not the script's own", m); });
+    setScriptFaultHandler([](const ScriptFault& f) {
+        if (!f.own)
+            fail("a script fault that is not the script's own", scriptFaultLine(f));
+    });
     smallLevel();
     GameState& g = G();
     g.lang = QStringLiteral("en");

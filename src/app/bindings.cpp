@@ -29,6 +29,7 @@
 #include "rules/perks.h"
 #include "rules/progress.h"
 #include "script/script.h"
+#include "script/scriptfaults.h"
 #include "ui/hud.h"
 #include "world/cellplan.h"
 #include "world/levelscene.h"
@@ -110,7 +111,9 @@ void bindGameHooks()
     h.ActivateCell = ActivateCell;
     h.PlayerSearch = PlayerSearch;
     h.AltarAction = AltarAnswer;
-    h.RunScript = runScriptText;
+    h.RunScript = [](const QString& text, const QString& origin) { runScriptText(text, origin); };
+    // An author learns on standard error why a script did nothing.
+    reportScriptFaultsOnStderr();
     h.OpenUI = OpenUI;
     h.StartNewGame = StartNewGame;
     h.KillPlayer = KillPlayer;

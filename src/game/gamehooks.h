@@ -17,7 +17,8 @@ struct GameHooks {
     std::function<void(int x, int y)> ActivateCell;
     std::function<void(int x, int y)> PlayerSearch;
     std::function<void(int fcase)> AltarAction;            // OK of the altar forms (cases 20..22)
-    std::function<void(const QString& text)> RunScript;     // preparescript + readscript on a script text
+    // preparescript + readscript on a script text; the origin names it in fault reports.
+    std::function<void(const QString& text, const QString& origin)> RunScript;
 
     // Battles.
     std::function<void(int monster)> StartBattle;           // -1: a random monster

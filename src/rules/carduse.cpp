@@ -142,7 +142,6 @@ void UseCard(int no, int side, character& user, character& target)
         return;
 
     if (side == 0) {
-        g.ucn2 = acd;
         g.manado = true;
         if (item != -1) {
             loot& it = g.itms[item];
@@ -152,8 +151,6 @@ void UseCard(int no, int side, character& user, character& target)
                        + QStringLiteral(": ") + num(it.count),
                    rfp_centre);
         }
-    } else if (side == 1) {
-        g.ucn = acd;
     }
 
     const Boosted u = boosted(user);
@@ -196,8 +193,10 @@ void UseCard(int no, int side, character& user, character& target)
         return;
     }
 
-    // The played card starts its flight from where it was.
+    // The played card starts its flight from where it was. Its picture is set
+    // only now: a card refused for its costs is not shown as played.
     if (side == 0) {
+        g.ucn2 = acd;
         QPointF p;
         if (battleHost().handButtonCentre) {
             p = battleHost().handButtonCentre(no);
@@ -209,6 +208,7 @@ void UseCard(int no, int side, character& user, character& target)
         g.ucf2.sy = g.ucf2.y = p.y();
         g.cimx2 = true;
     } else {
+        g.ucn = acd;
         const QPointF p = battleHost().monsterImgCentre ? battleHost().monsterImgCentre() : QPointF();
         g.ucf1.sx = g.ucf1.x = p.x();
         g.ucf1.sy = g.ucf1.y = p.y();

@@ -276,7 +276,7 @@ void RequestFormChoice(int k)
         return;
     Memo1().loadFromFile(path);
     g.stext = Memo1().text();
-    callHook(gameHooks().RunScript, g.stext);
+    callHook(gameHooks().RunScript, g.stext, QStringLiteral("scripts/") + g.afterch + QStringLiteral(".txt"));
 }
 
 } // namespace mf

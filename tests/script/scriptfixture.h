@@ -44,7 +44,9 @@ protected:
         h.ResetStats = [this] { calls << QStringLiteral("ResetStats"); };
         h.KillPlayer = [this] { calls << QStringLiteral("KillPlayer"); };
         h.DoSound = [this](const QString& n) { calls << QStringLiteral("DoSound(%1)").arg(n); };
-        setScriptFaultHandler([this](const QString& m) { faults << m; });
+        setScriptFaultHandler([this](const ScriptFault& f) {
+            (f.own ? reports : faults) << scriptFaultLine(f);
+        });
     }
     ~ScriptTest() override
     {
@@ -57,7 +59,8 @@ protected:
     static void run(const QString& s) { runScriptText(s); }
 
     QStringList calls;
-    QStringList faults;
+    QStringList faults;  // faults of the game's code
+    QStringList reports; // the scripts' own faults, as the game reports them
 };
 
 } // namespace mf::test

@@ -295,7 +295,10 @@ TEST_F(RequestFormTest, OkClosesItsFormEvenWhenTheActionFails)
 TEST_F(RequestFormTest, ChoiceRunsTheFollowUpScript)
 {
     std::vector<QString> scripts;
-    gameHooks().RunScript = [&](const QString& t) { scripts.push_back(t); };
+    gameHooks().RunScript = [&](const QString& t, const QString& origin) {
+        scripts.push_back(t);
+        EXPECT_EQ(origin, "scripts/after.txt");
+    };
     GameState& g = G();
     game.writeLines(QStringLiteral("scripts/after.txt"), {"say 1", "end"});
     game.writeLines(QStringLiteral("x.txt"), {"outside"});
