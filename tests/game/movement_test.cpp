@@ -1,8 +1,11 @@
 #include "game/movement.h"
 
+#include "core/gamestate.h"
 #include "inputfakes.h"
 #include "platform/scene/scene.h"
 #include "world/levelscene.h"
+
+#include <cstdint>
 
 using namespace mf;
 
@@ -40,6 +43,19 @@ TEST_F(MovementTest, FacingsAndTurnsWrapAround)
     EXPECT_EQ(g.lookside, 0);
     PlayerTurn(-1);
     EXPECT_EQ(g.lookside, 3);
+
+    // A facing given as any number of quarter turns lands where that many
+    // turns from 0 would.
+    const int64_t given[] = {-9, -5, -4, -1, 4, 5, 7, 13, INT32_MIN, INT32_MAX};
+    for (const int64_t f : given) {
+        g.lookside = 0;
+        for (int64_t n = f % 4 + (f < 0 ? 4 : 0); n > 0; --n)
+            PlayerTurn(1);
+        EXPECT_EQ(wrapFacing(f), g.lookside) << f;
+    }
+    EXPECT_EQ(wrapFacing(-1), 3);
+    EXPECT_EQ(wrapFacing(4), 0);
+    EXPECT_EQ(wrapFacing(INT32_MIN), 0);
 }
 
 TEST_F(MovementTest, AcceptedStepRunsItsStepsInOrder)
