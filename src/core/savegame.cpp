@@ -323,8 +323,8 @@ void progressLines(const QString& fn)
     GameState& g = G();
     const character& c = g.player;
     {
-        // A player who stands outside the level (the map editor can make it
-        // smaller) is not saved: the slot keeps the game it holds.
+        // What the reader would refuse is not written (a player outside a
+        // level the map editor made smaller): the slot keeps the game it holds.
         auto held = std::make_unique<Progress>();
         for (int k = 0; k <= kMaxItem; ++k)
             held->counts[k] = g.itms[k].count;
