@@ -6,6 +6,7 @@
 #include "world/levelscene.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 using namespace mf;
 
@@ -45,17 +46,15 @@ TEST_F(MovementTest, FacingsAndTurnsWrapAround)
     EXPECT_EQ(g.lookside, 3);
 
     // A facing given as any number of quarter turns lands where that many
-    // turns from 0 would.
-    const int64_t given[] = {-9, -5, -4, -1, 4, 5, 7, 13, INT32_MIN, INT32_MAX};
-    for (const int64_t f : given) {
+    // turns from 0 would (right for a positive number, left for a negative).
+    for (int f = -13; f <= 13; ++f) {
         g.lookside = 0;
-        for (int64_t n = f % 4 + (f < 0 ? 4 : 0); n > 0; --n)
-            PlayerTurn(1);
+        for (int n = 0; n < std::abs(f); ++n)
+            PlayerTurn(f < 0 ? -1 : 1);
         EXPECT_EQ(wrapFacing(f), g.lookside) << f;
     }
-    EXPECT_EQ(wrapFacing(-1), 3);
-    EXPECT_EQ(wrapFacing(4), 0);
     EXPECT_EQ(wrapFacing(INT32_MIN), 0);
+    EXPECT_EQ(wrapFacing(INT32_MAX), 3);
 }
 
 TEST_F(MovementTest, AcceptedStepRunsItsStepsInOrder)
