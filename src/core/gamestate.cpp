@@ -28,4 +28,6 @@ void lookToStep(int32_t lookside, int32_t& cdx, int32_t& cdy)
     }
 }
 
+int32_t wrapFacing(int64_t turns) { return int32_t((turns % 4 + 4) % 4); }
+
 } // namespace mf

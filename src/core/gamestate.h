@@ -340,5 +340,8 @@ void resetGameState();
 
 // The step to the cell ahead for a facing; values outside 0..3 leave cdx, cdy.
 void lookToStep(int32_t lookside, int32_t& cdx, int32_t& cdy);
+// A facing given as any whole number of quarter turns right, brought into
+// 0..3: turning goes round, so 4 faces like 0 and -1 like 3.
+int32_t wrapFacing(int64_t turns);
 
 } // namespace mf

@@ -272,7 +272,7 @@ static void loadMap(const QString& fn, LineBuffer* lines)
     h.spy = readint(5);
     h.epx = readint(6);
     h.epy = readint(7);
-    h.stdx = readint(8);
+    h.stdx = wrapFacing(readint(8)); // any number of quarter turns
     h.stdy = readint(9);
     checkHeader(h, fn);
     // A missing line reads as empty, which only a Boolean or a text survives:

@@ -254,17 +254,26 @@ void LineBuffer::saveToDevice(QIODevice& dev, const QString& name)
     file_ = name;
 }
 
+namespace {
+
+// A line as the reader gives it: its first maxLineLength units. The cut never
+// splits a surrogate pair: its first half alone would be written as "?".
+QStringView cutLine(QStringView l)
+{
+    constexpr int max = LineBuffer::maxLineLength;
+    if (l.size() <= max)
+        return l;
+    const bool splitsPair = l[max - 1].isHighSurrogate() && l[max].isLowSurrogate();
+    return l.first(splitsPair ? max - 1 : max);
+}
+
+} // namespace
+
 QStringView LineBuffer::lineView(int n) const
 {
     if (n < 0 || n >= count())
         return {};
-    const QStringView l = wholeLine(n);
-    if (l.size() <= maxLineLength)
-        return l;
-    // The cut never splits a surrogate pair: its first half alone would be
-    // written as "?".
-    const bool splitsPair = l[maxLineLength - 1].isHighSurrogate() && l[maxLineLength].isLowSurrogate();
-    return l.first(splitsPair ? maxLineLength - 1 : maxLineLength);
+    return cutLine(wholeLine(n));
 }
 
 QString LineBuffer::line(int n) const { return lineView(n).toString(); }
@@ -333,6 +342,14 @@ QString oneLine(QString s)
 {
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+}
+
+QString savedText(QString s)
+{
+    s = oneLine(std::move(s));
+    if (s.size() > LineBuffer::maxLineLength)
+        s.truncate(cutLine(s).size());
     return s;
 }
 

@@ -77,6 +77,10 @@ LineBuffer& Memo5(); // the sound and music lists
 // A text value as one line: a CR or LF in it becomes a space, so later lines
 // cannot shift.
 QString oneLine(QString s);
+// A text value as a saved line gives it back: one line, cut like a read line.
+// Texts that a save carries take this form where they are set, so the game
+// in memory is the game a load restores.
+QString savedText(QString s);
 
 // Field helpers over Memo1.
 void addint(int32_t v);

@@ -115,6 +115,11 @@ std::optional<bool> parseBoolStrict(QStringView s)
 
 QStringView formatReal(double v, char16_t (&buf)[32])
 {
+    // Within a hair of the largest double, 15 digits round past it and the
+    // text would not read back: those take the largest 15-digit value.
+    constexpr double largest15 = 1.79769313486231e308;
+    if (std::isfinite(v) && std::fabs(v) > largest15)
+        v = std::copysign(largest15, v);
     char digits[32];
     const auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 15);
     std::copy(digits, r.ptr, buf);

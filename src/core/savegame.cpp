@@ -58,6 +58,19 @@ void requireInRange(int64_t v, int64_t lo, int64_t hi, const QString& fn, int li
                         QStringLiteral("%1 %2 is outside %3..%4").arg(QLatin1String(what)).arg(v).arg(lo).arg(hi));
 }
 
+// The ranges a progress file must keep to load. The writer checks them too,
+// so a save never writes a file that would not load.
+void checkPlaceAndEquipment(const Progress& p, int dw, int dh, const QString& fn)
+{
+    for (int k = 0; k <= kMaxItem; ++k)
+        requireInRange(p.counts[k], 0, INT32_MAX, fn, kCountLine + k, "item count");
+    requireInRange(p.plx, 0, dw, fn, 7, "x position");
+    requireInRange(p.ply, 0, dh, fn, 8, "y position");
+    requireInRange(p.asword, 0, kMaxItem, fn, kSwordLine, "sword item");
+    requireInRange(p.abow, 0, kMaxItem, fn, kBowLine, "bow item");
+    requireInRange(p.aarm, 0, kMaxItem, fn, kVisitedLine + (dw + 1) * (dh + 1), "armour item");
+}
+
 // Fills the line buffer from the device when there is one, else from the file.
 void loadLines(LineBuffer& m, const QString& fn, QIODevice* dev)
 {
@@ -90,7 +103,7 @@ std::unique_ptr<Progress> readProgress(const QString& fn, int dw, int dh, QIODev
     p->perkpoints = readint(6);
     p->plx = readint(7);
     p->ply = readint(8);
-    p->lookside = readint(9);
+    p->lookside = wrapFacing(readint(9)); // older saves may hold any number of quarter turns
     p->skeys = readint(10);
     p->gkeys = readint(11);
     p->sex = readint(12);
@@ -108,10 +121,8 @@ std::unique_ptr<Progress> readProgress(const QString& fn, int dw, int dh, QIODev
         p->sv[k] = readstr(kSvLine + k);
     for (int k = 0; k <= kMaxItem; ++k)
         p->iv[k] = readint(kIvLine + k);
-    for (int k = 0; k <= kMaxItem; ++k) {
+    for (int k = 0; k <= kMaxItem; ++k)
         p->counts[k] = readint(kCountLine + k);
-        requireInRange(p->counts[k], 0, INT32_MAX, fn, kCountLine + k, "item count");
-    }
     for (int k = 0; k <= kMaxItem; ++k)
         p->spellen[k] = readbool(kSpellenLine + k);
     p->asword = readint(kSwordLine);
@@ -124,12 +135,7 @@ std::unique_ptr<Progress> readProgress(const QString& fn, int dw, int dh, QIODev
     p->aarm = readint(armLine);
     p->randommode = readbool(armLine + 1);
 
-    requireInRange(p->plx, 0, dw, fn, 7, "x position");
-    requireInRange(p->ply, 0, dh, fn, 8, "y position");
-    requireInRange(p->lookside, 0, 3, fn, 9, "facing");
-    requireInRange(p->asword, 0, kMaxItem, fn, kSwordLine, "sword item");
-    requireInRange(p->abow, 0, kMaxItem, fn, kBowLine, "bow item");
-    requireInRange(p->aarm, 0, kMaxItem, fn, armLine, "armour item");
+    checkPlaceAndEquipment(*p, dw, dh, fn);
     return p;
 }
 
@@ -312,10 +318,27 @@ int progressFileLines(int dw, int dh) { return 4031 + (dw + 1) * (dh + 1); }
 namespace {
 
 // Fills the line buffer with the progress file of the player in memory.
-void progressLines()
+void progressLines(const QString& fn)
 {
     GameState& g = G();
     const character& c = g.player;
+    {
+        // What the reader would refuse is not written (a player outside a
+        // level the map editor made smaller): the slot keeps the game it holds.
+        auto held = std::make_unique<Progress>();
+        for (int k = 0; k <= kMaxItem; ++k)
+            held->counts[k] = g.itms[k].count;
+        held->plx = g.plx;
+        held->ply = g.ply;
+        held->asword = g.asword;
+        held->abow = g.abow;
+        held->aarm = g.aarm;
+        try {
+            checkPlaceAndEquipment(*held, g.dw, g.dh, fn);
+        } catch (const GameError& e) {
+            throw GameError(QStringLiteral("cannot save the game: ") + e.message());
+        }
+    }
     LineBuffer& m = Memo1();
     m.clear();
     addint(c.face);
@@ -363,14 +386,14 @@ void progressLines()
 void SavePlayer(const QString& fn)
 {
     LoadFlag flag(true);
-    progressLines();
+    progressLines(fn);
     Memo1().saveToFile(fn);
 }
 
 void SavePlayer(QIODevice& dev, const QString& fn)
 {
     LoadFlag flag(true);
-    progressLines();
+    progressLines(fn);
     Memo1().saveToDevice(dev, fn);
 }
 

@@ -297,6 +297,7 @@ void TForm4::Button5Click()
     GameState& g = G();
     const character& t = g.tempchar;
     g.player = t;
+    g.player.name = savedText(t.name); // as a save carries it
     g.player.bstr = t.strength;
     g.player.bint = t.intelligence;
     g.player.bspd = t.speed;

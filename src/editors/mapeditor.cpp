@@ -719,7 +719,7 @@ void TForm2::connectHandlers()
     };
     auto spriteFromEdit8 = [this] {
         if (lcell* c = selected())
-            c->spritename = Edit8->currentText();
+            c->spritename = savedText(Edit8->currentText());
     };
     userEdits(Edit8, spriteFromEdit8);
     userEdits(ComboBox2, spriteFromEdit8);
@@ -1038,7 +1038,9 @@ void TForm2::Button4Click()
         const int32_t epy = needInt(Edit12, "exit y");
         requireInLevel(0, epy, "exit y");
         g.epy = epy;
-        g.stdx = needInt(Edit13, "direction");
+        // Any number of quarter turns; the field shows the facing it gives.
+        g.stdx = wrapFacing(needInt(Edit13, "direction"));
+        Edit13->setText(QString::number(g.stdx));
         g.stdy = needInt(Edit14, "second direction");
     });
 }
@@ -1072,7 +1074,7 @@ void TForm2::Button7Click()
         s.diry = needReal(Edit22, "direction y");
         s.enabled = CheckBox8->isChecked();
         s.fixed = CheckBox9->isChecked();
-        s.name = ComboBox2->currentText();
+        s.name = savedText(ComboBox2->currentText());
     });
 }
 

@@ -1,6 +1,7 @@
 #include "editors/vareditor.h"
 
 #include "core/gamestate.h"
+#include "core/linebuffer.h"
 #include "editors/editorwindow.h"
 #include "editors/fieldinput.h"
 #include "platform/forms/guard.h"
@@ -79,7 +80,7 @@ void TForm6::Button2Click()
         if (const auto id = variableId(Edit1))
             g.iv[*id] = *v;
     } else if (const auto id = variableId(Edit1)) {
-        g.sv[*id] = Edit2->text();
+        g.sv[*id] = savedText(Edit2->text()); // as a save carries it
     }
 }
 

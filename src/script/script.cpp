@@ -238,7 +238,8 @@ bool cmdSetInt()
 bool cmdSetStr()
 {
     const int32_t t = VT(1);
-    const QString s = S(2);
+    // Held as a save carries it: a word may be longer than a saved line.
+    const QString s = savedText(S(2));
     svAt(t) = s;
     return true;
 }
@@ -431,7 +432,7 @@ bool cmdSetupCell()
         c.chest = true;
     }
     c.power = V(8);
-    c.spritename = S(9);
+    c.spritename = savedText(S(9));
     c.textid = V(10);
     rebuild(x, y);
     return true;
@@ -447,7 +448,7 @@ bool movePlayer(bool jump)
     const int32_t y = V(2);
     checkRange("cell y", y, 0, std::min(g.dh, 100));
     g.ply = y;
-    g.lookside = V(3);
+    g.lookside = wrapFacing(V(3)); // any number of quarter turns
     g.port = jump;
     return true;
 }
@@ -458,7 +459,7 @@ bool cmdJumpTo() { return movePlayer(false); }
 bool cmdChangeFSprite()
 {
     const int32_t n = V(1);
-    const QString name = S(2);
+    const QString name = savedText(S(2));
     spriteAt(n).name = name;
     ModFreeSprite(n);
     return true;
@@ -551,7 +552,7 @@ bool cmdMakeThisUnpassable()
 
 bool cmdSetCellSprite()
 {
-    const QString name = S(1);
+    const QString name = savedText(S(1));
     activeCell().spritename = name;
     rebuild(G().actcx, G().actcy);
     return true;

@@ -228,7 +228,7 @@ void RequestFormOk()
             for (QChar c : g.rf_main_text)
                 if (c.category() != QChar::Other_Control)
                     name += c;
-            g.player.name = name;
+            g.player.name = savedText(name); // as a save carries it
             g.intren = true;
             break;
         }

@@ -128,6 +128,7 @@ TEST_F(DeviceReadersTest, WritersPutTheFileBytesOnTheDevice)
     g.mapid = QStringLiteral("lv");
     g.dw = 2;
     g.dh = 1;
+    g.plx = g.ply = 1;
     g.cells[1][1].spritename = QStringLiteral("torch \u00e9");
     g.player.name = QStringLiteral("Ana");
     g.sv[3] = QStringLiteral("two\nlines");

@@ -228,6 +228,33 @@ TEST_F(LineBufferTest, LongLinesReadAsTheirFirst4096Characters)
     EXPECT_EQ(readstr(0).size(), 4096);
 }
 
+// A text held in its saved form reads back from a file as it is held.
+TEST_F(LineBufferTest, SavedTextIsWhatALineReadsBack)
+{
+    const QString pair = QStringLiteral("\U0001F600");
+    const QString texts[] = {QString(),
+                             QStringLiteral("two\r\nlines\nand\rmore"),
+                             QString(4096, u'a'),
+                             QString(5000, u'b'),
+                             QString(4095, u'c') + pair + QStringLiteral("d"),
+                             QString(4094, u'e') + pair + QStringLiteral("f"),
+                             QStringLiteral("x\n") + QString(5000, QChar(0x0416))};
+    for (const QString& t : texts) {
+        const QString held = savedText(t);
+        Memo1().clear();
+        addstr(oneLine(t));
+        addstr(QStringLiteral("next"));
+        Memo1().saveToFile(game.path("t.txt"));
+        Memo1().loadFromFile(game.path("t.txt"));
+        EXPECT_EQ(readstr(0), held) << t.size();
+        EXPECT_EQ(savedText(held), held);
+        EXPECT_EQ(readstr(1), "next");
+    }
+    EXPECT_EQ(savedText(QString(4095, u'c') + pair).size(), 4095);
+    EXPECT_EQ(savedText(QString(4094, u'e') + pair + QStringLiteral("f")).size(), 4096);
+    EXPECT_EQ(savedText(QStringLiteral("a\r\nb")), "a  b");
+}
+
 TEST_F(LineBufferTest, MissingFileRaisesAndKeepsTheContent)
 {
     loadBytes("kept\r\n", "kept.txt");

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <cstdlib>
+#include <limits>
 #include <random>
 
 using namespace mf;
@@ -352,18 +353,53 @@ TEST_F(SaveGameFilesTest, FailedSaveKeepsThePreviousSlot)
     makeGame(3, 3);
     WriteSaveSlot();
     const QList<QByteArray> a = slotBytes();
-    makeGame(3, 3, 1);
-    G().spx = 50; // outside the level: the level cannot be written
-    EXPECT_THROW(WriteSaveSlot(), GameError);
-    EXPECT_EQ(slotBytes(), a);
-    for (const QString& f : kSlot)
-        EXPECT_FALSE(QFile::exists(game.path(f + QStringLiteral(".new"))));
-    EXPECT_FALSE(G().lip);
+    // What the reader would refuse is not written.
+    const std::function<void(GameState&)> spoils[] = {
+        [](GameState& g) { g.spx = 50; },   // the start outside the level
+        [](GameState& g) { g.plx = 4; },    // the player outside (the editor made the level smaller)
+        [](GameState& g) { g.aarm = 1001; }, // armour that is no item
+    };
+    for (const auto& spoil : spoils) {
+        makeGame(3, 3, 1);
+        spoil(G());
+        EXPECT_THROW(WriteSaveSlot(), GameError);
+        EXPECT_EQ(slotBytes(), a);
+        for (const QString& f : kSlot)
+            EXPECT_FALSE(QFile::exists(game.path(f + QStringLiteral(".new"))));
+        EXPECT_FALSE(G().lip);
+    }
 
     QDir(game.path("saves")).removeRecursively();
     makeGame(3, 3);
     EXPECT_THROW(WriteSaveSlot(), GameError);
     EXPECT_FALSE(QDir(game.path("saves")).exists());
+}
+
+// A facing is any number of quarter turns, in a save written earlier and in
+// its level alike; a direction at the edge of the number range still loads.
+TEST_F(SaveGameFilesTest, FacingsAndDirectionsOfEarlierSavesLoad)
+{
+    makeGame(3, 3);
+    G().gfreesprite[7].dirx = std::numeric_limits<double>::max();
+    G().gfreesprite[7].diry = -std::numeric_limits<double>::max();
+    WriteSaveSlot();
+    QStringList progress = fileLines(game.path("saves/chsave2.sav"));
+    QStringList map = fileLines(game.path("saves/saved.map"));
+    progress[9] = QStringLiteral("7");
+    map[8] = QStringLiteral("-3");
+    game.writeLines("saves/chsave2.sav", progress);
+    game.writeLines("saves/saved.map", map);
+
+    freshState();
+    ReadSaveSlot();
+    EXPECT_EQ(G().lookside, 3);
+    EXPECT_EQ(G().stdx, 1);
+    EXPECT_EQ(G().gfreesprite[7].dirx, 1.79769313486231e308);
+    EXPECT_EQ(G().gfreesprite[7].diry, -1.79769313486231e308);
+    WriteSaveSlot();
+    freshState();
+    ReadSaveSlot();
+    EXPECT_EQ(G().lookside, 3);
 }
 
 // Seeded games of every size, with texts of both alphabets from empty to

@@ -3,6 +3,7 @@
 #include "core/levelfiles.h"
 #include "game/gamehooks.h"
 #include "game/levelflow.h"
+#include "game/savedgame.h"
 #include "support/testgame.h"
 
 #include <QFile>
@@ -172,6 +173,58 @@ TEST_F(LevelFlowTest, NextLevelThatCannotBeMadeLeavesThePlayerInPlace)
     EXPECT_THROW(NextLevel(), GameError);
     EXPECT_EQ(g.level, 0);
     EXPECT_FALSE(g.lip);
+}
+
+// In hardcore mode the real save writes the slot on the new level, and that
+// slot loads into the new level with the player on its start.
+TEST_F(LevelFlowTest, HardcoreNextLevelWritesASlotThatLoads)
+{
+    writeStartMap(8, 8);
+    QFile::copy(game.path("levels/startmap.map"), game.path("levels/map_0.map"));
+    game.mkdir("saves");
+    GameState& g = G();
+    gameHooks().SaveGame = SaveGame;
+    g.strarr[34] = QStringLiteral("Saved");
+    g.strarr[35] = QStringLiteral("The game was saved.");
+    LoadMap(game.path("levels/startmap.map"));
+    g.level = -1;
+    g.hardcore = true;
+    g.gmmode = true;
+    g.mmmode = g.chargen = false;
+    g.plx = g.ply = 5;
+    g.lookside = 0;
+    g.levelsteps = 12;
+    g.player.name = QStringLiteral("Vera");
+    g.player.bstr = 14;
+    g.sv[3] = QStringLiteral("met the ferryman");
+    g.itms[2].count = 4;
+
+    NextLevel();
+    ASSERT_EQ(g.level, 0);
+    EXPECT_TRUE(g.rqfpool[1].active);
+    EXPECT_EQ(g.rqfpool[1].ttl_text, "Saved");
+    for (const char* f : {"saved.map", "chsave1.sav", "chsave2.sav", "lightdata.txt"})
+        EXPECT_TRUE(QFile::exists(game.path(QStringLiteral("saves/") + QLatin1String(f)))) << f;
+
+    // Died since, or started over: the slot brings the new level back.
+    resetGameState();
+    G().gameexe = game.root();
+    G().mmmode = true;
+    LoadGame();
+    const GameState& l = G();
+    EXPECT_EQ(l.level, 0);
+    EXPECT_EQ(l.levelsteps, 0);
+    EXPECT_EQ(l.mapid, "startmap");
+    EXPECT_EQ(l.plx, 1);
+    EXPECT_EQ(l.ply, 2);
+    EXPECT_EQ(l.lookside, 3);
+    EXPECT_EQ(l.player.name, "Vera");
+    EXPECT_EQ(l.player.bstr, 14);
+    EXPECT_EQ(l.sv[3], "met the ferryman");
+    EXPECT_EQ(l.itms[2].count, 4);
+    EXPECT_TRUE(l.gmmode);
+    EXPECT_FALSE(l.mmmode);
+    resetGameHooks();
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "game/movement.h"
 
+#include "core/gamestate.h"
 #include "inputfakes.h"
 #include "platform/scene/scene.h"
 #include "world/levelscene.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 using namespace mf;
 
@@ -40,6 +44,17 @@ TEST_F(MovementTest, FacingsAndTurnsWrapAround)
     EXPECT_EQ(g.lookside, 0);
     PlayerTurn(-1);
     EXPECT_EQ(g.lookside, 3);
+
+    // A facing given as any number of quarter turns lands where that many
+    // turns from 0 would (right for a positive number, left for a negative).
+    for (int f = -13; f <= 13; ++f) {
+        g.lookside = 0;
+        for (int n = 0; n < std::abs(f); ++n)
+            PlayerTurn(f < 0 ? -1 : 1);
+        EXPECT_EQ(wrapFacing(f), g.lookside) << f;
+    }
+    EXPECT_EQ(wrapFacing(INT32_MIN), 0);
+    EXPECT_EQ(wrapFacing(INT32_MAX), 3);
 }
 
 TEST_F(MovementTest, AcceptedStepRunsItsStepsInOrder)

@@ -112,6 +112,20 @@ const Case kCases[] = {
          EXPECT_EQ(sv(4), "hello");
          EXPECT_EQ(sv(2), "");
      }},
+    // A word longer than a saved line is held as a save carries it; the cut
+    // keeps a surrogate pair whole.
+    {"LongTextsAreHeldAsASaveCarriesThem",
+     "SetStr &1," + QString(5000, u'a') + ";Concat &2," + QString(4095, u'b') + QStringLiteral("\U0001F600") +
+         "c;SetCellSprite " + QString(4100, u'd') + ";ChangeFSprite 3," + QString(4097, u'e') +
+         ";SetupCell 1,1,0,1,1,1,0,0," + QString(4200, u'f') + ",-1;",
+     [] { G().actcx = G().actcy = 2; },
+     [](const Calls&) {
+         EXPECT_EQ(sv(1), QString(4096, u'a'));
+         EXPECT_EQ(sv(2), QString(4095, u'b'));
+         EXPECT_EQ(cell(2, 2).spritename, QString(4096, u'd'));
+         EXPECT_EQ(G().gfreesprite[3].name, QString(4096, u'e'));
+         EXPECT_EQ(cell(1, 1).spritename, QString(4096, u'f'));
+     }},
     {"ConcatReplaces", "Concat &2,&3;", [] { G().sv[2] = "old"; G().sv[3] = "x"; },
      [](const Calls&) { EXPECT_EQ(sv(2), "x"); }},
     {"WordParameterTakesTheNumberNotTheContent", "PlaySound &7;PlaySound ^pn;PlaySound snd;",
@@ -328,6 +342,17 @@ const Case kCases[] = {
      [](const Calls&) {
          EXPECT_EQ(G().plx, 1);
          EXPECT_EQ(G().ply, 2);
+     }},
+    // A facing is a number of quarter turns: it goes round like a turn does.
+    {"FacingGoesRound", "Teleport 3,4,7;SetInt 1,^lookside;JumpTo 1,1,-1;SetInt 2,^lookside;Teleport 2,2,-6;"
+                        "SetInt 3,^lookside;JumpTo 2,2,2147483647;SetInt 4,^lookside;Teleport 2,3,4;",
+     noSetup,
+     [](const Calls&) {
+         EXPECT_EQ(iv(1), 3);
+         EXPECT_EQ(iv(2), 3);
+         EXPECT_EQ(iv(3), 2);
+         EXPECT_EQ(iv(4), 3);
+         EXPECT_EQ(G().lookside, 0);
      }},
 
     // Free sprites.
