@@ -102,7 +102,10 @@ protected:
         game.writeLines("textures/spritelist.txt", {"torch", "altar"});
         forms::setErrorBoxHook([this](const QString& m) { boxes << m; });
         forms::setMessageHook([this](const QString& m) { boxes << m; });
-        setScriptFaultHandler([this](const QString& m) { faults << m; });
+        setScriptFaultHandler([this](const ScriptFault& f) {
+            if (!f.own) // a fault of the game's code, not of the random script
+                faults << scriptFaultLine(f);
+        });
         map = std::make_unique<TForm2>();
         vars = std::make_unique<TForm6>();
     }
