@@ -10,6 +10,7 @@
 #include "editors/settings.h"
 #include "game/cells.h"
 #include "game/events.h"
+#include "game/appwindows.h"
 #include "game/gamehooks.h"
 #include "game/levelflow.h"
 #include "game/savedgame.h"
@@ -105,12 +106,9 @@ void bindGameHooks()
     GameHooks& h = gameHooks();
     h.ActivateCell = ActivateCell;
     h.PlayerSearch = PlayerSearch;
-    h.AltarAction = AltarAnswer;
-    h.RunScript = runScriptText;
     h.OpenUI = OpenUI;
     h.StartNewGame = StartNewGame;
     h.KillPlayer = KillPlayer;
-    h.NextLevel = NextLevel;
     h.RandomMap = RandomMap;
     h.SaveGame = SaveGame;
     h.LoadGame = LoadGame;
@@ -133,18 +131,16 @@ void bindGameHooks()
     h.ResetStats = ResetStats;
     h.AddNewCard = AddNewCard;
     h.AddItem = AddItem;
-    h.checkperkrq = checkperkrq;
     h.InventoryButtonClick = InventoryButtonClick;
     h.TryToCraft = TryToCraft;
     h.SetupItemList = SetupItemList;
-    h.FindNextSpell = FindNextSpell;
     h.getilundercursor = getilundercursor;
-    h.CheckCodedPerkEff = [](int code) { return CheckCodedPerkEff(G().player, code) > 0; };
     h.handletooltip = handletooltip;
     h.CheckMouseOnHUDObj = [](const QString& object, int x, int y) { return CheckMouseOnHUDObj(object, x, y); };
     h.DoSound = DoSound;
     bindBattleHost();
-    h.showMapEditor = [] {
+    AppWindows& a = appWindows();
+    a.showMapEditor = [] {
         if (TForm2* f = windows().Form2)
             f->show();
     };
@@ -163,11 +159,11 @@ void bindGameHooks()
         if (f)
             f->show();
     };
-    h.showSettings = [] {
+    a.showSettings = [] {
         if (TForm5* f = windows().Form5)
             f->show();
     };
-    h.quitApplication = [] {
+    a.quit = [] {
         forms::swallowed([] { FullscreenOff(); });
         QCoreApplication::quit();
     };

@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "game/gamehooks.h"
 #include "game/lootlist.h"
+#include "rules/battle.h"
 #include "ui/requestform.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
@@ -81,8 +82,8 @@ void keyShrine(int x, int y, const char* fullSprite, int32_t GameState::*keys, i
         c.spritename = QStringLiteral("spr_keyshrinee");
     BuildCell(x, y);
     ++(G().*keys);
-    const GameHooks& h = gameHooks();
-    if (h.CheckCodedPerkEff && h.CheckCodedPerkEff(3) && Random(100) < chance)
+    // The perk of coded effect 3 finds a second key now and then.
+    if (CheckCodedPerkEff(G().player, 3) > 0 && Random(100) < chance)
         ++(G().*keys);
     disarm(x, y);
 }

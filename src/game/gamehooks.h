@@ -16,8 +16,6 @@ struct GameHooks {
     // Cells, events and scripts.
     std::function<void(int x, int y)> ActivateCell;
     std::function<void(int x, int y)> PlayerSearch;
-    std::function<void(int fcase)> AltarAction;            // OK of the altar forms (cases 20..22)
-    std::function<void(const QString& text)> RunScript;     // preparescript + readscript on a script text
 
     // Battles.
     std::function<void(int monster)> StartBattle;           // -1: a random monster
@@ -28,27 +26,22 @@ struct GameHooks {
     std::function<void()> TryToEscape;
     std::function<void(int card)> ToggleSpell;
     std::function<void(int eno)> VisualizeBattle;
-    // Whether the player owns a perk of that coded effect (empty: false).
-    std::function<bool(int code)> CheckCodedPerkEff;
 
     // The character, items and the course of a game.
     std::function<void()> defineparbonuses;
     std::function<void()> ResetStats;
     std::function<void()> StartNewGame;
-    std::function<void()> NextLevel;                        // OK of the exit question
     std::function<void()> SaveGame;
     std::function<void()> LoadGame;                         // the main menu's load button
     std::function<void(bool notice, int card)> AddNewCard;
     std::function<void(int item, int count)> AddItem;
     std::function<void()> KillPlayer;
-    std::function<bool(int perk)> checkperkrq;              // empty: false
     std::function<void(int step)> InventoryButtonClick;
     std::function<void(int a, int b)> TryToCraft;
 
     // Character screen and lists.
     std::function<void()> OpenUI;
     std::function<void()> SetupItemList;
-    std::function<int(int start, const character& ch)> FindNextSpell; // empty: start
     std::function<int(int x, int y)> getilundercursor;                // empty: -1
 
     // Tooltips, sound, random levels.
@@ -57,11 +50,6 @@ struct GameHooks {
     std::function<bool(const QString& object, int x, int y)> CheckMouseOnHUDObj;
     std::function<void(const QString& name)> DoSound;
     std::function<void()> RandomMap;
-
-    // Windows.
-    std::function<void()> showMapEditor;
-    std::function<void()> showSettings;
-    std::function<void()> quitApplication;                  // the full-screen viewer off, then terminate
 };
 
 GameHooks& gameHooks();

@@ -3,6 +3,7 @@
 #include "core/gamestate.h"
 #include "core/numbers.h"
 #include "core/random.h"
+#include "game/appwindows.h"
 #include "game/gamehooks.h"
 #include "game/levelflow.h"
 #include "game/movement.h"
@@ -213,7 +214,7 @@ void FormKeyUp(GameKey key, bool shift)
             MovePlayer(-g.cdx, -g.cdy, rs);
         break;
     case GameKey::F4:
-        callHook(h.showMapEditor);
+        callSeam(appWindows().showMapEditor);
         break;
     case GameKey::F5:
         BuildLevel();
@@ -237,7 +238,7 @@ void FormKeyUp(GameKey key, bool shift)
             callHook(h.SaveGame);
         break;
     case GameKey::F9:
-        callHook(h.showSettings);
+        callSeam(appWindows().showSettings);
         break;
     case GameKey::Tab:
         if (!shift && !g.mmmode && !g.chargen)

@@ -2,7 +2,7 @@
 
 #include "core/gamestate.h"
 #include "core/numbers.h"
-#include "game/gamehooks.h"
+#include "rules/progress.h"
 #include "ui/buttons.h"
 #include "ui/requestform.h"
 
@@ -108,7 +108,7 @@ void AddItem(int n1, int n2)
     it.count = std::max(it.count, 0);
     // A taught card outside the card table reads as none.
     if (it.count > 0 && it.lb_crd >= 0 && it.lb_crd <= kLastCard && !g.player.spellbook[it.lb_crd])
-        callHook(gameHooks().AddNewCard, true, int(it.lb_crd));
+        AddNewCard(true, int(it.lb_crd));
     ClickGButton(35);
     g.usepitem = false;
 }

@@ -2,7 +2,7 @@
 
 #include "core/gamestate.h"
 #include "core/numbers.h"
-#include "game/gamehooks.h"
+#include "rules/perks.h"
 #include "rules/battle.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
@@ -201,7 +201,7 @@ void ResetStats()
     g.battlelist.fill(-2);
     g.iv.fill(0);
     g.sv.fill(QString());
-    callHook(gameHooks().defineparbonuses);
+    defineparbonuses();
 }
 
 void UpdateMaxima()

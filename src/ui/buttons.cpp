@@ -2,10 +2,13 @@
 
 #include "core/gamestate.h"
 #include "core/numbers.h"
+#include "game/appwindows.h"
 #include "game/gamehooks.h"
 #include "platform/forms/guard.h"
+#include "rules/perks.h"
 #include "ui/hud.h"
 #include "ui/hudwrite.h"
+#include "ui/itemlist.h"
 #include "ui/requestform.h"
 #include "world/loaderhud.h"
 
@@ -113,7 +116,7 @@ void takePerk()
         return;
     const bool owned = g.player.perks[cp];
     if (g.perkpoints > 0 && !owned) {
-        const bool met = gameHooks().checkperkrq ? gameHooks().checkperkrq(cp) : false;
+        const bool met = checkperkrq(cp);
         if (met) {
             g.player.perks[cp] = true;
             --g.perkpoints;
@@ -224,7 +227,7 @@ void act(int id)
         callHook(h.LoadGame);
         break;
     case 22:
-        callHook(h.quitApplication);
+        callSeam(appWindows().quit);
         break;
     case 23:
     case 24:
@@ -255,7 +258,7 @@ void act(int id)
         break;
     case 30: {
         const character& who = g.showenemy ? g.enemy : g.player;
-        g.spelltosee = h.FindNextSpell ? h.FindNextSpell(g.spelltosee, who) : g.spelltosee;
+        g.spelltosee = FindNextSpell(g.spelltosee, who);
         B(30).matoverride = "card_" + QString::number(g.spelltosee) + "_";
         g.intren = true;
         break;
@@ -265,7 +268,7 @@ void act(int id)
         callHook(h.OpenUI);
         break;
     case 32:
-        callHook(h.showSettings);
+        callSeam(appWindows().showSettings);
         break;
     case 33:
     case 35:
@@ -277,7 +280,7 @@ void act(int id)
         callHook(h.InventoryButtonClick, 0);
         break;
     case 36:
-        callHook(h.showMapEditor);
+        callSeam(appWindows().showMapEditor);
         break;
     case 37:
         showNameForm();

@@ -4,9 +4,11 @@
 #include "core/numbers.h"
 #include "game/gamehooks.h"
 #include "rules/battle.h"
+#include "rules/perks.h"
 #include "rules/portrait.h"
 #include "ui/hud.h"
 #include "ui/hudwrite.h"
+#include "ui/itemlist.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,11 +27,7 @@ void OpenUI()
     } else {
         g.invmode = true;
         // The first card the shown character knows: the search starts after the last card.
-        try {
-            if (h.FindNextSpell)
-                g.spelltosee = h.FindNextSpell(g.totcards - 1, g.showenemy ? g.enemy : g.player);
-        } catch (...) {
-        }
+        g.spelltosee = FindNextSpell(g.totcards - 1, g.showenemy ? g.enemy : g.player);
     }
     g.intren = true;
 }
@@ -306,7 +304,7 @@ void LayoutPerkPanel()
         name->setText(p.name);
         if (g.player.perks[cp])
             name->setColor(1, 1, 1);
-        else if (gameHooks().checkperkrq && gameHooks().checkperkrq(cp))
+        else if (checkperkrq(cp))
             name->setColor(0, 1, 0);
         else
             name->setColor(1, 0, 0);

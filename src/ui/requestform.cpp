@@ -4,7 +4,9 @@
 #include "core/linebuffer.h"
 #include "core/numbers.h"
 #include "core/paths.h"
-#include "game/gamehooks.h"
+#include "game/events.h"
+#include "game/levelflow.h"
+#include "script/script.h"
 #include "platform/scene/fonts.h"
 #include "ui/hud.h"
 #include "ui/hudwrite.h"
@@ -233,12 +235,12 @@ void RequestFormOk()
             break;
         }
         case rfc_descend:
-            callHook(gameHooks().NextLevel);
+            NextLevel();
             break;
         case rfc_altar_angel:
         case rfc_altar_demon:
         case rfc_altar_undead:
-            callHook(gameHooks().AltarAction, g.rf_case);
+            AltarAnswer(g.rf_case);
             break;
         default:
             break;
@@ -276,7 +278,7 @@ void RequestFormChoice(int k)
         return;
     Memo1().loadFromFile(path);
     g.stext = Memo1().text();
-    callHook(gameHooks().RunScript, g.stext);
+    runScriptText(g.stext);
 }
 
 } // namespace mf

@@ -56,11 +56,11 @@ void PrintTo(const Form& f, std::ostream* os)
 
 // What the routines of later subsystems were asked to do.
 struct Calls {
-    std::vector<int> battles, battleList, perkChecks;
+    std::vector<int> battles, battleList;
     std::vector<std::pair<bool, int>> cards;
     std::vector<std::pair<int, int>> items;
     QStringList sounds;
-    int bonuses = 0, kills = 0, resets = 0, nextLevels = 0;
+    int bonuses = 0, kills = 0, resets = 0;
     void clear() { *this = Calls{}; }
 };
 
@@ -80,10 +80,6 @@ protected:
         k.AddToBL = [this](int m) { calls.battleList.push_back(m); };
         k.AddNewCard = [this](bool notice, int card) { calls.cards.emplace_back(notice, card); };
         k.AddItem = [this](int item, int count) { calls.items.emplace_back(item, count); };
-        k.CheckCodedPerkEff = [this](int code) {
-            calls.perkChecks.push_back(code);
-            return extraKeyPerk && code == 3;
-        };
         k.defineparbonuses = [this] { ++calls.bonuses; };
         k.DoSound = [this](const QString& s) {
             // Hovering the buttons is not what these tests listen for.
@@ -92,7 +88,6 @@ protected:
         };
         k.KillPlayer = [this] { ++calls.kills; };
         k.ResetStats = [this] { ++calls.resets; };
-        k.NextLevel = [this] { ++calls.nextLevels; };
 
         // No encounter unless a test asks for one.
         script({});
@@ -243,8 +238,14 @@ protected:
         EXPECT_FALSE(w->windowTitle().contains("Render errors")) << w->windowTitle().toStdString();
     }
 
+    // The player owns a perk of coded effect 3 (a second key at key shrines), or not.
+    static void giveExtraKeyPerk(bool on)
+    {
+        G().bperks[100].addcoded = 3;
+        G().player.perks[100] = on;
+    }
+
     Calls calls;
-    bool extraKeyPerk = false;
 };
 
 using Forms = std::vector<Form>;
@@ -567,14 +568,13 @@ TEST_F(StartMapGlTest, KeyShrinesAltarsAndGifts)
     search();
     EXPECT_EQ(forms(), Forms{entry(79, 326)});
     g.skeys = g.gkeys = 0;
-    extraKeyPerk = true;
+    giveExtraKeyPerk(true);
     calls.clear();
     ScriptedRandom* r = &script({100, 100, 19});
     key(Qt::Key_Space);
     EXPECT_EQ(g.skeys, 2);
     EXPECT_EQ(r->ranges().size(), 3u);
     EXPECT_EQ(r->ranges().back(), 100);
-    EXPECT_EQ(calls.perkChecks, std::vector<int>{3});
     EXPECT_EQ(cell(ks).spritename, "spr_keyshrinee");
     EXPECT_FALSE(cell(ks).trap);
     EXPECT_TRUE(waitFor([&] {
@@ -589,7 +589,7 @@ TEST_F(StartMapGlTest, KeyShrinesAltarsAndGifts)
     EXPECT_EQ(forms(), Forms{});
 
     // Gold shrine without the perk: one key, no draw.
-    extraKeyPerk = false;
+    giveExtraKeyPerk(false);
     const auto golds = cellsWhere([](const lcell& c) { return c.trap && c.traptype == 6; });
     ASSERT_EQ(golds.size(), 1u);
     const QPoint kg = golds.front();
@@ -890,10 +890,10 @@ TEST_F(StartMapGlTest, EventsSteppedOnAndUsedAhead)
     EXPECT_EQ(g.skeys, 1);
     EXPECT_EQ(g.gkeys, 1);
     EXPECT_FALSE(cell(plate).trap);
-    // No step met a random encounter, and no form asked for the next level.
+    // No step met a random encounter, and the level is still the start map.
     EXPECT_TRUE(calls.battles.empty());
     EXPECT_TRUE(calls.battleList.empty());
-    EXPECT_EQ(calls.nextLevels, 0);
+    EXPECT_EQ(g.level, -1);
     noErrors();
 }
 

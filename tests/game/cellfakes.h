@@ -23,7 +23,6 @@ protected:
         h.AddItem = [this](int i, int c) { calls << QStringLiteral("AddItem(%1,%2)").arg(i).arg(c); };
         h.defineparbonuses = [this] { calls << QStringLiteral("defineparbonuses"); };
         h.DoSound = [this](const QString& n) { calls << QStringLiteral("DoSound(%1)").arg(n); };
-        h.CheckCodedPerkEff = [this](int code) { return code == 3 && extraKeyPerk; };
 
         GameState& g = G();
         g.dw = g.dh = 5;
@@ -69,8 +68,14 @@ protected:
             f = rqftp{};
     }
 
+    // The player owns a perk of coded effect 3 (a second key at key shrines), or not.
+    static void giveExtraKeyPerk(bool on)
+    {
+        G().bperks[100].addcoded = 3;
+        G().player.perks[100] = on;
+    }
+
     QStringList calls;
-    bool extraKeyPerk = false;
     ScriptedRandom* random = nullptr;
 };
 

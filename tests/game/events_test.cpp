@@ -162,7 +162,7 @@ TEST_F(Events, KeyShrinesEmptyTheirSpriteAndGiveKeys)
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.type).arg(c.sprite).arg(c.perk).toStdString());
         GameState& g = G();
         g.skeys = g.gkeys = 0;
-        extraKeyPerk = c.perk;
+        giveExtraKeyPerk(c.perk);
         script(c.draws);
         arm(3, 1, c.type).spritename = QString::fromLatin1(c.sprite);
         ActivateTrap(c.type, 3, 1, 0);

@@ -1,8 +1,9 @@
 #pragma once
-// Recording fakes for the game's slots and a small walkable level, shared by
-// the movement and input tests.
+// Recording fakes for the game's slots and the app's windows, and a small
+// walkable level, shared by the movement and input tests.
 #include "core/gamestate.h"
 #include "core/random.h"
+#include "game/appwindows.h"
 #include "game/gamehooks.h"
 #include "support/testgame.h"
 #include "ui/buttons.h"
@@ -22,7 +23,11 @@ protected:
         bindRecorders();
         makeLevel();
     }
-    ~InputTest() override { resetGameHooks(); }
+    ~InputTest() override
+    {
+        resetGameHooks();
+        appWindows() = AppWindows{};
+    }
 
     // Every slot the input and movement code calls records "Name(args)".
     void bindRecorders()
@@ -36,8 +41,9 @@ protected:
         h.DoSound = [this](const QString& n) { rec(QStringLiteral("DoSound(%1)").arg(n)); };
         h.OpenUI = [this] { rec(QStringLiteral("OpenUI")); };
         h.SaveGame = [this] { rec(QStringLiteral("SaveGame")); };
-        h.showMapEditor = [this] { rec(QStringLiteral("showMapEditor")); };
-        h.showSettings = [this] { rec(QStringLiteral("showSettings")); };
+        AppWindows& w = appWindows();
+        w.showMapEditor = [this] { rec(QStringLiteral("showMapEditor")); };
+        w.showSettings = [this] { rec(QStringLiteral("showSettings")); };
         h.InventoryButtonClick = [this](int s) { rec(QStringLiteral("InventoryButtonClick(%1)").arg(s)); };
         h.SetupItemList = [this] { rec(QStringLiteral("SetupItemList")); };
         h.TryToCraft = [this](int a, int b) { rec(QStringLiteral("TryToCraft(%1,%2)").arg(a).arg(b)); };

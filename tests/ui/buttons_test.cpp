@@ -1,4 +1,5 @@
 #include "core/gamestate.h"
+#include "game/appwindows.h"
 #include "game/gamehooks.h"
 #include "platform/forms/guard.h"
 #include "support/testgame.h"
@@ -59,6 +60,7 @@ protected:
         hud() = Hud{};
         loaderHud().itemlistbg = nullptr;
         resetGameHooks();
+        appWindows() = AppWindows{};
         forms::setMessageHook({});
     }
     scene::HudSprite* sprite(scene::Object* parent, double x, double y, float w, float h)
@@ -550,9 +552,10 @@ protected:
         h.LoadGame = [this] { log << "LoadGame"; };
         h.SaveGame = [this] { log << "SaveGame"; };
         h.ResetStats = [this] { log << "ResetStats"; };
-        h.quitApplication = [this] { log << "quit"; };
-        h.showSettings = [this] { log << "settings"; };
-        h.showMapEditor = [this] { log << "editor"; };
+        AppWindows& a = appWindows();
+        a.quit = [this] { log << "quit"; };
+        a.showSettings = [this] { log << "settings"; };
+        a.showMapEditor = [this] { log << "editor"; };
         h.InventoryButtonClick = [this](int s) { log << QString("InventoryButtonClick %1").arg(s); };
         h.ToggleSpell = [this](int c) { log << QString("ToggleSpell %1").arg(c); };
         h.SetupItemList = [this] { log << QString("SetupItemList spells=%1").arg(G().showspell); };
@@ -734,14 +737,12 @@ TEST_F(ClickTest, TakingAPerk)
     GameState& g = G();
     g.currperk = 6;
     g.bperks[6].addcard = 42;
-    bool met = true;
-    gameHooks().checkperkrq = [&](int p) {
-        log << QString("checkperkrq %1").arg(p);
-        return met;
-    };
+    // Perks ask nothing unless a test says so.
+    for (perk& p : g.bperks)
+        p.recperk = p.recrace = -1;
 
     g.perkpoints = 2;
-    EXPECT_EQ(click(18), (QStringList{"checkperkrq 6", "AddNewCard 1 42"}));
+    EXPECT_EQ(click(18), (QStringList{"AddNewCard 1 42"}));
     EXPECT_TRUE(g.player.perks[6]);
     EXPECT_EQ(g.perkpoints, 1);
 
@@ -752,27 +753,23 @@ TEST_F(ClickTest, TakingAPerk)
     // A perk without a card.
     g.currperk = 7;
     g.bperks[7].addcard = -1;
-    EXPECT_EQ(click(18), QStringList{"checkperkrq 7"});
+    EXPECT_TRUE(click(18).isEmpty());
     EXPECT_TRUE(g.player.perks[7]);
     EXPECT_EQ(g.perkpoints, 0);
 
-    // Requirements not met: nothing taken.
+    // Requirements not met (strength too low): nothing taken, the notice instead.
     g.currperk = 8;
     g.perkpoints = 1;
-    met = false;
-    EXPECT_EQ(click(18), QStringList{"checkperkrq 8"});
+    g.bperks[8].recst = 50;
+    g.player.strength = 49;
+    EXPECT_TRUE(click(18).isEmpty());
     EXPECT_FALSE(g.player.perks[8]);
     EXPECT_EQ(g.perkpoints, 1);
+    EXPECT_EQ(g.rqfpool[1].ttl_text, "s183");
 
     // No points left: the plain box.
     g.perkpoints = 0;
     EXPECT_EQ(click(18), QStringList{"box s171"});
-    EXPECT_FALSE(g.player.perks[8]);
-
-    // Without a requirement check nothing is met.
-    gameHooks().checkperkrq = nullptr;
-    g.perkpoints = 1;
-    EXPECT_TRUE(click(18).isEmpty());
     EXPECT_FALSE(g.player.perks[8]);
 }
 
@@ -842,24 +839,22 @@ TEST_F(ClickTest, SaveRefusedInHardcore)
 TEST_F(ClickTest, SpellCardStepsThroughTheShownCharactersBook)
 {
     GameState& g = G();
-    const character* asked = nullptr;
-    gameHooks().FindNextSpell = [&](int start, const character& ch) {
-        asked = &ch;
-        return start + 5;
-    };
+    g.totcards = 20;
+    g.player.spellbook[8] = true;
+    g.player.spellbook[15] = true;
+    g.enemy.spellbook[13] = true;
     g.spelltosee = 3;
     click(30);
     EXPECT_EQ(g.spelltosee, 8);
-    EXPECT_EQ(asked, &g.player);
     EXPECT_EQ(g.gbtnv[30].matoverride, "card_8_");
+    click(30);
+    EXPECT_EQ(g.spelltosee, 15);
 
     g.showenemy = true;
     click(30);
-    EXPECT_EQ(asked, &g.enemy);
     EXPECT_EQ(g.spelltosee, 13);
 
-    // No spell found: the start again.
-    gameHooks().FindNextSpell = nullptr;
+    // The only card of the book: the same again.
     click(30);
     EXPECT_EQ(g.spelltosee, 13);
     EXPECT_EQ(g.gbtnv[30].matoverride, "card_13_");

@@ -24,17 +24,14 @@ protected:
     {
         GameHooks& h = gameHooks();
         h.defineparbonuses = [this] { calls << "defineparbonuses"; };
-        h.FindNextSpell = [this](int start, const character& ch) {
-            calls << QStringLiteral("FindNextSpell(%1,%2)").arg(start).arg(&ch == &G().enemy ? "enemy" : "player");
-            if (failSearch)
-                throw std::runtime_error("no card");
-            return 42;
-        };
-        G().totcards = 52;
+        GameState& g = G();
+        g.totcards = 52;
+        // The search starts after the last card and wraps to the first known one.
+        g.player.spellbook[42] = true;
+        g.enemy.spellbook[7] = true;
     }
     ~OpenUITest() override { resetGameHooks(); }
     QStringList calls;
-    bool failSearch = false;
 };
 
 TEST_F(OpenUITest, OpensOnTheFirstKnownCardAndCloses)
@@ -44,7 +41,7 @@ TEST_F(OpenUITest, OpensOnTheFirstKnownCardAndCloses)
     EXPECT_TRUE(g.invmode);
     EXPECT_EQ(g.spelltosee, 42);
     EXPECT_TRUE(g.intren);
-    EXPECT_EQ(calls, (QStringList{"defineparbonuses", "FindNextSpell(51,player)"}));
+    EXPECT_EQ(calls, (QStringList{"defineparbonuses"}));
 
     calls.clear();
     g.intren = false;
@@ -60,20 +57,21 @@ TEST_F(OpenUITest, EnemyViewLooksAtTheEnemyAndEndsOnClosing)
     g.showenemy = true;
     OpenUI();
     EXPECT_TRUE(g.invmode);
-    EXPECT_EQ(calls, QStringList{"FindNextSpell(51,enemy)"}) << "the player's bonuses are left alone";
+    EXPECT_EQ(g.spelltosee, 7);
+    EXPECT_TRUE(calls.isEmpty()) << "the player's bonuses are left alone";
     OpenUI();
     EXPECT_FALSE(g.invmode);
     EXPECT_FALSE(g.showenemy);
 }
 
-TEST_F(OpenUITest, AFailedCardSearchStillOpens)
+TEST_F(OpenUITest, AnEmptyBookStillOpens)
 {
     GameState& g = G();
+    g.player.spellbook.fill(false);
     g.spelltosee = 3;
-    failSearch = true;
     OpenUI();
     EXPECT_TRUE(g.invmode);
-    EXPECT_EQ(g.spelltosee, 3);
+    EXPECT_TRUE(g.intren);
 }
 
 struct Pt {
@@ -107,7 +105,6 @@ protected:
         g.intren = true;
         GameHooks& h = gameHooks();
         h.defineparbonuses = defineparbonuses;
-        h.checkperkrq = checkperkrq;
         forms::setMessageHook([this](const QString& m) { boxes << m; });
     }
     ~SheetTest() override

@@ -1,5 +1,6 @@
 #include "ui/requestform.h"
 
+#include "core/errors.h"
 #include "core/gamestate.h"
 #include "game/gamehooks.h"
 #include "platform/scene/fonts.h"
@@ -244,10 +245,13 @@ TEST_F(RequestFormTest, TopPositionUsesTheHeightLastLaidOut)
 
 TEST_F(RequestFormTest, OkRunsTheActionOfItsCase)
 {
-    std::vector<QString> calls;
-    gameHooks().NextLevel = [&] { calls.push_back(QStringLiteral("next")); };
-    gameHooks().AltarAction = [&](int c) { calls.push_back(QStringLiteral("altar%1").arg(c)); };
+    // No numbered next level here: descending makes a random one.
+    int made = 0;
+    gameHooks().RandomMap = [&made] { ++made; };
     GameState& g = G();
+    g.level = 2;
+    g.player.spec = 0;
+    g.player.bint = g.player.bstr = g.player.bend = 10;
 
     // Name entry: the CR that Enter typed does not reach the name.
     g.player.name = QStringLiteral("old");
@@ -270,48 +274,54 @@ TEST_F(RequestFormTest, OkRunsTheActionOfItsCase)
         RequestFormOk();
         EXPECT_FALSE(g.rqform) << c;
     }
-    EXPECT_EQ(calls, (std::vector<QString>{"next", "altar20", "altar21", "altar22"}));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(g.level, 3);
+    // Each altar raises its attribute; the last one chosen names the path.
+    EXPECT_EQ(g.player.bint, 30);
+    EXPECT_EQ(g.player.bstr, 30);
+    EXPECT_EQ(g.player.bend, 30);
+    EXPECT_EQ(g.player.spec, 3);
 
     // Cancel leaves the player where the question was asked.
-    calls.clear();
     g.rqform = true;
     g.rf_case = rfc_descend;
     RequestFormCancel();
     EXPECT_FALSE(g.rqform);
     // No form on screen: the buttons do nothing.
     RequestFormOk();
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(g.level, 3);
 }
 
 TEST_F(RequestFormTest, OkClosesItsFormEvenWhenTheActionFails)
 {
-    gameHooks().NextLevel = [] { throw std::runtime_error("level missing"); };
+    // No next level, and none can be made.
+    gameHooks().RandomMap = [] { throw GameError(QStringLiteral("levels/map_1.map: no such level")); };
     G().rqform = true;
     G().rf_case = rfc_descend;
-    EXPECT_THROW(RequestFormOk(), std::runtime_error);
+    EXPECT_THROW(RequestFormOk(), GameError);
     EXPECT_FALSE(G().rqform);
 }
 
 TEST_F(RequestFormTest, ChoiceRunsTheFollowUpScript)
 {
-    std::vector<QString> scripts;
-    gameHooks().RunScript = [&](const QString& t) { scripts.push_back(t); };
+    // Every script here leaves its mark in variable 5.
     GameState& g = G();
-    game.writeLines(QStringLiteral("scripts/after.txt"), {"say 1", "end"});
-    game.writeLines(QStringLiteral("x.txt"), {"outside"});
-    game.writeLines(QStringLiteral("scripts/sub/x.txt"), {"nested"});
+    game.writeLines(QStringLiteral("scripts/after.txt"), {"SetInt 5,1;"});
+    game.writeLines(QStringLiteral("x.txt"), {"SetInt 5,2;"});
+    game.writeLines(QStringLiteral("scripts/sub/x.txt"), {"SetInt 5,3;"});
 
     g.afterch = QStringLiteral("after");
     g.rqform = true;
     RequestFormChoice(3);
     EXPECT_EQ(g.bchoice, 3);
     EXPECT_FALSE(g.rqform);
-    EXPECT_EQ(scripts, (std::vector<QString>{"say 1\r\nend"}));
-    EXPECT_EQ(g.stext, QStringLiteral("say 1\r\nend"));
+    EXPECT_EQ(g.iv[5], 1);
+    EXPECT_EQ(g.stext, QStringLiteral("SetInt 5,1;"));
 
     // A missing script, or a name that is not one plain file name: the choice
     // is still taken, nothing runs.
-    scripts.clear();
+    g.iv[5] = 0;
     for (const char* name : {"missing", "../x", "sub/x", "", ".."}) {
         g.afterch = QString::fromUtf8(name);
         g.rqform = true;
@@ -320,7 +330,7 @@ TEST_F(RequestFormTest, ChoiceRunsTheFollowUpScript)
         EXPECT_FALSE(g.rqform) << name;
         g.bchoice = 0;
     }
-    EXPECT_TRUE(scripts.empty());
+    EXPECT_EQ(g.iv[5], 0);
 
     // Enter on a choice form closes it without a choice.
     g.afterch = QStringLiteral("after");
@@ -330,7 +340,7 @@ TEST_F(RequestFormTest, ChoiceRunsTheFollowUpScript)
     RequestFormOk();
     EXPECT_FALSE(g.rqform);
     EXPECT_EQ(g.bchoice, 4);
-    EXPECT_TRUE(scripts.empty());
+    EXPECT_EQ(g.iv[5], 0);
 }
 
 } // namespace
