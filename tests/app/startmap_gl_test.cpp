@@ -375,12 +375,14 @@ TEST_F(StartMapGlTest, GreetingOnceThenEveryDoor)
     EXPECT_EQ(g.gkeys, 1);
     g.usepitem = true;
     g.pitem = 1;
+    g.itms[1].count = 1;
     calls.clear();
     use();
     EXPECT_TRUE(cell(crank).passable);
-    EXPECT_EQ(calls.items, (std::vector<std::pair<int, int>>{{1, -1}}));
+    // The crank is used up, with its notice.
+    EXPECT_EQ(g.itms[1].count, 0);
     EXPECT_TRUE(calls.sounds.isEmpty());
-    EXPECT_EQ(forms(), Forms{});
+    EXPECT_EQ(forms(), (Forms{{g.strarr[304], g.itms[1].overridename, rfc_item}}));
     g.usepitem = false;
     step();
     EXPECT_EQ(QPoint(g.plx, g.ply), crank);
