@@ -11,7 +11,6 @@
 #include "game/cells.h"
 #include "game/events.h"
 #include "game/appwindows.h"
-#include "game/gamehooks.h"
 #include "game/levelflow.h"
 #include "game/savedgame.h"
 #include "editors/battlelog.h"
@@ -77,8 +76,8 @@ QPointF centreOf(const scene::HudSprite* s) { return s ? s->center() : QPointF()
 void bindBattleHost()
 {
     BattleHost& b = battleHost();
-    b.DoSound = [](const QString& name) { callHook(gameHooks().DoSound, name); };
-    b.KillPlayer = [] { callHook(gameHooks().KillPlayer); };
+    b.DoSound = DoSound;
+    b.KillPlayer = KillPlayer;
     b.VisualizeBattle = VisualizeBattle;
     b.ShowBattleLog = ShowBattleLog;
     b.AddXP = AddXP;
@@ -101,43 +100,8 @@ void bindBattleHost()
     };
 }
 
-void bindGameHooks()
+void bindSeams()
 {
-    GameHooks& h = gameHooks();
-    h.ActivateCell = ActivateCell;
-    h.PlayerSearch = PlayerSearch;
-    h.OpenUI = OpenUI;
-    h.StartNewGame = StartNewGame;
-    h.KillPlayer = KillPlayer;
-    h.RandomMap = RandomMap;
-    h.SaveGame = SaveGame;
-    h.LoadGame = LoadGame;
-    h.StartBattle = StartBattle;
-    h.AddToBL = AddToBL;
-    // With no monster to pick, the encounter queues nothing: -2 is the queue's empty mark.
-    h.GetRandomMonsterToFight = [] {
-        try {
-            return GetRandomMonsterToFight();
-        } catch (const GameError&) {
-            return -2;
-        }
-    };
-    h.PlayerDrawCard = PlayerDrawCard;
-    h.SkipTurn = SkipTurn;
-    h.TryToEscape = TryToEscape;
-    h.ToggleSpell = ToggleSpell;
-    h.VisualizeBattle = VisualizeBattle;
-    h.defineparbonuses = defineparbonuses;
-    h.ResetStats = ResetStats;
-    h.AddNewCard = AddNewCard;
-    h.AddItem = AddItem;
-    h.InventoryButtonClick = InventoryButtonClick;
-    h.TryToCraft = TryToCraft;
-    h.SetupItemList = SetupItemList;
-    h.getilundercursor = getilundercursor;
-    h.handletooltip = handletooltip;
-    h.CheckMouseOnHUDObj = [](const QString& object, int x, int y) { return CheckMouseOnHUDObj(object, x, y); };
-    h.DoSound = DoSound;
     bindBattleHost();
     AppWindows& a = appWindows();
     a.showMapEditor = [] {

@@ -57,7 +57,7 @@ void createEditors()
 void createWindows()
 {
     Windows& w = windows();
-    bindGameHooks();
+    bindSeams();
     w.Form10 = new TForm10(executableFolder() + QStringLiteral("/textures/splash.jpg"));
     w.Form15 = new TForm15;
     w.Form10->show();

@@ -3,9 +3,15 @@
 #include "core/gamestate.h"
 #include "core/numbers.h"
 #include "game/appwindows.h"
-#include "game/gamehooks.h"
+#include "game/cells.h"
+#include "game/levelflow.h"
+#include "game/savedgame.h"
 #include "platform/forms/guard.h"
+#include "rules/battle.h"
 #include "rules/perks.h"
+#include "rules/progress.h"
+#include "ui/battlehud.h"
+#include "ui/charscreen.h"
 #include "ui/hud.h"
 #include "ui/hudwrite.h"
 #include "ui/itemlist.h"
@@ -122,7 +128,7 @@ void takePerk()
             --g.perkpoints;
             const int card = g.bperks[cp].addcard;
             if (card != -1)
-                callHook(gameHooks().AddNewCard, true, card);
+                AddNewCard(true, card);
         } else {
             ShowRequestForm(str(183), str(175), rft_ok, rfc_notice, rfp_centre, QString());
         }
@@ -144,7 +150,7 @@ void openList(bool spells)
 {
     GameState& g = G();
     g.showspell = spells;
-    callHook(gameHooks().SetupItemList);
+    SetupItemList();
     g.itemlistmode = true;
     g.invmode = false;
 }
@@ -152,14 +158,13 @@ void openList(bool spells)
 void act(int id)
 {
     GameState& g = G();
-    GameHooks& h = gameHooks();
     switch (id) {
     case 0:
-        callHook(h.OpenUI);
+        OpenUI();
         if (g.chargen)
-            callHook(h.StartNewGame);
+            StartNewGame();
         if (g.btlmode && !g.invmode)
-            callHook(h.VisualizeBattle, int(g.eno));
+            VisualizeBattle(int(g.eno));
         break;
     case 1:
     case 2:
@@ -173,13 +178,13 @@ void act(int id)
         }
         break;
     case 5:
-        callHook(h.PlayerSearch, g.plx + g.cdx, g.ply + g.cdy);
+        PlayerSearch(g.plx + g.cdx, g.ply + g.cdy);
         break;
     case 6:
-        callHook(h.ActivateCell, g.plx + g.cdx, g.ply + g.cdy);
+        ActivateCell(g.plx + g.cdx, g.ply + g.cdy);
         break;
     case 7:
-        callHook(h.OpenUI);
+        OpenUI();
         break;
     case 8:
         nextPerk();
@@ -195,13 +200,13 @@ void act(int id)
     case 13:
     case 14:
     case 15:
-        callHook(h.PlayerDrawCard, id - 10);
+        PlayerDrawCard(id - 10);
         break;
     case 16:
-        callHook(h.SkipTurn);
+        SkipTurn();
         break;
     case 17:
-        callHook(h.TryToEscape);
+        TryToEscape();
         if (g.keepturn)
             g.keepturn = false;
         else
@@ -220,11 +225,11 @@ void act(int id)
         g.invmode = true;
         g.intren = true;
         g.mmmode = false;
-        callHook(h.ResetStats);
+        ResetStats();
         showNameForm();
         break;
     case 21:
-        callHook(h.LoadGame);
+        LoadGame();
         break;
     case 22:
         callSeam(appWindows().quit);
@@ -251,7 +256,7 @@ void act(int id)
         if (g.hardcore)
             ShowRequestForm(str(305), str(306), rft_ok, rfc_notice, rfp_centre, QString());
         else
-            callHook(h.SaveGame);
+            SaveGame();
         break;
     case 29:
         openList(false);
@@ -265,19 +270,19 @@ void act(int id)
     }
     case 31:
         g.showenemy = true;
-        callHook(h.OpenUI);
+        OpenUI();
         break;
     case 32:
         callSeam(appWindows().showSettings);
         break;
     case 33:
     case 35:
-        callHook(h.InventoryButtonClick, id - 34);
+        InventoryButtonClick(id - 34);
         g.usepitem = false;
         g.intren = true;
         break;
     case 34:
-        callHook(h.InventoryButtonClick, 0);
+        InventoryButtonClick(0);
         break;
     case 36:
         callSeam(appWindows().showMapEditor);
@@ -292,7 +297,7 @@ void act(int id)
             g.ilpage = 9;
         else if (g.ilpage > 9)
             g.ilpage = 0;
-        callHook(h.SetupItemList);
+        SetupItemList();
         break;
     case 40:
     case 41:
@@ -303,7 +308,7 @@ void act(int id)
         RequestFormChoice(id - 40);
         break;
     case 46:
-        callHook(h.ToggleSpell, int(g.spelltosee));
+        ToggleSpell(int(g.spelltosee));
         break;
     case 47:
         openList(true);

@@ -2,7 +2,6 @@
 
 #include "core/gamestate.h"
 #include "core/numbers.h"
-#include "game/gamehooks.h"
 #include "rules/battle.h"
 #include "rules/perks.h"
 #include "rules/portrait.h"
@@ -18,9 +17,8 @@ namespace mf {
 void OpenUI()
 {
     GameState& g = G();
-    const GameHooks& h = gameHooks();
     if (!g.showenemy)
-        callHook(h.defineparbonuses);
+        defineparbonuses();
     if (g.invmode) {
         g.invmode = false;
         g.showenemy = false;
@@ -205,7 +203,7 @@ void RefreshCharacterScreen()
 
     formperkvisuals(g.showenemy ? g.enemy : g.player);
 
-    callHook(gameHooks().defineparbonuses);
+    defineparbonuses();
     if (u.csbackground)
         u.csbackground->moveFirst();
 

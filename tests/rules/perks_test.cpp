@@ -1,5 +1,4 @@
 #include "core/gamestate.h"
-#include "game/gamehooks.h"
 #include "rules/perks.h"
 #include "support/testgame.h"
 #include "ui/requestform.h"
@@ -21,7 +20,6 @@ class PerksTest : public test::GameTest {
 protected:
     PerksTest()
     {
-        resetGameHooks();
         GameState& g = G();
         g.totitems = 10;
         for (loot& it : g.itms) {
@@ -39,11 +37,10 @@ protected:
         g.strarr[304] = "Item lost";
         g.strarr[318] = "Crafting failed";
         g.strarr[319] = "These items cannot be combined.";
-        gameHooks().InventoryButtonClick = [](int t) { InventoryButtonClick(t); };
         g.strarr[25] = "New card";
         g.strarr[33] = "learned";
     }
-    ~PerksTest() override { resetGameHooks(); }
+    ~PerksTest() override = default;
 
     // The queued forms as "title|text|case|image".
     static QStringList forms()

@@ -2,7 +2,6 @@
 
 #include "core/gamestate.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
 #include "platform/scene/scene.h"
 #include "support/testgame.h"
 #include "ui/hud.h"
@@ -19,7 +18,6 @@ class ProgressTest : public test::GameTest {
 protected:
     ProgressTest()
     {
-        resetGameHooks();
         // Progression draws nothing: any draw shows up in the recorded ranges.
         auto s = std::make_unique<ScriptedRandom>(std::vector<int32_t>{});
         rnd = s.get();
@@ -56,7 +54,6 @@ protected:
     {
         EXPECT_TRUE(rnd->ranges().empty());
         hud().spellfound = nullptr;
-        resetGameHooks();
     }
 
     static std::vector<rqftp> forms()

@@ -1,6 +1,5 @@
 #include "core/gamestate.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
 #include "rules/battle.h"
 #include "rules/turns.h"
 #include "support/testgame.h"
@@ -80,7 +79,6 @@ protected:
     void TearDown() override
     {
         resetBattleHost();
-        resetGameHooks();
     }
 
     // The draws one floating number makes (none until the display's rules are in).
@@ -628,7 +626,6 @@ TEST_F(TurnsTest, EscapeAndVeteranPerks)
 TEST_F(TurnsTest, EscapeButtonPassesTheTurnWhateverTheOutcome)
 {
     GameState& g = G();
-    gameHooks().TryToEscape = [] { TryToEscape(); };
     g.player.speed = 1; // always fails
     g.enemy.speed = 10;
     g.ucf1.x = 75;

@@ -1,5 +1,4 @@
 #include "core/gamestate.h"
-#include "game/gamehooks.h"
 #include "platform/forms/guard.h"
 #include "platform/scene/fonts.h"
 #include "rules/battle.h"
@@ -22,43 +21,45 @@ class OpenUITest : public mf::test::GameTest {
 protected:
     OpenUITest()
     {
-        GameHooks& h = gameHooks();
-        h.defineparbonuses = [this] { calls << "defineparbonuses"; };
         GameState& g = G();
         g.totcards = 52;
         // The search starts after the last card and wraps to the first known one.
         g.player.spellbook[42] = true;
         g.enemy.spellbook[7] = true;
     }
-    ~OpenUITest() override { resetGameHooks(); }
-    QStringList calls;
+    // The worked-out strength is marked; it comes back from the base value
+    // when the player's attributes are worked out again.
+    static void mark() { G().player.strength = -1; }
+    static bool workedOut() { return G().player.strength != -1; }
 };
 
 TEST_F(OpenUITest, OpensOnTheFirstKnownCardAndCloses)
 {
     GameState& g = G();
+    mark();
     OpenUI();
     EXPECT_TRUE(g.invmode);
     EXPECT_EQ(g.spelltosee, 42);
     EXPECT_TRUE(g.intren);
-    EXPECT_EQ(calls, (QStringList{"defineparbonuses"}));
+    EXPECT_TRUE(workedOut());
 
-    calls.clear();
+    mark();
     g.intren = false;
     OpenUI();
     EXPECT_FALSE(g.invmode);
     EXPECT_TRUE(g.intren);
-    EXPECT_EQ(calls, QStringList{"defineparbonuses"});
+    EXPECT_TRUE(workedOut());
 }
 
 TEST_F(OpenUITest, EnemyViewLooksAtTheEnemyAndEndsOnClosing)
 {
     GameState& g = G();
     g.showenemy = true;
+    mark();
     OpenUI();
     EXPECT_TRUE(g.invmode);
     EXPECT_EQ(g.spelltosee, 7);
-    EXPECT_TRUE(calls.isEmpty()) << "the player's bonuses are left alone";
+    EXPECT_FALSE(workedOut()) << "the player's bonuses are left alone";
     OpenUI();
     EXPECT_FALSE(g.invmode);
     EXPECT_FALSE(g.showenemy);
@@ -103,14 +104,11 @@ protected:
         definebutsets();
         g.invmode = true;
         g.intren = true;
-        GameHooks& h = gameHooks();
-        h.defineparbonuses = defineparbonuses;
         forms::setMessageHook([this](const QString& m) { boxes << m; });
     }
     ~SheetTest() override
     {
         forms::setMessageHook({});
-        resetGameHooks();
         detachInterfaceObjects();
         detachWorldScene();
         scene::setFontMetrics(nullptr);

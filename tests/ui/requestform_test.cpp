@@ -2,7 +2,6 @@
 
 #include "core/errors.h"
 #include "core/gamestate.h"
-#include "game/gamehooks.h"
 #include "platform/scene/fonts.h"
 #include "support/testgame.h"
 #include "ui/hud.h"
@@ -19,7 +18,6 @@ protected:
     RequestFormTest()
     {
         materialLoaderHooks() = MaterialLoaderHooks{};
-        resetGameHooks();
         scene::setFontMetrics(&metrics);
         buildInterfaceObjects(sc);
         G().scrn = {1024, 768};
@@ -29,7 +27,6 @@ protected:
         detachInterfaceObjects();
         scene::setFontMetrics(nullptr);
         materialLoaderHooks() = MaterialLoaderHooks{};
-        resetGameHooks();
     }
 
     // One frame as the tick runs it: the layout of section 4, then section 5
@@ -246,9 +243,8 @@ TEST_F(RequestFormTest, TopPositionUsesTheHeightLastLaidOut)
 TEST_F(RequestFormTest, OkRunsTheActionOfItsCase)
 {
     // No numbered next level here: descending makes a random one.
-    int made = 0;
-    gameHooks().RandomMap = [&made] { ++made; };
     GameState& g = G();
+    g.mapid = QStringLiteral("level2");
     g.level = 2;
     g.player.spec = 0;
     g.player.bint = g.player.bstr = g.player.bend = 10;
@@ -274,8 +270,8 @@ TEST_F(RequestFormTest, OkRunsTheActionOfItsCase)
         RequestFormOk();
         EXPECT_FALSE(g.rqform) << c;
     }
-    EXPECT_EQ(made, 1);
     EXPECT_EQ(g.level, 3);
+    EXPECT_TRUE(g.mapid.isEmpty()); // a random level has no folder
     // Each altar raises its attribute; the last one chosen names the path.
     EXPECT_EQ(g.player.bint, 30);
     EXPECT_EQ(g.player.bstr, 30);
@@ -289,14 +285,14 @@ TEST_F(RequestFormTest, OkRunsTheActionOfItsCase)
     EXPECT_FALSE(g.rqform);
     // No form on screen: the buttons do nothing.
     RequestFormOk();
-    EXPECT_EQ(made, 1);
     EXPECT_EQ(g.level, 3);
 }
 
 TEST_F(RequestFormTest, OkClosesItsFormEvenWhenTheActionFails)
 {
-    // No next level, and none can be made.
-    gameHooks().RandomMap = [] { throw GameError(QStringLiteral("levels/map_1.map: no such level")); };
+    // The next level's file is broken.
+    game.write(QStringLiteral("levels/map_1.map"), "not a level\r\n");
+    G().level = 0;
     G().rqform = true;
     G().rf_case = rfc_descend;
     EXPECT_THROW(RequestFormOk(), GameError);
