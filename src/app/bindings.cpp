@@ -15,13 +15,13 @@
 #include "game/savedgame.h"
 #include "editors/battlelog.h"
 #include "ui/battlehud.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 #include "ui/carddesc.h"
-#include "ui/charscreen.h"
+#include "game/charscreen.h"
 #include "ui/itemlist.h"
 #include "ui/sound.h"
 #include "ui/tooltips.h"
-#include "rules/portrait.h"
+#include "ui/portrait.h"
 #include "core/errors.h"
 #include "core/paths.h"
 #include "platform/forms/guard.h"
@@ -33,7 +33,7 @@
 #include "world/cellplan.h"
 #include "world/levelscene.h"
 #include "world/materials.h"
-#include "world/minimap.h"
+#include "game/minimap.h"
 #include "world/randomlevel.h"
 #include "platform/sound/device.h"
 #include "editors/cardeditor.h"
@@ -69,10 +69,6 @@ void bindGameRoutines(StartupHooks& h)
     m.LoadSounds = LoadSounds;
 }
 
-namespace {
-QPointF centreOf(const scene::HudSprite* s) { return s ? s->center() : QPointF(); }
-} // namespace
-
 void bindBattleHost()
 {
     BattleHost& b = battleHost();
@@ -90,9 +86,6 @@ void bindBattleHost()
         if (scene::HudSprite* s = hud().cardind[slot])
             s->setSize(float(w), float(h));
     };
-    b.monsterImgCentre = [] { return centreOf(hud().monster_img); };
-    b.plHpbarCentre = [] { return centreOf(hud().pl_hpbar); };
-    b.handButtonCentre = [](int slot) { return centreOf(hud().gbtn[10 + slot]); };
     b.plainBox = [](const QString& m) { forms::showMessage(m); };
     b.ShowCardInfo = ShowCardInfo;
     b.runCardScript = [](int card) {

@@ -13,14 +13,6 @@
 
 namespace mf {
 
-void GoToStart()
-{
-    GameState& g = G();
-    g.plx = g.spx;
-    g.ply = g.spy;
-    g.lookside = g.stdx;
-}
-
 void StartNewGame()
 {
     GameState& g = G();
@@ -66,31 +58,6 @@ void NextLevel()
     GoToStart();
     if (g.hardcore)
         SaveGame();
-}
-
-void KillPlayer()
-{
-    GameState& g = G();
-    auto toMenu = [&g] {
-        g.gmmode = false;
-        g.invmode = false;
-        g.itemlistmode = false;
-        g.mmmode = true;
-    };
-    ClearLevel();
-    try {
-        LoadMap(gamePath(QStringLiteral("levels/mm_map.map")));
-    } catch (...) {
-        // The menu still comes up, over the cleared level.
-        toMenu();
-        throw;
-    }
-    g.level = -1;
-    BuildLevel();
-    GoToStart();
-    toMenu();
-    ResetStats();
-    ShowRequestForm(g.strarr[128], g.strarr[129], rft_ok, rfc_notice, rfp_top, QString());
 }
 
 } // namespace mf

@@ -6,7 +6,6 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/random.h"
-#include "game/levelflow.h"
 #include "rules/battle.h"
 #include "rules/perks.h"
 #include "rules/progress.h"

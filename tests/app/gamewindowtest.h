@@ -15,6 +15,7 @@
 #include "rules/battle.h"
 #include "support/glview.h"
 #include "ui/hud.h"
+#include "world/cellplan.h"
 #include "world/levelscene.h"
 
 #include <QApplication>

@@ -12,6 +12,7 @@
 #include "platform/sound/device.h"
 #include "rules/battle.h"
 #include "support/glview.h"
+#include "world/cellplan.h"
 #include "world/levelscene.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "support/playedsounds.h"
 #include "support/qstringprint.h"
 #include "support/testgame.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 #include "ui/requestform.h"
 
 #include <QStringList>

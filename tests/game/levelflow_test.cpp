@@ -2,6 +2,7 @@
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
 #include "game/levelflow.h"
+#include "rules/progress.h"
 #include "support/testgame.h"
 
 #include <QFile>

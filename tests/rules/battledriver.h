@@ -6,7 +6,7 @@
 #include "core/random.h"
 #include "rules/battle.h"
 #include "rules/turns.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 
 #include <QString>
 

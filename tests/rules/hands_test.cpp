@@ -2,7 +2,7 @@
 #include "core/random.h"
 #include "rules/battle.h"
 #include "support/testgame.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 #include "rules/battle.h"
 #include "rules/turns.h"
 #include "support/testgame.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 
 #include <QStringList>
 

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/gamestate.h"
+#include "game/buttons.h"
 #include "platform/scene/fonts.h"
 #include "support/testgame.h"
 #include "ui/hud.h"

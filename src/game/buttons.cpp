@@ -1,17 +1,21 @@
-#include "ui/buttons.h"
+#include "game/buttons.h"
 
 #include "core/gamestate.h"
+#include "core/linebuffer.h"
 #include "core/numbers.h"
+#include "core/paths.h"
 #include "game/appwindows.h"
 #include "game/cells.h"
+#include "game/charscreen.h"
+#include "game/events.h"
 #include "game/levelflow.h"
 #include "game/savedgame.h"
 #include "platform/forms/guard.h"
 #include "rules/battle.h"
 #include "rules/perks.h"
 #include "rules/progress.h"
+#include "script/script.h"
 #include "ui/battlehud.h"
-#include "ui/charscreen.h"
 #include "ui/hud.h"
 #include "ui/hudwrite.h"
 #include "ui/itemlist.h"
@@ -21,6 +25,72 @@
 #include <algorithm>
 
 namespace mf {
+
+void RequestFormOk()
+{
+    GameState& g = G();
+    // The form's buttons act only on a form that is on screen.
+    if (!g.rqform)
+        return;
+    try {
+        switch (g.rf_case) {
+        case rfc_name: {
+            // The Enter that confirmed the entry typed a CR: no control
+            // character ends up in the name.
+            QString name;
+            for (QChar c : g.rf_main_text)
+                if (c.category() != QChar::Other_Control)
+                    name += c;
+            g.player.name = name;
+            g.intren = true;
+            break;
+        }
+        case rfc_descend:
+            NextLevel();
+            break;
+        case rfc_altar_angel:
+        case rfc_altar_demon:
+        case rfc_altar_undead:
+            AltarAnswer(g.rf_case);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        // The form closes even when its action fails; the failure is reported
+        // by whoever clicked.
+        G().rqform = false;
+        throw;
+    }
+    G().rqform = false;
+}
+
+void RequestFormCancel()
+{
+    GameState& g = G();
+    if (!g.rqform)
+        return;
+    g.rqform = false;
+}
+
+void RequestFormChoice(int k)
+{
+    GameState& g = G();
+    if (!g.rqform)
+        return;
+    g.bchoice = k;
+    g.rqform = false;
+    // The follow-up script's name comes from a script: only a plain file name
+    // inside scripts/ can name one.
+    if (!isSafeName(g.afterch))
+        return;
+    const QString path = gamePath(QStringLiteral("scripts/") + g.afterch + QStringLiteral(".txt"));
+    if (!fileExists(path))
+        return;
+    Memo1().loadFromFile(path);
+    g.stext = Memo1().text();
+    runScriptText(g.stext);
+}
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "rules/battle.h"
 #include "rules/perks.h"
 #include "support/testgame.h"
-#include "ui/buttons.h"
-#include "ui/charscreen.h"
+#include "game/buttons.h"
+#include "game/charscreen.h"
 #include "ui/hud.h"
 #include "world/levelscene.h"
 

@@ -1,10 +1,10 @@
-#include "ui/charscreen.h"
+#include "game/charscreen.h"
 
 #include "core/gamestate.h"
 #include "core/numbers.h"
 #include "rules/battle.h"
 #include "rules/perks.h"
-#include "rules/portrait.h"
+#include "ui/portrait.h"
 #include "ui/hud.h"
 #include "ui/hudwrite.h"
 #include "ui/itemlist.h"

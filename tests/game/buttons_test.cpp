@@ -3,7 +3,7 @@
 #include "game/appwindows.h"
 #include "platform/forms/guard.h"
 #include "support/testgame.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 #include "ui/hud.h"
 #include "world/loaderhud.h"
 
