@@ -75,7 +75,11 @@ void bindBattleHost()
     b.DoSound = DoSound;
     b.KillPlayer = KillPlayer;
     b.VisualizeBattle = VisualizeBattle;
-    b.ShowBattleLog = ShowBattleLog;
+    b.ShowBattleLog = [] {
+        if (G().showblog)
+            editorWindows(); // a battle before the first frame still has its log
+        ShowBattleLog();
+    };
     b.AddXP = AddXP;
     b.AddToBattleLog = AddToBattleLog;
     b.resetMonsterPicture = [] {
@@ -98,12 +102,12 @@ void bindSeams()
     bindBattleHost();
     AppWindows& a = appWindows();
     a.showMapEditor = [] {
-        if (TForm2* f = windows().Form2)
+        if (TForm2* f = editorWindows().Form2)
             f->show();
     };
     // The map editor's buttons and menu show the other editors, never modal.
     showFormHook() = [](int n) {
-        const Windows& w = windows();
+        const Windows& w = editorWindows();
         QWidget* f = n == 3    ? static_cast<QWidget*>(w.Form3)
                      : n == 4  ? static_cast<QWidget*>(w.Form4)
                      : n == 6  ? static_cast<QWidget*>(w.Form6)
@@ -117,7 +121,7 @@ void bindSeams()
             f->show();
     };
     a.showSettings = [] {
-        if (TForm5* f = windows().Form5)
+        if (TForm5* f = editorWindows().Form5)
             f->show();
     };
     a.quit = [] {

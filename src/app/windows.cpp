@@ -30,39 +30,53 @@ Windows& windows()
 
 namespace {
 
+template <class Form>
+void make(Form*& slot)
+{
+    if (!slot)
+        slot = new Form;
+}
+
 // The editors stay hidden until asked for. Made once the game window has
 // shown its first frame (or after a second without one), they do not hold up
-// its appearing; asking for one before then finds none and does nothing.
+// its appearing; asking for one before then makes them at once.
 void createEditors()
 {
     Windows& w = windows();
-    if (w.Form2)
-        return;
-    w.Form11 = new TForm11;
-    w.Form12 = new TForm12;
-    w.Form13 = new TForm13;
-    w.Form14 = new TForm14;
-    w.Form2 = new TForm2;
-    w.Form3 = new TForm3;
-    w.Form4 = new TForm4;
-    w.Form5 = new TForm5;
-    w.Form6 = new TForm6;
-    w.Form7 = new TForm7;
-    w.Form8 = new TForm8;
-    w.Form9 = new TForm9;
+    make(w.Form11);
+    make(w.Form12);
+    make(w.Form13);
+    make(w.Form14);
+    make(w.Form2);
+    make(w.Form3);
+    make(w.Form4);
+    make(w.Form5);
+    make(w.Form6);
+    make(w.Form7);
+    make(w.Form8);
+    make(w.Form9);
 }
 
 } // namespace
 
-void createWindows()
+Windows& editorWindows()
+{
+    createEditors();
+    return windows();
+}
+
+void createWindows(const QString& gameFolder)
 {
     Windows& w = windows();
+    const QString folder = gameFolder.isEmpty() ? executableFolder() : gameFolder;
     bindSeams();
-    w.Form10 = new TForm10(executableFolder() + QStringLiteral("/textures/splash.jpg"));
+    w.Form10 = new TForm10(folder + QStringLiteral("/textures/splash.jpg"));
     w.Form15 = new TForm15;
     w.Form10->show();
     w.Form1 = new TForm1;
-    w.Form1->FormCreate();
+    StartupHooks hooks = gameStartupHooks(*w.Form1);
+    hooks.executableFolder = [folder] { return folder; };
+    w.Form1->FormCreate(hooks);
     w.Form1->show();
     // After a failed start the splash stays up with its last message: keep it
     // in sight over the game window.

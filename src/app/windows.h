@@ -2,6 +2,7 @@
 // The program's windows, one instance each for the whole run: the splash, the
 // full-screen switch and the game window at once, then the editors (Form11
 // to Form14, Form2 to Form9) once the game window has shown its first frame.
+#include <QString>
 #include <memory>
 
 namespace mf {
@@ -41,10 +42,14 @@ struct Windows {
 };
 
 Windows& windows();
+// The windows with the editors made, now if they were not yet: a key or button
+// that needs one before the game window's first frame goes through here.
+Windows& editorWindows();
 
 // Creates the windows in order, shows the splash, runs the game window's
-// loading sequence and shows it, then creates the remaining windows.
-void createWindows();
+// loading sequence over the game folder (empty: the executable's) and shows
+// it, then creates the remaining windows.
+void createWindows(const QString& gameFolder = {});
 // Destroys them all, the game window's destroy handler included.
 void destroyWindows();
 

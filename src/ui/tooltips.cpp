@@ -79,7 +79,9 @@ void handletooltip(int ttx, int tty, const QString& tttxt, bool ttvis)
 
     const HudFont font = h.tooltiptxt ? h.tooltiptxt->font() : HudFont::Small;
     const real width = std::max(scene::fontMetrics().textWidth(font, w.widest) + 30, 200);
-    const real height = real(w.breaks + 1) * scene::fontPointSize(HudFont::Small) + 40;
+    // A line takes the font's own spacing: a fixed 10 px would let the last
+    // lines of a long text run out of the box.
+    const real height = real(w.breaks + 1) * scene::fontMetrics().lineHeight(font) + 40;
     const real fx = real(ttx) + width > real(g.scrn.Width) ? -1 : 1;
     const real fy = real(tty) + height > real(g.scrn.Height) ? -1 : 1;
     const real cx = real(ttx) + fx * width / 2;

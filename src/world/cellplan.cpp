@@ -97,6 +97,47 @@ std::vector<CellObjectPlan> planCell(const lcell& c, int i, int j, int envir, co
     return out;
 }
 
+CellStep outward(EdgeSide side)
+{
+    switch (side) {
+    case EdgeSide::West:
+        return {-1, 0};
+    case EdgeSide::North:
+        return {0, -1};
+    case EdgeSide::East:
+        return {1, 0};
+    case EdgeSide::South:
+        return {0, 1};
+    }
+    return {0, 0};
+}
+
+bool opensOutOfLevel(const lcell& c, int i, int j, int dw, int dh, EdgeSide side)
+{
+    const bool onSide = side == EdgeSide::West    ? i == 0
+                        : side == EdgeSide::North ? j == 0
+                        : side == EdgeSide::East  ? i == dw
+                                                  : j == dh;
+    // A space to stand in or look into; a passable wall is a secret passage,
+    // and stepping into it would show the void too. A cell with nothing built
+    // opens onto nothing itself.
+    return onSide && (c.passable || (!c.wall && (c.floor || c.ceil)));
+}
+
+CellObjectPlan planEdgeWall(int i, int j, EdgeSide side, int envir)
+{
+    const CellStep s = outward(side);
+    CellObjectPlan p;
+    p.part = CellPart::Wall;
+    p.mesh = true;
+    p.meshPath = kWallMesh;
+    p.material = etex(envir, 0);
+    p.x = 20.0 * (i + s.dx);
+    p.y = 20.0 * (j + s.dy);
+    p.z = 10;
+    return p;
+}
+
 void ClearLevel()
 {
     GameState& g = G();

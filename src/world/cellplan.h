@@ -38,6 +38,21 @@ extern const QString kWallMesh, kDoorMesh, kFloorMesh;
 // The objects of cell (i, j), in creation order.
 std::vector<CellObjectPlan> planCell(const lcell& c, int i, int j, int envir, const FileTest& exists);
 
+// The sides of a level, and the cell just outside each one.
+enum class EdgeSide { West, North, East, South };
+constexpr EdgeSide kEdgeSides[] = {EdgeSide::West, EdgeSide::North, EdgeSide::East, EdgeSide::South};
+struct CellStep {
+    int dx, dy;
+};
+CellStep outward(EdgeSide side);
+
+// Whether cell (i, j) of a dw x dh level lies on that side and would look out
+// of the level into nothing: a passable edge cell does, and one with a floor
+// or ceiling that is no wall.
+bool opensOutOfLevel(const lcell& c, int i, int j, int dw, int dh, EdgeSide side);
+// The plain wall built just outside cell (i, j) on that side.
+CellObjectPlan planEdgeWall(int i, int j, EdgeSide side, int envir);
+
 // Empties the level in memory (one walled room of the current size); no rebuild.
 void ClearLevel();
 // Floors and ceilings for the open cells; no rebuild.

@@ -75,23 +75,27 @@ void buildCell(int i, int j, const FileTest& exists, const MeshPath& meshPath)
         return;
     }
     const GameState& g = G();
-    const auto plan = planCell(g.cells[i][j], i, j, g.envir, exists);
+    // The handle is kept before loading: a mesh that cannot be read leaves an
+    // empty object in its slot, so the cell is not rebuilt over and over by
+    // the visibility pass.
+    auto buildMesh = [&](scene::Mesh*& slot, const CellObjectPlan& p) {
+        scene::Mesh* m = w.scene->create<scene::Mesh>(w.dcgame);
+        slot = m;
+        if (!p.material.isEmpty())
+            m->setMaterialName(p.material);
+        placeObject(m, p);
+        try {
+            m->loadFromFile(meshPath(p.meshPath));
+        } catch (...) {
+            if (!firstError)
+                firstError = std::current_exception();
+        }
+    };
+    const lcell& c = g.cells[i][j];
+    const auto plan = planCell(c, i, j, g.envir, exists);
     for (const CellObjectPlan& p : plan) {
         if (p.mesh) {
-            scene::Mesh* m = w.scene->create<scene::Mesh>(w.dcgame);
-            // The handle is kept before loading: a mesh that cannot be read
-            // leaves an empty object in its slot, so the cell is not rebuilt
-            // over and over by the visibility pass.
-            (p.part == CellPart::Wall ? w.wall : p.part == CellPart::Door ? w.door : w.floor)[i][j] = m;
-            if (!p.material.isEmpty())
-                m->setMaterialName(p.material);
-            placeObject(m, p);
-            try {
-                m->loadFromFile(meshPath(p.meshPath));
-            } catch (...) {
-                if (!firstError)
-                    firstError = std::current_exception();
-            }
+            buildMesh((p.part == CellPart::Wall ? w.wall : p.part == CellPart::Door ? w.door : w.floor)[i][j], p);
         } else {
             scene::Plane* pl = w.scene->create<scene::Plane>(w.dcgame);
             (p.part == CellPart::Chest ? w.chest : p.part == CellPart::Ceil ? w.ceil : w.sprite)[i][j] = pl;
@@ -101,6 +105,9 @@ void buildCell(int i, int j, const FileTest& exists, const MeshPath& meshPath)
             placeObject(pl, p);
         }
     }
+    for (EdgeSide side : kEdgeSides)
+        if (opensOutOfLevel(c, i, j, g.dw, g.dh, side))
+            buildMesh(w.edge[i][j][size_t(side)], planEdgeWall(i, j, side, g.envir));
     if (firstError)
         std::rethrow_exception(firstError);
 }
@@ -166,6 +173,8 @@ void FreeCell(int i, int j)
     guarded(w.chest[i][j]);
     guarded(w.floor[i][j]);
     guarded(w.sprite[i][j]);
+    for (scene::Mesh*& m : w.edge[i][j])
+        guarded(m);
 }
 
 void BuildCell(int i, int j) { buildCell(i, j, directFileTest(), gamePath); }

@@ -6,6 +6,7 @@
 #include "core/gamestate.h"
 #include "platform/scene/scene.h"
 
+#include <array>
 #include <functional>
 
 namespace mf {
@@ -24,6 +25,10 @@ struct WorldScene {
 
     Grid<scene::Mesh*> wall, door, floor;
     Grid<scene::Plane*> ceil, chest, sprite;
+    // Walls just outside an open edge cell, one per side (EdgeSide order), so
+    // that no cell looks out of the level into nothing. They belong to the
+    // edge cell: built and freed with it.
+    Grid<std::array<scene::Mesh*, 4>> edge;
     DArray<scene::Plane*, 0, 200> fsprite;
 };
 

@@ -1,5 +1,6 @@
 #include "world/visibility.h"
 
+#include "world/cellplan.h"
 #include "world/levelscene.h"
 
 #include <algorithm>
@@ -61,6 +62,26 @@ void pass(int x1, int y1, int x2, int y2, int d)
                 faceViewer(p, -g.cdx, -g.cdy);
             }
         }
+    // The walls outside the level's edge, like free sprites, on every pass:
+    // they are few, and no rectangle clamped to the level reaches them.
+    const int dw = std::min(g.dw, 100), dh = std::min(g.dh, 100);
+    auto edgeWalls = [&](int a, int b) {
+        for (EdgeSide side : kEdgeSides)
+            if (scene::Mesh* m = w.edge[a][b][size_t(side)]) {
+                const CellStep s = outward(side);
+                m->setVisible(cellIsNear(a + s.dx, b + s.dy, g.plx, g.ply, d));
+            }
+    };
+    if (dw >= 0 && dh >= 0) {
+        for (int a = 0; a <= dw; ++a) {
+            edgeWalls(a, 0);
+            edgeWalls(a, dh);
+        }
+        for (int b = 0; b <= dh; ++b) {
+            edgeWalls(0, b);
+            edgeWalls(dw, b);
+        }
+    }
     // Free sprites are tested on every pass, in world units.
     const long long px = 20LL * g.plx, py = 20LL * g.ply, r = 20LL * d;
     for (int k = 0; k <= 200; ++k) {

@@ -121,6 +121,8 @@ protected:
                     check(m, m ? m->materialName() : QString());
                 for (const scene::Plane* p : {ws.ceil[x][y], ws.chest[x][y], ws.sprite[x][y]})
                     check(p, p ? p->materialName() : QString());
+                for (const scene::Mesh* m : ws.edge[x][y])
+                    check(m, m ? m->materialName() : QString());
             }
         EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
     }
@@ -149,13 +151,16 @@ protected:
         return false;
     }
 
-    // Share of the 3D view (above the button bar) that is not near black.
-    double litShare()
+    // Share of the 3D view (above the button bar), or of the middle ninth of
+    // the window, that is not near black.
+    double litShare(bool middle = false)
     {
         const QImage frame = w->view()->grabFramebuffer();
+        const QRect area = middle ? QRect(frame.width() / 3, frame.height() / 3, frame.width() / 3, frame.height() / 3)
+                                  : QRect(0, 0, frame.width(), frame.height() * 2 / 3);
         int lit = 0, all = 0;
-        for (int y = 0; y < frame.height() * 2 / 3; y += 4)
-            for (int x = 0; x < frame.width(); x += 4) {
+        for (int y = area.top(); y <= area.bottom(); y += 4)
+            for (int x = area.left(); x <= area.right(); x += 4) {
                 const QColor c = frame.pixelColor(x, y);
                 lit += c.red() + c.green() + c.blue() > 60;
                 ++all;
@@ -228,6 +233,29 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
     run(200);
     shot("altar");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+
+    // One step in from an open cell of the west edge, looking out west: a
+    // wall beyond it, not the void.
+    int y = 0;
+    while (y <= g.dh && !(g.cells[0][y].passable && g.cells[1][y].passable))
+        ++y;
+    ASSERT_LE(y, g.dh) << "no open cell on the west edge";
+    g.plx = 1;
+    g.ply = y;
+    g.lookside = [] {
+        for (int look = 0; look < 4; ++look) {
+            int32_t dx = 0, dy = 0;
+            lookToStep(look, dx, dy);
+            if (dx == -1)
+                return look;
+        }
+        return 0;
+    }();
+    g.port = true;
+    ASSERT_TRUE(settle());
+    run(200);
+    shot("west_edge");
+    EXPECT_GT(litShare(true), 0.9) << "the view out of the west edge is black";
 }
 
 } // namespace

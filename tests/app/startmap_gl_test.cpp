@@ -628,7 +628,8 @@ TEST_F(StartMapGlTest, KeyShrinesAltarsAndGifts)
         const scene::Plane* p = worldScene().sprite[ks.x()][ks.y()];
         return p && p->materialName() == QLatin1String("spr_keyshrinee");
     }));
-    EXPECT_EQ(forms(), Forms{});
+    // The shrine says what it gave, and only while it held a key.
+    EXPECT_EQ(forms(), Forms{text(30)});
     use();
     EXPECT_EQ(g.skeys, 2);
     // Searched once disarmed: a solid cell is not described.
@@ -648,6 +649,7 @@ TEST_F(StartMapGlTest, KeyShrinesAltarsAndGifts)
     EXPECT_TRUE(r->ranges().empty());
     EXPECT_EQ(cell(kg).spritename, "spr_keyshrinee");
     EXPECT_FALSE(cell(kg).trap);
+    EXPECT_EQ(forms(), Forms{text(31)});
 
     // The attribute altar: a draw of 1 gives intelligence, once.
     const auto attrs = cellsWhere([](const lcell& c) { return c.trap && c.traptype == 4; });

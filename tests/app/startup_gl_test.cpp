@@ -26,6 +26,8 @@
 #include "mf_version.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -200,6 +202,37 @@ TEST_F(StartupGlTest, WindowsAreCreatedWithTheirCaptionsAndSizes)
     destroyWindows();
     EXPECT_EQ(windows().Form1, nullptr);
     EXPECT_FALSE(sound::soundAvailable()) << "the game window's destroy releases OpenAL";
+}
+
+TEST_F(StartupGlTest, F4AndF9AtOnceAfterStartMakeTheirWindows)
+{
+    createWindows(QStringLiteral(MF_GAME_DIR));
+    Windows& w = windows();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    ASSERT_FALSE(G().loadinprogress);
+    // Start-up leaves the editors for after the first frame...
+    EXPECT_EQ(w.Form2, nullptr);
+    EXPECT_EQ(w.Form5, nullptr);
+
+    // ...but a key that needs one before then makes it.
+    QTest::keyClick(w.Form1, Qt::Key_F4);
+    ASSERT_NE(w.Form2, nullptr);
+    EXPECT_TRUE(w.Form2->isVisible());
+    QTest::keyClick(w.Form1, Qt::Key_F9);
+    ASSERT_NE(w.Form5, nullptr);
+    EXPECT_TRUE(w.Form5->isVisible());
+    QApplication::processEvents();
+    w.Form2->grab().save(QDir::current().filePath(QStringLiteral("startup_gl_test_f4_at_once.png")));
+
+    // The first frame then finds them made: none is made twice.
+    const TForm2* made = w.Form2;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1500)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(w.Form2, made);
+    EXPECT_TRUE(w.Form2->isVisible());
+    destroyWindows();
 }
 
 TEST_F(StartupGlTest, CloseReleasesSoundAndEndsTheProgram)

@@ -4,6 +4,8 @@
 // music the mode asks for. The frames are kept for a person to look at.
 #include "app/gamewindowtest.h"
 
+#include "core/config.h"
+#include "platform/scene/fonts.h"
 #include "ui/tooltips.h"
 
 #include <QTest>
@@ -82,8 +84,74 @@ TEST_F(TooltipsGlTest, ButtonAndKeyTooltipsAndTheMusicOfTheMode)
     run(100);
     EXPECT_EQ(box->center().x() + box->width() / 2, 1000);
     EXPECT_EQ(box->center().y() + box->height() / 2, 740);
-    EXPECT_EQ(box->height(), (4 + 1) * 10 + 40); // two breaks, and the line end counted twice
+    // Two breaks, and the line end counted twice.
+    EXPECT_EQ(box->height(), (4 + 1) * scene::fontMetrics().lineHeight(scene::HudFont::Small) + 40);
     shot("wrapped");
+}
+
+// The sheet's longest tooltip, four lines in either language: every line of it
+// is drawn inside its box, clear of the bottom edge.
+TEST_F(TooltipsGlTest, FourLineSheetTooltipFitsItsBoxInEitherLanguage)
+{
+    openWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    w->resize(1024, 768);
+    ASSERT_TRUE(waitFor([this] { return w->view()->width() == 1024 && w->view()->height() == 768; }));
+    GameState& g = G();
+    putOnStartMap();
+    ASSERT_TRUE(waitFor([] { return !G().lip; }));
+    run(200);
+    click(7);
+    ASSERT_TRUE(waitFor([&g] { return g.invmode; }));
+
+    const Hud& h = hud();
+    for (const char* lang : {"en", "ru"}) {
+        SCOPED_TRACE(lang);
+        g.lang = QLatin1String(lang);
+        fillstrarr(g.lang, g.strarr);
+        g.intren = true;
+        ASSERT_TRUE(waitFor([&g] { return !g.intren; }));
+        run(100);
+
+        // Hover the speed text, away from the window's bottom and right edges.
+        const scene::HudText* speed = h.char_speed;
+        const QPoint at(int(speed->position().x()) + 5, int(speed->position().y()) + 4);
+        hover(QPoint(512, 5));
+        hover(at);
+        ASSERT_TRUE(tooltipShown());
+        ASSERT_EQ(g.cttt, g.strarr[288]);
+        ASSERT_EQ(scene::splitTextLines(h.tooltiptxt->text()).size(), 4) << h.tooltiptxt->text().toStdString();
+        shot(lang);
+
+        // The text's pixels: the frame with it less the frame without it.
+        const QImage with = w->view()->grabFramebuffer();
+        scene::HudText* text = h.tooltiptxt;
+        text->setVisible(false);
+        run(100);
+        const QImage without = w->view()->grabFramebuffer();
+        text->setVisible(true);
+
+        const scene::HudSprite* box = h.tooltipbg;
+        const QRect r = QRectF(box->center().x() - box->width() / 2, box->center().y() - box->height() / 2,
+                               box->width(), box->height())
+                            .toRect();
+        ASSERT_TRUE(QRect(0, 0, 1024, 768).contains(r));
+        int top = -1, bottom = -1, outside = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                    outside += !r.contains(x, y);
+                }
+        ASSERT_GE(top, 0) << "no text drawn";
+        EXPECT_EQ(outside, 0);
+        EXPECT_GE(top, r.top() + 10);
+        // The last line keeps at least the margin the first one has at the top.
+        EXPECT_LE(bottom, r.bottom() - 10) << "box " << r.top() << ".." << r.bottom() << ", text " << top << ".."
+                                           << bottom;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/movement.h"
 
 #include "inputfakes.h"
+#include "world/worldfixture.h"
 #include "platform/scene/scene.h"
 #include "world/levelscene.h"
 
@@ -12,6 +13,9 @@ class MovementTest : public mf::test::InputTest {
 protected:
     MovementTest()
     {
+        // The meshes the cells stepped on are built with.
+        for (const char* m : {"meshes/m_wall.obj", "meshes/m_floor.obj", "meshes/m_door.obj"})
+            game.write(QString::fromLatin1(m), mf::test::quadObj());
         attachWorldScene(sc);
         worldScene().mcam->setPosition(40, 40, 10);
     }

@@ -1,6 +1,7 @@
 // Renders a small scene through the real OpenGL view and checks pixels: a
 // textured wall mesh, a lit floor, a sky box, back-face culling, an unknown
-// material, an interface sprite and a text. The frame is written next to the
+// material, an interface sprite and a text; and three walls of one mesh drawn
+// together as they are drawn alone. The frame is written next to the
 // test executable (scene_gl_test.png) for a person to look at.
 #include "platform/render/sceneview.h"
 #include "support/glview.h"
@@ -10,8 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtMath>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+
+#include <cmath>
 
 using namespace mf;
 using namespace mf::scene;
@@ -399,4 +403,112 @@ TEST_F(SceneGl, InterfaceSpritesFollowTheirTextureModeAndAlpha)
     img = frame();
     EXPECT_PIXEL(img, 200, 30, kYellow, 3);
     EXPECT_PIXEL(img, 100, 30, QColor(64, 128, 64), 3);
+}
+
+namespace {
+
+// Three walls of one mesh, each with a material of its own, turned differently
+// toward one light: one shape, so only the material keeps them apart in the
+// instanced draws.
+struct ThreeWalls {
+    QTemporaryDir dir;
+    Scene sc;
+    Camera* cam = nullptr;
+    struct Wall {
+        const char* material;
+        QColor ink;         // the picture: this colour on its left half, white on the right
+        QVector3D position; // centre
+        float turn;         // degrees about the vertical, 0 faces the camera
+        Mesh* mesh = nullptr;
+    };
+    std::vector<Wall> walls = {
+        {"wall_red", kRed, {60, 24, 10}, 35},
+        {"wall_green", kGreen, {60, 0, 10}, 0},
+        {"wall_blue", kBlue, {60, -24, 10}, -35},
+    };
+
+    ThreeWalls()
+    {
+        writeWallObj(dir.filePath("wall.obj"));
+        sc.setAmbient({0, 0, 0});
+        sc.setBackground({0.25f, 0, 0.25f});
+        sc.fog().enabled = false;
+        auto* world = sc.create<Dummy>();
+        cam = sc.create<Camera>(world);
+        cam->setPosition(0, 0, 10);
+        cam->setDirection(1, 0, 0);
+        cam->setUp(0, 0, 1);
+        cam->setDepthOfView(250);
+        sc.setCamera(cam);
+        auto* light = sc.create<Light>(world);
+        light->setPosition(10, 0, 10);
+        light->setDiffuse(1, 1, 1);
+        light->setAttenuation(1, 0, 0);
+        for (Wall& w : walls) {
+            QImage pic(8, 8, QImage::Format_RGBA8888);
+            pic.fill(Qt::white);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 4; ++x)
+                    pic.setPixelColor(x, y, w.ink);
+            Material& m = sc.materials().add(w.material, pic);
+            m.diffuse = QVector4D(1, 1, 1, 1); // lit only: the shading is the light's alone
+            w.mesh = sc.create<Mesh>(world);
+            w.mesh->loadFromFile(dir.filePath("wall.obj"));
+            w.mesh->setMaterialName(w.material);
+            w.mesh->setPosition(w.position);
+            const float a = qDegreesToRadians(w.turn);
+            w.mesh->setUp(-std::sin(a), std::cos(a), 0); // the wall's normal turns with it
+        }
+    }
+};
+
+} // namespace
+
+TEST(SceneGlInstances, WallsOfOneMeshKeepTheirOwnPictureAndShading)
+{
+    ThreeWalls s;
+    ASSERT_EQ(s.walls[0].mesh->data(), s.walls[2].mesh->data()) << "one mesh for all three";
+    render::SceneView view(s.sc);
+    ASSERT_TRUE(mf::test::showGlView(view, 320, 240));
+    auto frame = [&] { return view.grabFrame().convertToFormat(QImage::Format_RGB32); };
+    const QImage together = frame();
+    together.save(QCoreApplication::applicationDirPath() + "/scene_gl_test_walls.png");
+    const QRgb bg = qRgb(64, 0, 64);
+    const QMatrix4x4 toClip = s.cam->projectionMatrix(320, 240) * s.cam->viewMatrix();
+
+    for (size_t i = 0; i < s.walls.size(); ++i) {
+        const ThreeWalls::Wall& w = s.walls[i];
+        SCOPED_TRACE(w.material);
+        for (const ThreeWalls::Wall& other : s.walls)
+            other.mesh->setVisible(&other == &w);
+        const QImage alone = frame();
+
+        // Where the wall stands alone: its place on screen, the same drawn with the others.
+        QRect box;
+        int differ = 0, inked = 0, white = 0;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x) {
+                const QRgb a = alone.pixel(x, y);
+                if (a == bg)
+                    continue;
+                box |= QRect(x, y, 1, 1);
+                const QColor t = together.pixelColor(x, y);
+                if (!near(t, QColor(a), 2))
+                    ++differ;
+                // Its own picture: its ink on one half, white (a grey of its shading) on the other.
+                const QColor c(a);
+                if (c.red() > 40 && std::abs(c.red() - c.green()) < 4 && std::abs(c.green() - c.blue()) < 4)
+                    ++white;
+                else if (c.value() > 40 && c.hue() == w.ink.hue() && c.saturation() > 240)
+                    ++inked;
+            }
+        ASSERT_GT(box.width() * box.height(), 400);
+        EXPECT_EQ(differ, 0) << "pixels unlike the wall drawn alone";
+        EXPECT_GT(inked, 200);
+        EXPECT_GT(white, 200);
+        const QVector3D ndc = toClip.map(w.position);
+        const QPointF expected((ndc.x() + 1) * 160, (1 - ndc.y()) * 120);
+        EXPECT_NEAR(box.center().x(), expected.x(), 3);
+        EXPECT_NEAR(box.center().y(), expected.y(), 3);
+    }
 }

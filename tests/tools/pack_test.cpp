@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -425,6 +426,32 @@ TEST_F(ContentPack, EveryLevelLoadsThroughTheGame)
     for (int p = 0; p <= 2; ++p) {
         EXPECT_TRUE(doors.contains(p)) << "door power " << p;
         EXPECT_TRUE(chests.contains(p)) << "chest power " << p;
+    }
+}
+
+// A cell's own wall, floor or ceiling picture is one drawn for that kind of
+// surface: an environment set's wall (or torch wall), floor or ceiling, or a
+// picture named for the kind. No chest on a wall, no door on a floor.
+TEST_F(ContentPack, EveryCellPictureIsDrawnForItsKind)
+{
+    const QRegularExpression wallPic(QStringLiteral("^(etex_\\d+_[09]|wall_\\w+)$"));
+    const QRegularExpression floorPic(QStringLiteral("^(etex_\\d+_1|floor_\\w+)$"));
+    const QRegularExpression ceilPic(QStringLiteral("^(etex_\\d+_2|ceil_\\w+)$"));
+    for (const QString& rel : levels()) {
+        SCOPED_TRACE(rel.toStdString());
+        ASSERT_NO_THROW(mf::LoadMap(at(rel)));
+        for (int x = 0; x <= G().dw; ++x)
+            for (int y = 0; y <= G().dh; ++y) {
+                const mf::lcell& c = G().cells[x][y];
+                for (const auto& [pic, re, kind] : {std::tuple{c.wco, &wallPic, "wall"}, std::tuple{c.fco, &floorPic, "floor"},
+                                                    std::tuple{c.cco, &ceilPic, "ceiling"}}) {
+                    if (pic.isEmpty())
+                        continue;
+                    EXPECT_TRUE(re->match(pic).hasMatch()) << kind << " of " << x << "," << y << " wears " << pic.toStdString();
+                    const bool named = t.sprites.contains(pic) || t.ui.contains(pic) || pic.startsWith(QStringLiteral("etex_"));
+                    EXPECT_TRUE(named) << pic.toStdString() << " is no registered picture";
+                }
+            }
     }
 }
 

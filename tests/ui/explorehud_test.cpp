@@ -107,9 +107,13 @@ TEST_F(ExploreHudTest, DangerPercentRoundsHalvesToEven)
         int steps;
         const char* shown;
     };
-    // At difficulty 0 the danger is steps / 400.
+    // At difficulty 0 the danger is steps / 400. Most step counts give a factor
+    // that binary cannot hold exactly: times 100 in extended precision, 2 steps
+    // lie a hair above 0.5 and 10 above 2.5, 6 a hair below 1.5 (in double
+    // all three would be exact halves and show 0, 2 and 2).
     for (const Row& r : std::vector<Row>{{0, "0"}, {50, "12"}, {150, "38"}, {250, "62"}, {350, "88"}, {51, "13"},
-                                          {400, "100"}, {4000, "1000"}}) {
+                                          {400, "100"}, {4000, "1000"}, {1, "0"}, {2, "1"}, {6, "1"}, {9, "2"},
+                                          {10, "3"}}) {
         G().lsk = dangerFactor(r.steps, 0);
         LayoutExplorationHud();
         EXPECT_EQ(hud().monster_ico_no->text(), r.shown) << r.steps << " steps";

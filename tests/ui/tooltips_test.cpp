@@ -13,7 +13,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 // The interface in a scene of its own, 7 pixels a character in the small font,
-// 10 in the large one, on a 1024 x 768 screen.
+// 10 in the large one, lines 13 pixels apart in the small font, on a 1024 x 768
+// screen.
 class TooltipTest : public mf::test::GameTest {
 protected:
     TooltipTest()
@@ -54,21 +55,21 @@ TEST_F(TooltipTest, WrapsSizesAndPlacesTheBox)
 {
     const TipCase cases[] = {
         // 13 characters are 91 pixels: the box keeps its least width; one line.
-        {"short text", 100, 100, "Save the game", "Save the game", 200, 50, 200, 125},
+        {"short text", 100, 100, "Save the game", "Save the game", 200, 53, 200, 126.5},
         // The 61st letter forces a break; the box fits the longer line.
-        {"100 letters", 100, 100, letters100, letters61 + "\r\n" + letters39, 61 * 7 + 30, 60, 100 + 228.5, 130},
+        {"100 letters", 100, 100, letters100, letters61 + "\r\n" + letters39, 61 * 7 + 30, 66, 100 + 228.5, 133},
         // The space at 39 is too early; the full stop at 42 breaks and stays on its line.
-        {"punctuation from 40", 100, 100, a38 + " bb. cc", a38 + " bb.\r\n cc", 42 * 7 + 30, 60, 100 + 162, 130},
+        {"punctuation from 40", 100, 100, a38 + " bb. cc", a38 + " bb.\r\n cc", 42 * 7 + 30, 66, 100 + 162, 133},
         // A line end counts twice: two lines in a box three lines high.
-        {"CR LF", 100, 100, "Line one\r\nLine two", "Line one\r\nLine two", 200, 70, 200, 135},
-        {"lone LF", 100, 100, "Line one\nLine two", "Line one\r\nLine two", 200, 70, 200, 135},
+        {"CR LF", 100, 100, "Line one\r\nLine two", "Line one\r\nLine two", 200, 79, 200, 139.5},
+        {"lone LF", 100, 100, "Line one\nLine two", "Line one\r\nLine two", 200, 79, 200, 139.5},
         // A line end on an empty line is dropped and not counted.
-        {"leading LF", 100, 100, "\nabc", "abc", 200, 50, 200, 125},
-        {"right edge", 900, 100, "Save", "Save", 200, 50, 800, 125},
-        {"bottom edge", 100, 740, "Save", "Save", 200, 50, 200, 715},
-        {"both edges", 1000, 760, "Save", "Save", 200, 50, 900, 735},
+        {"leading LF", 100, 100, "\nabc", "abc", 200, 53, 200, 126.5},
+        {"right edge", 900, 100, "Save", "Save", 200, 53, 800, 126.5},
+        {"bottom edge", 100, 740, "Save", "Save", 200, 53, 200, 713.5},
+        {"both edges", 1000, 760, "Save", "Save", 200, 53, 900, 733.5},
         // Touching the edge is not crossing it.
-        {"flush with the corner", 824, 718, "Save", "Save", 200, 50, 924, 743},
+        {"flush with the corner", 824, 715, "Save", "Save", 200, 53, 924, 741.5},
     };
     for (const TipCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +93,7 @@ TEST_F(TooltipTest, StaysPutForTheSameTextAndHidesForAnother)
     handletooltip(100, 100, "Search", true);
     handletooltip(300, 300, "Search", true); // moving within the button
     EXPECT_TRUE(shown());
-    EXPECT_EQ(boxCentre(), QPointF(200, 125));
+    EXPECT_EQ(boxCentre(), QPointF(200, 126.5));
 
     handletooltip(0, 0, "Search", false); // asked to hide its own text: stays
     EXPECT_TRUE(shown());
@@ -102,7 +103,7 @@ TEST_F(TooltipTest, StaysPutForTheSameTextAndHidesForAnother)
 
     G().cttt.clear();
     handletooltip(300, 300, "Search", true);
-    EXPECT_EQ(boxCentre(), QPointF(400, 325));
+    EXPECT_EQ(boxCentre(), QPointF(400, 326.5));
     handletooltip(300, 300, "", true); // nothing to show
     EXPECT_FALSE(shown());
 }

@@ -1,8 +1,13 @@
 #include "worldfixture.h"
 
 #include "core/errors.h"
+#include "world/cellplan.h"
+#include "world/visibility.h"
 
 #include <QFile>
+#include <QList>
+#include <QPoint>
+#include <algorithm>
 #include <cmath>
 
 using namespace mf;
@@ -105,7 +110,8 @@ TEST_F(LevelSceneTest, BuildLevelBuildsTheLevelFreeSpritesAndSkyBox)
     EXPECT_EQ(w().floor[1][1]->materialName(), QStringLiteral("etex_0_1"));
     EXPECT_EQ(w().floor[2][1]->fileName(), game.path(QStringLiteral("meshes/stairs.obj")));
     EXPECT_FALSE(w().floor[3][0]);
-    EXPECT_EQ(sc.meshes().count(), 2); // each mesh file read once
+    // Each mesh file read once: the floors', and the wall outside the open edge.
+    EXPECT_EQ(sc.meshes().count(), 3);
 
     for (int k = 0; k <= 200; ++k)
         ASSERT_TRUE(w().fsprite[k]) << k;
@@ -123,6 +129,65 @@ TEST_F(LevelSceneTest, BuildLevelBuildsTheLevelFreeSpritesAndSkyBox)
     g.skybox = 0;
     BuildLevel();
     EXPECT_FALSE(w().sky->visible());
+}
+
+// Cells of a 4 x 3 level ('#' wall, '.' open, 'D' a closed door, 'P' a
+// passable wall), and the walls outside each open edge cell.
+TEST_F(LevelSceneTest, OpenEdgeCellsGetAWallOutsideTheLevel)
+{
+    GameState& g = G();
+    g.dw = 3;
+    g.dh = 2;
+    g.envir = 1;
+    const char* rows[] = {"#..#", "D..P", "#..."};
+    for (int j = 0; j <= g.dh; ++j)
+        for (int i = 0; i <= g.dw; ++i) {
+            lcell& c = g.cells[i][j];
+            const char k = rows[j][i];
+            c.wall = k == '#' || k == 'P';
+            c.door = k == 'D';
+            c.passable = k == '.' || k == 'P';
+            c.floor = c.ceil = k != '#';
+        }
+    BuildLevel();
+
+    // The outside cells that stand walled, as (x, y).
+    QList<QPoint> walled;
+    for (const scene::Object* o : w().dcgame->children())
+        if (const auto* m = dynamic_cast<const scene::Mesh*>(o);
+            m && m->fileName().endsWith(QLatin1String("m_wall.obj")) &&
+            (m->position().x() < 0 || m->position().y() < 0 || m->position().x() > 60 || m->position().y() > 40)) {
+            EXPECT_EQ(m->materialName(), QStringLiteral("etex_1_0"));
+            EXPECT_FLOAT_EQ(m->position().z(), 10);
+            walled << QPoint(qRound(m->position().x() / 20), qRound(m->position().y() / 20));
+        }
+    std::sort(walled.begin(), walled.end(),
+              [](QPoint a, QPoint b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); });
+    const QList<QPoint> want = {{-1, 1}, {1, -1}, {1, 3}, {2, -1}, {2, 3}, {3, 3}, {4, 1}, {4, 2}};
+    EXPECT_EQ(walled, want);
+
+    // Shown like the cells they stand in: near the player only.
+    g.plx = 1;
+    g.ply = 1;
+    FullMBW(3);
+    EXPECT_TRUE(w().edge[0][1][size_t(EdgeSide::West)]->visible());   // (-1, 1)
+    EXPECT_TRUE(w().edge[1][0][size_t(EdgeSide::North)]->visible());  // (1, -1)
+    EXPECT_FALSE(w().edge[3][2][size_t(EdgeSide::East)]->visible());  // (4, 2)
+    EXPECT_TRUE(w().edge[2][2][size_t(EdgeSide::South)]->visible());  // (2, 3)
+
+    // A cell rebuilt as a wall closes its own side; opened again, it is walled outside.
+    const int before = sc.objectCount();
+    g.cells[1][0].wall = true;
+    g.cells[1][0].passable = g.cells[1][0].floor = g.cells[1][0].ceil = false;
+    BuildCell(1, 0);
+    EXPECT_FALSE(w().edge[1][0][size_t(EdgeSide::North)]);
+    EXPECT_EQ(sc.objectCount(), before - 2); // its floor, ceiling and outside wall went for its own wall
+    g.cells[1][0].wall = false;
+    g.cells[1][0].passable = true;
+    BuildCell(1, 0);
+    EXPECT_TRUE(w().edge[1][0][size_t(EdgeSide::North)]);
+    FreeCell(1, 0);
+    EXPECT_FALSE(w().edge[1][0][size_t(EdgeSide::North)]);
 }
 
 TEST_F(LevelSceneTest, AnUnreadableMeshFailsTheBuildButLeavesTheLevelUsable)

@@ -7,6 +7,7 @@
 #include "world/cellplan.h"
 #include "world/randomlevel.h"
 
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <deque>
@@ -452,6 +453,27 @@ TEST_P(RandomLevelSeeds, EveryLevelIsWholePlayableAndRoundTrips)
 
         BuildLevel();
         ASSERT_TRUE(w().sprite[g.spx][g.spy] && w().sprite[g.epx][g.epy]);
+        // No open cell looks out of the level into nothing: a wall stands
+        // outside each (the west column always has open cells).
+        QSet<std::pair<int, int>> walled;
+        for (const scene::Object* o : w().dcgame->children())
+            if (const auto* m = dynamic_cast<const scene::Mesh*>(o); m && m->fileName().endsWith("m_wall.obj"))
+                walled.insert({qRound(m->position().x() / 20), qRound(m->position().y() / 20)});
+        int openWest = 0;
+        for (int x = 0; x <= g.dw; ++x)
+            for (int y = 0; y <= g.dh; ++y) {
+                const lcell& c = g.cells[x][y];
+                if (!c.passable && (c.wall || !(c.floor || c.ceil)))
+                    continue;
+                openWest += x == 0;
+                const std::pair<int, int> outside[] = {{x - 1, y}, {x, y - 1}, {x + 1, y}, {x, y + 1}};
+                for (const auto& [ox, oy] : outside)
+                    if (ox < 0 || oy < 0 || ox > g.dw || oy > g.dh) {
+                        ASSERT_TRUE(walled.contains({ox, oy})) << "open " << x << ", " << y << " looks out at " << ox
+                                                              << ", " << oy;
+                    }
+            }
+        EXPECT_GT(openWest, 0);
         if (!shared) {
             EXPECT_EQ(w().sprite[g.spx][g.spy]->materialName(), "mark_enter");
             EXPECT_EQ(w().sprite[g.epx][g.epy]->materialName(), "mark_exit");

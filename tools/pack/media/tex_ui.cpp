@@ -209,7 +209,7 @@ QImage barBackground(int w, int h)
 
 // A screen-corner ornament: a dark plate fading out, with gilded scrollwork
 // along its outer edges. (ox, oy) is the screen corner it hugs.
-QImage corner(int w, int h, bool right, bool bottom)
+QImage corner(int w, int h, bool right, bool bottom, int band = 0)
 {
     QImage img = canvas(w, h);
     QPainter p(&img);
@@ -222,8 +222,11 @@ QImage corner(int w, int h, bool right, bool bottom)
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRect(img.rect());
-    p.translate(o);
+    // The scrollwork keeps clear of a band along the bottom edge, where the
+    // game writes the hit-point and mana line.
+    p.translate(o + QPointF(0, bottom ? -band : band));
     p.scale(right ? -1 : 1, bottom ? -1 : 1);
+    h -= band;
     // Gold rail along both edges with a curl at each end.
     QPen pen(kGold, 4, Qt::SolidLine, Qt::RoundCap);
     p.setPen(pen);
@@ -300,17 +303,20 @@ QImage scrollBackground()
     }
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    for (double y : {0.0, h - 44.0}) {
-        QLinearGradient g(0, y, 0, y + 44);
+    // The form writes its title 20 pixels below the top edge: the rollers are
+    // thin rods that end above it.
+    const double rod = 16;
+    for (double y : {0.0, h - rod}) {
+        QLinearGradient g(0, y, 0, y + rod);
         g.setColorAt(0, QColor(120, 84, 44));
         g.setColorAt(0.5, QColor(210, 170, 110));
         g.setColorAt(1, QColor(100, 66, 34));
-        p.setPen(QPen(QColor(60, 40, 20), 2));
+        p.setPen(QPen(QColor(60, 40, 20), 1.5));
         p.setBrush(g);
-        p.drawRoundedRect(QRectF(-10, y, w + 20, 44), 20, 20);
-        for (double x : {10.0, w - 10.0}) {
+        p.drawRoundedRect(QRectF(-10, y, w + 20, rod), rod / 2, rod / 2);
+        for (double x : {8.0, w - 8.0}) {
             p.setBrush(QColor(90, 50, 24));
-            p.drawEllipse(QPointF(x, y + 22), 12, 24);
+            p.drawEllipse(QPointF(x, y + rod / 2), 7, rod / 2);
         }
     }
     return img;
@@ -496,7 +502,7 @@ void addInterface(Jobs& j)
     q("mpbar", [] { return bar(QColor(90, 150, 255), QColor(14, 30, 120), 256, 32, true); });
     q("corner_tl", [] { return corner(170, 90, false, false); });
     q("corner_tr", [] { return corner(270, 90, true, false); });
-    q("corner_bl", [] { return corner(230, 250, false, true); });
+    q("corner_bl", [] { return corner(230, 250, false, true, 26); });
     q("sframe_1", [] { return slotFrame(QColor(120, 110, 100)); });
     q("sframe_2", [] { return slotFrame(QColor(120, 180, 240)); });
     q("sframe_3", [] { return slotFrame(QColor(250, 200, 70)); });

@@ -785,6 +785,125 @@ QImage portGlow(int size)
 
 } // namespace
 
+// The start map's cracked wall: the first set's masonry split by a wide,
+// branching crack with a dark gap behind it, so it reads as a wall that gives.
+QImage crackedWall(int size)
+{
+    QImage img = envTexture(0, 0, size);
+    double k = size / 256.0;
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    uint32_t st = 97;
+    auto jag = [&](QPointF a, QPointF b, int steps, double wobble) {
+        QPainterPath path(a);
+        for (int i = 1; i < steps; ++i) {
+            double t = double(i) / steps;
+            QPointF q = a + (b - a) * t;
+            path.lineTo(q + QPointF((rnd01(st) - 0.5) * wobble * k, (rnd01(st) - 0.5) * wobble * k));
+        }
+        path.lineTo(b);
+        return path;
+    };
+    const QPainterPath main = jag(QPointF(96 * k, 0), QPointF(150 * k, 256 * k), 12, 34);
+    const QPainterPath branches[] = {
+        jag(QPointF(112 * k, 70 * k), QPointF(30 * k, 120 * k), 6, 20),
+        jag(QPointF(128 * k, 130 * k), QPointF(230 * k, 96 * k), 7, 22),
+        jag(QPointF(140 * k, 190 * k), QPointF(60 * k, 236 * k), 5, 18),
+        jag(QPointF(104 * k, 40 * k), QPointF(180 * k, 24 * k), 5, 14),
+    };
+    // A lit lip along the crack, then the dark gap, widest in the middle.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(232, 226, 214, 150), 14 * k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(main.translated(-2 * k, -2 * k));
+    p.setPen(QPen(QColor(18, 14, 12), 11 * k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(main);
+    p.setPen(QPen(QColor(4, 3, 3), 5 * k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(main);
+    for (const QPainterPath& b : branches) {
+        p.setPen(QPen(QColor(232, 226, 214, 120), 6 * k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(b.translated(-1.5 * k, -1.5 * k));
+        p.setPen(QPen(QColor(22, 18, 16), 4 * k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(b);
+    }
+    // Chips fallen from the crack at its foot.
+    p.setPen(QPen(QColor(40, 36, 34), 1.5 * k));
+    for (int i = 0; i < 7; ++i) {
+        QPointF c((120 + rnd01(st) * 60) * k, (232 + rnd01(st) * 18) * k);
+        double r = (4 + rnd01(st) * 6) * k;
+        p.setBrush(shade(QColor(170, 170, 178), 0.8 + rnd01(st) * 0.4));
+        p.drawEllipse(c, r, r * 0.7);
+    }
+    return img;
+}
+
+// The keepers' seal on vellum, for the reading desk's picture form. The form
+// writes its black title and text from the top left, so that part stays pale
+// and even; the seal sits low on the right.
+QImage sealPicture(int w, int h)
+{
+    QImage img = canvas(w, h);
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            double n = fbm(double(x) / w, double(y) / h, 3, 5, 131);
+            double edge = std::min({double(x) / (w * 0.02), double(w - x) / (w * 0.02), double(y) / (h * 0.02),
+                                    double(h - y) / (h * 0.02), 1.0});
+            line[x] = shade(QColor(240, 226, 190), (0.93 + n * 0.1) * (0.8 + 0.2 * edge)).rgba();
+        }
+    }
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    double k = w / 800.0;
+    QColor ink(80, 46, 22);
+    p.setPen(QPen(withAlpha(ink, 200), 3 * k));
+    p.setBrush(Qt::NoBrush);
+    // A thin border close to the edge, outside the lines of text.
+    p.drawRect(QRectF(6 * k, 6 * k, w - 12 * k, h - 12 * k));
+    // The seal: a wax disc with a key and two rings of runes.
+    QPointF c(570 * k, 350 * k);
+    double r = 140 * k;
+    // Ribbons hanging under the seal.
+    p.setPen(QPen(QColor(60, 20, 12), 2 * k));
+    p.setBrush(QColor(150, 40, 36));
+    for (double dx : {-60.0, 40.0}) {
+        QPainterPath rib;
+        rib.moveTo(c + QPointF(dx * k, r * 0.8));
+        rib.lineTo(c + QPointF((dx - 30) * k, r * 1.3));
+        rib.lineTo(c + QPointF((dx - 5) * k, r * 1.2));
+        rib.lineTo(c + QPointF((dx + 20) * k, r * 1.35));
+        rib.lineTo(c + QPointF((dx + 20) * k, r * 0.8));
+        rib.closeSubpath();
+        p.drawPath(rib);
+    }
+    QRadialGradient wax(c - QPointF(40 * k, 40 * k), r * 1.3);
+    wax.setColorAt(0, QColor(214, 60, 52));
+    wax.setColorAt(1, QColor(110, 14, 16));
+    p.setPen(QPen(QColor(80, 10, 12), 4 * k));
+    p.setBrush(wax);
+    QPainterPath blob;
+    for (int i = 0; i < 24; ++i) {
+        double a = i * 2 * M_PI / 24;
+        double rr = r * (1 + 0.05 * std::sin(i * 2.7));
+        QPointF q = c + QPointF(std::cos(a) * rr, std::sin(a) * rr);
+        if (i == 0)
+            blob.moveTo(q);
+        else
+            blob.lineTo(q);
+    }
+    blob.closeSubpath();
+    p.drawPath(blob);
+    p.setPen(QPen(QColor(250, 200, 170, 170), 4 * k));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, r * 0.78, r * 0.78);
+    p.drawEllipse(c, r * 0.6, r * 0.6);
+    drawSymbol(p, "key", QRectF(c.x() - r * 0.45, c.y() - r * 0.45, r * 0.9, r * 0.9), QColor(250, 214, 180));
+    for (int i = 0; i < 12; ++i) {
+        double a = i * 2 * M_PI / 12;
+        p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * r * 0.62, c + QPointF(std::cos(a), std::sin(a)) * r * 0.76);
+    }
+    return img;
+}
+
 void addWorld(Jobs& j)
 {
     j.quality("empty.tga", [] {
@@ -806,11 +925,15 @@ void addWorld(Jobs& j)
     for (int n = 0; n < 4; ++n)
         j.quality(QString("loadscr/%1.tga").arg(n), [n] { return corridorScene(800, 600, n, n, 100 + n); });
     // Pictures for scripts (full-screen 4:3 and choice pictures).
-    j.uiList << "pic_map" << "pic_tome" << "pic_gate" << "pic_portal";
+    j.uiList << "pic_map" << "pic_tome" << "pic_gate" << "pic_portal" << "pic_seal";
+    j.quality("pic_seal.tga", [] { return sealPicture(800, 600); });
     j.quality("pic_map.tga", [] { return mapPicture(800, 600, 3); });
     j.quality("pic_tome.tga", [] { return tomePicture(800, 600, 4); });
     j.quality("pic_gate.tga", [] { return corridorScene(800, 600, 1, 1, 5); });
     j.quality("pic_portal.tga", [] { return corridorScene(800, 600, 3, 2, 6); });
+    // A wall picture that cells name as their wall override.
+    j.spriteList << "wall_cracked";
+    j.quality("wall_cracked.tga", [] { return crackedWall(256); });
     j.quality("port_glow.tga", [] { return portGlow(256); });
     j.plain("trbg.tga", [] {
         QImage img = canvas(256, 256);
