@@ -22,9 +22,7 @@
 
 namespace mf {
 
-// Each section calls the routines of its subsystem in the order below. A line
-// marked "hook:" is a routine whose subsystem is not in the game yet: replace
-// the comment by the call when it lands, keeping the order.
+// Each section calls the routines of its subsystem in the order below.
 
 void tickSection1(double deltaTime)
 {
