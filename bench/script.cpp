@@ -1,5 +1,5 @@
-// One 10,000-character script of mixed commands, run as a cell script is, on
-// a level without a scene.
+// Scripts run as a cell script is, on a level without a scene: one of 10,000
+// characters of mixed commands, and one long run without ";".
 #include "core/gamestate.h"
 #include "script/script.h"
 #include "world/cellplan.h"
@@ -42,6 +42,30 @@ void BM_Script10k(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 BENCHMARK(BM_Script10k)->Unit(benchmark::kMillisecond);
+
+// 400 KB of words with no ";" between them (a name that never completes),
+// then one statement: the gathered name must not cost its length per character.
+void BM_ScriptLongRun(benchmark::State& state)
+{
+    resetGameState();
+    GameState& g = G();
+    g.dw = g.dh = 19;
+    ClearLevel();
+    QString text;
+    const QString word = QStringLiteral("Longword, ");
+    while (text.size() < 400 * 1024)
+        text += word;
+    text += QStringLiteral(";SetInt 3,4;");
+    for (auto _ : state) {
+        g.iv[3] = 0;
+        runScriptText(text);
+        benchmark::DoNotOptimize(g.iv[3]);
+    }
+    if (g.iv[3] != 4)
+        state.SkipWithError("the statement after the long run did not run");
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_ScriptLongRun)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

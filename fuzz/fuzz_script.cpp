@@ -13,7 +13,10 @@ using namespace mf::fuzz;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     freshGame();
-    setScriptFaultHandler([](const QString& m) { fail("a script fault that is not the script's own", m); });
+    setScriptFaultHandler([](const ScriptFault& f) {
+        if (!f.own)
+            fail("a script fault that is not the script's own", scriptFaultLine(f));
+    });
     smallLevel();
     GameState& g = G();
     g.lang = QStringLiteral("en");

@@ -29,6 +29,7 @@
 #include "rules/perks.h"
 #include "rules/progress.h"
 #include "script/script.h"
+#include "script/scriptfaults.h"
 #include "ui/hud.h"
 #include "world/cellplan.h"
 #include "world/levelscene.h"
@@ -99,6 +100,8 @@ void bindBattleHost()
 
 void bindSeams()
 {
+    // An author learns on standard error why a script did nothing.
+    reportScriptFaultsOnStderr();
     bindBattleHost();
     AppWindows& a = appWindows();
     a.showMapEditor = [] {

@@ -204,6 +204,7 @@ struct BattleState {
     int32_t ucn = 0, ucn2 = 0;
     usdc ucf1, ucf2;
     bool cimx1 = false, cimx2 = false, skipped = false;
+    DArray<int32_t, 0, 5> cardball; // the monster's score per hand slot at its last choice
     QString bmsg;
     int32_t cside = 0;
     int32_t sw_ = 0, bw_ = 0, mg_ = 0, ar_ = 0;

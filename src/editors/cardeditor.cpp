@@ -181,6 +181,15 @@ void TForm3::connectActions()
     connect(ComboBox2, &QComboBox::activated, this, [this](int i) { ComboBox2Change(i); });
     connect(ComboBox3, &QComboBox::activated, this, [this](int i) { ComboBox3Change(i); });
     connect(LabeledEdit7, &QLineEdit::textChanged, this, [this](const QString& t) { LabeledEdit7Change(t); });
+    // What the author types or picks makes the fields a card of their own.
+    for (QLineEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6,
+                         LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10, LabeledEdit11, LabeledEdit12,
+                         Edit3, Edit4})
+        connect(e, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    for (QCheckBox* b : {CheckBox1, CheckBox2})
+        connect(b, &QCheckBox::clicked, this, [this] { typed_ = true; });
+    for (QComboBox* c : {ComboBox1, ComboBox3, ComboBox4})
+        connect(c, &QComboBox::activated, this, [this] { typed_ = true; });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
 }
@@ -215,6 +224,13 @@ void TForm3::FormShow()
                 name = Memo1().fileName() == file ? Memo1().line(0) : QString();
             }
             ComboBox2->addItem(name);
+        }
+        // The list names the card the fields hold, or none before a load.
+        if (loaded_ && *loaded_ < ComboBox2->count()) {
+            ComboBox2->setCurrentIndex(*loaded_);
+        } else {
+            ComboBox2->setCurrentIndex(-1);
+            ComboBox2->setEditText(QStringLiteral("Edit"));
         }
     }
 
@@ -302,13 +318,35 @@ std::optional<int> TForm3::cardId() const
     return typedId(Edit1, QStringLiteral("card id"), 0, kMaxCard);
 }
 
+void TForm3::cardLoaded(int id, const card& c)
+{
+    // The file's own first line: the name shown may be the override's.
+    LineBuffer own;
+    own.loadFromFile(cardFile(id));
+    G().tempcard = c;
+    loaded_ = id;
+    ownName_ = own.line(0);
+    shownName_ = c.name;
+    typed_ = false;
+    showCard(c);
+    // The list names the card loaded.
+    const QSignalBlocker block(ComboBox2);
+    if (id < ComboBox2->count())
+        ComboBox2->setCurrentIndex(id);
+}
+
+card TForm3::cardToWrite() const
+{
+    card c = G().tempcard;
+    if (loaded_ && c.name == shownName_)
+        c.name = ownName_;
+    return c;
+}
+
 void TForm3::loadTyped()
 {
-    if (const auto id = cardId()) {
-        const card c = LoadCard(cardFile(*id), G().celang);
-        G().tempcard = c;
-        showCard(c);
-    }
+    if (const auto id = cardId())
+        cardLoaded(*id, LoadCard(cardFile(*id), G().celang));
 }
 
 void TForm3::Button1Click()
@@ -319,8 +357,11 @@ void TForm3::Button1Click()
 void TForm3::Button2Click()
 {
     forms::guarded([this] {
+        // A fresh editor's empty fields are no card: they never overwrite one.
+        if (!hasCard())
+            throw GameError(QStringLiteral("save: no card is loaded; load one or type it first"));
         if (const auto id = cardId(); id && takeControls())
-            SaveCard(G().tempcard, cardFile(*id));
+            SaveCard(cardToWrite(), cardFile(*id));
     });
 }
 
@@ -335,6 +376,8 @@ void TForm3::Button3Click()
 void TForm3::Button4Click()
 {
     forms::guarded([this] {
+        if (!hasCard())
+            throw GameError(QStringLiteral("Save: no card is loaded; load one or type it first"));
         if (const auto id = cardId(); id && takeControls())
             MakeCard(G().tempcard, *id, true);
     });
@@ -407,8 +450,7 @@ void TForm3::ComboBox2Change(int index)
     Edit1->setText(QString::number(index));
     // A card picked from the list shows at once; what fails is let go.
     forms::swallowed([this, index] {
-        G().tempcard = LoadCard(cardFile(index), G().celang);
-        showCard(G().tempcard);
+        cardLoaded(index, LoadCard(cardFile(index), G().celang));
         if (readControls(G().tempcard, true))
             MakeCard(G().tempcard, index, false);
     });

@@ -86,7 +86,18 @@ private:
     std::optional<int> cardId() const;
     void loadTyped();
 
+    // Whether the working card may be written: one was loaded, or the author
+    // typed into its fields. A fresh editor holds no card to save.
+    bool hasCard() const { return loaded_.has_value() || typed_; }
+    // The card as its file is written: a name shown from the language's
+    // override and left as it was keeps the file's own name.
+    card cardToWrite() const;
+    void cardLoaded(int id, const card& c);
+
     QImage preview_;
+    std::optional<int> loaded_; // the id of the card loaded last
+    QString ownName_, shownName_; // its file's name and the name shown for it
+    bool typed_ = false;
 };
 
 } // namespace mf

@@ -236,8 +236,10 @@ void TForm4::ListBox1Click(int row)
 
 void TForm4::Button1Click()
 {
+    // The override language only names a file to read: without a usable
+    // one the monster loads and its override field stays empty.
     const auto id = typedId(Edit1, QStringLiteral("id"), 0, 100);
-    if (!id || !typedName(Edit2, QStringLiteral("override")))
+    if (!id)
         return;
     G().tempchar = LoadChar(monsterFile(*id));
     DisplayTempcharData();

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -191,12 +192,48 @@ void TForm14::checkValues() const
             throw GameError(QStringLiteral("%1: \"%2\" is not a number").arg(QLatin1String(name), e->text()));
 }
 
+namespace {
+
+// How a placement file already ends: the portrait's files have no line break
+// after the last value, and a read and set must leave them byte for byte.
+struct FileEnding {
+    TextEncoding encoding = TextEncoding::Plain;
+    bool lineBreak = false; // a new file is written like the pack's
+};
+
+FileEnding endingOf(const QString& path)
+{
+    FileEnding e;
+    if (!fileExists(path))
+        return e;
+    forms::swallowed([&] {
+        LineBuffer old;
+        old.loadFromFile(path);
+        e.encoding = old.encoding();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray b = f.readAll();
+        // The last character's low byte: UTF-16LE puts it first.
+        const qsizetype at = b.size() - (e.encoding == TextEncoding::Utf16LE ? 2 : 1);
+        e.lineBreak = at >= 0 && (b[at] == '\n' || b[at] == '\r');
+    });
+    return e;
+}
+
+} // namespace
+
 void TForm14::writeValues(int id) const
 {
-    LineBuffer buf;
+    const QString path = placementFile(id);
+    const FileEnding ending = endingOf(path);
+    QStringList lines;
     for (QLineEdit* e : {Edit1, Edit2, Edit4, Edit5})
-        buf.append(e->text());
-    buf.saveToFile(placementFile(id));
+        lines << oneLine(e->text());
+    QString text = lines.join(QStringLiteral("\r\n"));
+    if (ending.lineBreak)
+        text += QStringLiteral("\r\n");
+    writeFileAtomic(path, encodeText(text, ending.encoding));
 }
 
 void TForm14::Button3Click()

@@ -29,7 +29,7 @@ EditorDialogs realDialogs()
         return font;
     };
     d.confirm = [](QWidget* p, const QString& q) {
-        return QMessageBox::question(p, forms::appTitle(), q, QMessageBox::Yes | QMessageBox::No) ==
+        return QMessageBox::question(p, forms::appTitle(), q, QMessageBox::Yes | QMessageBox::Cancel) ==
                QMessageBox::Yes;
     };
     d.openDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };

@@ -17,7 +17,7 @@ struct EditorDialogs {
         openFile, saveFile;
     // A font; nothing when the dialog was cancelled.
     std::function<std::optional<QFont>(QWidget* parent, const QFont& initial)> chooseFont;
-    // A yes/no question; true for yes.
+    // A question with the buttons Yes and Cancel; true for Yes.
     std::function<bool(QWidget* parent, const QString& question)> confirm;
     // Opens a document in the desktop's program for it; false when that failed.
     std::function<bool(const QString& path)> openDocument;

@@ -4,6 +4,7 @@
 #include "platform/forms/guard.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace mf {
@@ -16,6 +17,10 @@ struct WindowLook {
 };
 
 void applyWindowLook(QWidget& w, const WindowLook& look);
+
+// Makes the field at least wide enough to show the text whole: the largest
+// value it takes, so "1000" never shows as "000".
+void fitText(QLineEdit* e, const QString& widest);
 
 // A click on the button runs the window's handler, guarded.
 template <typename W>

@@ -45,8 +45,9 @@ Read<QString> readName(const QLineEdit* edit, const QString& field)
 template <typename T>
 std::optional<T> shown(Read<T> r)
 {
+    // A field that does not read is a failure like any other: the error box.
     if (!r.value)
-        forms::showMessage(r.error);
+        forms::showErrorBox(r.error);
     return std::move(r.value);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the editors read from their typed fields. A text that does not do
 // stops the action before it writes anything, with a message naming the
-// field: the typed* readers show it and give nothing, the require* readers
-// throw it (the handler's guard shows it in the error box).
+// field in the error box: the typed* readers show it and give nothing, the
+// require* readers throw it (the handler's guard shows it).
 #include <QString>
 #include <QStringList>
 

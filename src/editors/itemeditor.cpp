@@ -215,16 +215,16 @@ void TForm7::Button1Click()
 {
     // The id as typed now, not as the timer last saw it.
     const int32_t id = requireId(LabeledEdit4, QStringLiteral("Id"), 0, 1000);
+    // The locale only names a file to read: without a usable one the item
+    // loads and its override field stays empty.
     const QString locale = LabeledEdit2->text();
-    if (!locale.isEmpty())
-        requireSafeName(locale, QStringLiteral("Locale"));
 
     loot& t = G().temploot;
     t = LoadLoot(itemFile(id));
     // The override belongs to the id the file gives; without one the field
     // is emptied, so the previous item's text is not saved as this one's.
     QString overrideName;
-    if (!locale.isEmpty() && fileExists(overrideFile(locale, t.id))) {
+    if (isSafeName(locale) && fileExists(overrideFile(locale, t.id))) {
         LineBuffer buf;
         buf.loadFromFile(overrideFile(locale, t.id));
         overrideName = buf.line(0);

@@ -327,6 +327,10 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
 
 TForm2::~TForm2()
 {
+    // The window closes on the way out, which ends an edit of a size field:
+    // nothing may take it then.
+    for (QLineEdit* e : {Edit26, Edit27})
+        disconnect(e, &QLineEdit::editingFinished, this, nullptr);
     if (saveReporter() == this)
         saveReporter() = nullptr;
 }
@@ -733,21 +737,10 @@ void TForm2::connectHandlers()
         forms::swallowed([&] { writeSingleLine(levelSide(QStringLiteral("skybox.txt")), t); });
     });
 
-    // The level's size stays within the grid.
-    auto size = [](int32_t LevelState::*field) {
-        return [field](const QString& t) {
-            const auto v = parseInt(t);
-            if (!v)
-                return;
-            if (*v < 0 || *v > 100) {
-                forms::showErrorBox(QStringLiteral("The map's width and height are 0 to 100, not %1").arg(*v));
-                return;
-            }
-            G().*field = *v;
-        };
-    };
-    connect(Edit26, &QLineEdit::textChanged, this, size(&LevelState::dw));
-    connect(Edit27, &QLineEdit::textChanged, this, size(&LevelState::dh));
+    // The level's size is taken whole when its edit ends (Enter, or leaving
+    // the field): typing "200" never passes through 2 and 20 on the way.
+    connect(Edit26, &QLineEdit::editingFinished, this, [this] { takeSize(Edit26); });
+    connect(Edit27, &QLineEdit::editingFinished, this, [this] { takeSize(Edit27); });
 
     connect(ComboBox4, &QComboBox::activated, this, [this](int index) {
         if (const auto v = parseInt(ComboBox4->itemText(index)))
@@ -771,6 +764,49 @@ void TForm2::connectHandlers()
         CheckBox9->setChecked(s.fixed);
         g.fsw = n;
     });
+}
+
+namespace {
+
+int32_t& sizeOf(bool width)
+{
+    LevelState& l = G();
+    return width ? l.dw : l.dh;
+}
+
+} // namespace
+
+bool TForm2::takeSize(QLineEdit* e)
+{
+    // Only a value the author typed: a field the level filled is the level's.
+    if (!e->isModified())
+        return true;
+    const bool width = e == Edit26;
+    const auto v = parseInt(e->text().trimmed());
+    if (v && *v >= 0 && *v <= 100) {
+        sizeOf(width) = *v;
+        e->setText(QString::number(*v)); // clears the modified mark
+        return true;
+    }
+    // Refused: the level stays as it was and the field says so again,
+    // before the box takes the focus.
+    const QString typed = e->text();
+    e->setText(QString::number(sizeOf(width)));
+    forms::showErrorBox(QStringLiteral("Map %1: \"%2\" is not a size of 0 to 100; the %1 stays %3.")
+                            .arg(width ? QStringLiteral("width") : QStringLiteral("height"), typed)
+                            .arg(sizeOf(width)));
+    return false;
+}
+
+bool TForm2::takeSizes() { return takeSize(Edit26) && takeSize(Edit27); }
+
+void TForm2::showSizes()
+{
+    for (QLineEdit* e : {Edit26, Edit27}) {
+        const QString level = QString::number(sizeOf(e == Edit26));
+        if (!e->isModified() && e->text() != level)
+            e->setText(level);
+    }
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* e)
@@ -855,6 +891,9 @@ void TForm2::Timer1Timer()
         }
         ScrollBar1->setMaximum(std::clamp(g.dw, 0, 100));
         ScrollBar2->setMaximum(std::clamp(g.dh, 0, 100));
+        // A size changed elsewhere (a load, a random level) shows at once;
+        // one being typed is left alone.
+        showSizes();
     });
 }
 
@@ -862,14 +901,14 @@ void TForm2::Image1MouseMove(QPoint at)
 {
     const GameState& g = G();
     Label25->setText(QString::number(mapPointerCell(at.x(), g.cx)) + QLatin1Char(',') +
-                     QString::number(mapPointerCell(at.y(), g.cy)));
+                     QString::number(mapPointerRow(at.y(), g.cy)));
 }
 
 void TForm2::Image1MouseUp(Qt::MouseButton button, QPoint at)
 {
     forms::guarded([&] {
         GameState& g = G();
-        const int col = mapPointerCell(at.x(), g.cx), row = mapPointerCell(at.y(), g.cy);
+        const int col = mapPointerCell(at.x(), g.cx), row = mapPointerRow(at.y(), g.cy);
         if (!inLevel(col, row))
             return;
         Edit1->setText(QString::number(col));
@@ -918,6 +957,9 @@ void TForm2::Image1MouseUp(Qt::MouseButton button, QPoint at)
 void TForm2::Button1Click()
 {
     forms::guarded([this] {
+        // A size still being typed is the level's before it is written.
+        if (!takeSizes())
+            return;
         QString fn = editorDialogs().saveFile(this, QStringLiteral("Save map"), gamePath(QStringLiteral("levels")),
                                               kMapFilter);
         if (fn.isEmpty())
@@ -951,7 +993,10 @@ void TForm2::Button2Click()
 
 void TForm2::Button3Click()
 {
-    forms::guarded([] { BuildLevel(); });
+    forms::guarded([this] {
+        if (takeSizes())
+            BuildLevel();
+    });
 }
 
 void TForm2::Button8Click()

@@ -173,6 +173,13 @@ private:
     void buildCentreAndBottom();
     void buildMenu();
     void connectHandlers();
+    // The size typed in Edit26 (width) or Edit27 (height), once its edit
+    // ends: 0..100 goes into the level, anything else is refused with a
+    // message and the field shows the level's size again. False if refused.
+    bool takeSize(QLineEdit* e);
+    bool takeSizes();
+    // The size fields show the level's size unless the author is typing one.
+    void showSizes();
     bool timerOn_ = true; // a refresh rate of 0 stops the refresh
 };
 

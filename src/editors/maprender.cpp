@@ -89,6 +89,8 @@ int mapPointerCell(int pixel, int origin)
     return dround((real(pixel) + 40.0L * real(origin)) / 40.0L - 0.5L);
 }
 
+int mapPointerRow(int pixel, int origin) { return std::clamp(G().dh, 0, 100) - mapPointerCell(pixel, origin); }
+
 void drawMapWork(QImage& work, bool showMarks)
 {
     const GameState& g = G();
@@ -98,32 +100,39 @@ void drawMapWork(QImage& work, bool showMarks)
         work = QImage(size, QImage::Format_RGB32);
     // No clearing: the cells cover the whole image.
 
+    // The picture is the level seen from above as the player knows it: x to
+    // the right and y upwards (turning right from +x faces -y), so cell row y
+    // lies dh - y rows from the top. A world point (wx, wy) is at pixel
+    // (wx + 10, 20 dh + 10 - wy), a cell's centre 10 pixels into its square.
+    const auto top = [dh](int y) { return (dh - y) * kMapCellPixels; };
+    const auto pixelY = [dh](int64_t wy) { return held(int64_t(dh) * kMapCellPixels + 10 - wy); };
+
     // The cells are copied in, row by row of pixels; the selection and the
     // player's facing are drawn over them.
     uchar* const bits = work.bits();
     const qsizetype stride = work.bytesPerLine();
     for (int x = 0; x <= dw; ++x)
         for (int y = 0; y <= dh; ++y) {
-            const QImage& s = cellStamp(g.cells[x][y], showMarks, x % 2, y % 2);
+            const QImage& s = cellStamp(g.cells[x][y], showMarks, x % 2, (dh - y) % 2);
             const uchar* from = s.constBits();
-            uchar* to = bits + stride * (y * kMapCellPixels) + x * kMapCellPixels * 4;
+            uchar* to = bits + stride * top(y) + x * kMapCellPixels * 4;
             for (int r = 0; r < kMapCellPixels; ++r, from += s.bytesPerLine(), to += stride)
                 std::memcpy(to, from, kMapCellPixels * 4);
         }
 
     QPainter p(&work);
     if (inGrid(g.wcx, dw) && inGrid(g.wcy, dh)) {
-        const int px = g.wcx * kMapCellPixels, py = g.wcy * kMapCellPixels;
+        const int px = g.wcx * kMapCellPixels, py = top(g.wcy);
         p.setPen(pen(kBlack, 5));
         p.setBrush(Qt::NoBrush);
         p.drawRect(box(px, py, px + 20, py + 20));
     }
     if (inGrid(g.plx, dw) && inGrid(g.ply, dh)) {
-        const int px = g.plx * kMapCellPixels, py = g.ply * kMapCellPixels;
+        const int px = g.plx * kMapCellPixels, py = top(g.ply);
         QPen facing(kRed, 4);
         facing.setCapStyle(Qt::RoundCap);
         p.setPen(facing);
-        p.drawLine(px + 10, py + 10, held(px + 10 + 10 * int64_t(g.cdx)), held(py + 10 + 10 * int64_t(g.cdy)));
+        p.drawLine(px + 10, py + 10, held(px + 10 + 10 * int64_t(g.cdx)), held(py + 10 - 10 * int64_t(g.cdy)));
     }
 
     // Teleport links over the cells.
@@ -133,9 +142,9 @@ void drawMapWork(QImage& work, bool showMarks)
             const lcell& c = g.cells[x][y];
             if (!c.trap || c.traptype != 8)
                 continue;
-            const int tx = held(20 * int64_t(c.doorno) + 10), ty = held(20 * int64_t(c.chestno) + 10);
+            const int tx = held(20 * int64_t(c.doorno) + 10), ty = pixelY(20 * int64_t(c.chestno));
             p.setPen(pen(kMaroon, 2, Qt::DashDotLine));
-            p.drawLine(x * kMapCellPixels + 10, y * kMapCellPixels + 10, tx, ty);
+            p.drawLine(x * kMapCellPixels + 10, top(y) + 10, tx, ty);
             p.setPen(pen(kMaroon, 1));
             p.drawEllipse(box(tx - 2, ty - 2, tx + 2, ty + 2));
         }
@@ -148,16 +157,16 @@ void drawMapWork(QImage& work, bool showMarks)
         const QColor colour = n == g.fsw ? kOlive : kLime;
         p.setPen(pen(colour, 1));
         p.setBrush(QBrush(kFuchsia, Qt::FDiagPattern));
-        const real x = s.x, y = s.y, hw = real(s.w) / 2.0L, hh = real(s.h) / 2.0L;
+        const real x = s.x, y = real(dh) * kMapCellPixels - s.y, hw = real(s.w) / 2.0L, hh = real(s.h) / 2.0L;
         p.drawEllipse(box(held(dround(x - hw + 10.0L)), held(dround(y - hh + 10.0L)), held(dround(x + hw + 10.0L)),
                           held(dround(y + hh + 10.0L))));
         if (s.fixed) {
             QPen line(colour, 4);
             line.setCapStyle(Qt::RoundCap);
             p.setPen(line);
-            p.drawLine(held(int64_t(s.x) + 10), held(int64_t(s.y) + 10),
+            p.drawLine(held(int64_t(s.x) + 10), pixelY(s.y),
                        held(int64_t(s.x) + 10 + 10 * int64_t(dround(s.dirx))),
-                       held(int64_t(s.y) + 10 + 10 * int64_t(dround(s.diry))));
+                       pixelY(int64_t(s.y) + 10 * int64_t(dround(s.diry))));
         }
     }
 }

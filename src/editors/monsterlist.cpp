@@ -72,7 +72,7 @@ void TForm13::Button2Click()
 {
     // Without a level the file would land in the levels folder itself.
     if (G().mapid.isEmpty()) {
-        forms::showMessage(QStringLiteral("Save: no level is loaded (the level id is empty)."));
+        forms::showErrorBox(QStringLiteral("Save: no level is loaded (the level id is empty)."));
         return;
     }
     SaveMonsterList();

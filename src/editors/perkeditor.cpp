@@ -183,6 +183,13 @@ void TForm11::FormShow()
         ComboBox1->addItem(g.cpeids[i]);
     ComboBox1->setCurrentIndex(0);
     FillList();
+    // Shown again, the fields show the working perk in the mode shown, so a
+    // save right after never takes the other mode's values or a reset coded
+    // effect. The first time they keep the form's own starting values.
+    showMode(true);
+    if (shownBefore_)
+        ShowPerkData();
+    shownBefore_ = true;
 }
 
 void TForm11::FillList()

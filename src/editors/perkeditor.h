@@ -51,6 +51,7 @@ private:
     void takeControls(bool report);
     // Bold caption and the mode's own fields for the mode in use.
     void showMode(bool bonuses);
+    bool shownBefore_ = false;
 };
 
 } // namespace mf

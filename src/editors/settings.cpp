@@ -399,9 +399,9 @@ void TForm5::Button1Click()
 {
     const QString name = ComboBox1->currentText();
     if (!languageAvailable(name)) {
-        forms::showMessage(QStringLiteral("Language \"%1\" is not installed: it needs text/%1/strings.txt and "
-                                          "text/%1/cpe.txt in the game folder.")
-                               .arg(name));
+        forms::showErrorBox(QStringLiteral("Language \"%1\" is not installed: it needs text/%1/strings.txt and "
+                                           "text/%1/cpe.txt in the game folder.")
+                                .arg(name));
         return;
     }
     G().lang = name;

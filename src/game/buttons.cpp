@@ -89,7 +89,7 @@ void RequestFormChoice(int k)
         return;
     Memo1().loadFromFile(path);
     g.stext = Memo1().text();
-    runScriptText(g.stext);
+    runScriptText(g.stext, QStringLiteral("scripts/") + g.afterch + QStringLiteral(".txt"));
 }
 
 namespace {

@@ -52,8 +52,12 @@ QString cellScriptPath(const char* prefix, int x, int y)
 void runCellScript(const char* prefix, int x, int y)
 {
     const QString path = cellScriptPath(prefix, x, y);
-    if (!path.isEmpty())
-        runScriptFile(path);
+    if (path.isEmpty())
+        return;
+    // A fault report names the level and cell, and the file.
+    const QString file = path.mid(gamePath(QString()).size());
+    const QString level = G().mapid.isEmpty() ? QStringLiteral("(no name)") : G().mapid;
+    runScriptFile(path, QStringLiteral("of level %1, cell %2,%3 (%4)").arg(level).arg(x).arg(y).arg(file));
 }
 
 // What a search tells of an event of that type; 0: nothing (the cell is

@@ -143,7 +143,6 @@ void UseCard(int no, int side, character& user, character& target)
         return;
 
     if (side == 0) {
-        g.ucn2 = acd;
         g.manado = true;
         if (item != -1) {
             loot& it = g.itms[item];
@@ -153,8 +152,6 @@ void UseCard(int no, int side, character& user, character& target)
                        + QStringLiteral(": ") + num(it.count),
                    rfp_centre);
         }
-    } else if (side == 1) {
-        g.ucn = acd;
     }
 
     const Boosted u = boosted(user);
@@ -197,8 +194,10 @@ void UseCard(int no, int side, character& user, character& target)
         return;
     }
 
-    // The played card starts its flight from where it was.
+    // The played card starts its flight from where it was. Its picture is set
+    // only now: a card refused for its costs is not shown as played.
     if (side == 0) {
+        g.ucn2 = acd;
         // From the hand card's button; without its sprite, from the button's record.
         const gamebutton& b = g.gbtnv[10 + no];
         const scene::HudSprite* button = hud().gbtn[10 + no];
@@ -207,6 +206,7 @@ void UseCard(int no, int side, character& user, character& target)
         g.ucf2.sy = g.ucf2.y = p.y();
         g.cimx2 = true;
     } else {
+        g.ucn = acd;
         const scene::HudSprite* monster = hud().monster_img;
         const QPointF p = monster ? monster->center() : QPointF();
         g.ucf1.sx = g.ucf1.x = p.x();

@@ -217,7 +217,7 @@ void MonsterTurn()
 
 int MonsterAI()
 {
-    const GameState& g = G();
+    GameState& g = G();
     const character& en = g.enemy;
     const character& pl = g.player;
     const real P = ratio(pl.hp, pl.hpmax);
@@ -228,8 +228,10 @@ int MonsterAI()
     for (int i = 0; i <= 5; ++i) {
         const int32_t id = en.hand[i];
         // An empty slot (or a card id outside the deck) is never chosen.
-        if (!validCard(id))
+        if (!validCard(id)) {
+            g.cardball[i] = 0;
             continue;
+        }
         const card& c = g.deck[id];
 
         int32_t score = dround(real(c.dmgph) + real(pl.hpmax) * real(c.dmgperc) / 100);
@@ -251,6 +253,7 @@ int MonsterAI()
         if (c.addeffect == et_regeneration && c.effdir == 0 && en.e[et_regeneration] == 0)
             score = add(score, mul(mul(2, w), c.efflgth));
 
+        g.cardball[i] = score;
         // The first of equal scores wins; nothing at 0 or below is worth playing.
         if (score > 0 && score > bestScore) {
             best = i;

@@ -19,15 +19,22 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace mf {
 
 namespace {
 
-// A word or a skip ran into the end of the text: the run ends there.
+// A word or a skip ran into the end of the text: the run ends there. A skip
+// that runs to the end is how a false If ends a script, which is no fault.
 struct ScriptEnd : GameError {
-    ScriptEnd() : GameError(QStringLiteral("script ended inside a statement")) {}
+    explicit ScriptEnd(bool quiet = false)
+        : GameError(QStringLiteral("the text ends before the statement's \";\"")), quiet(quiet)
+    {
+    }
+    bool quiet;
 };
 
 ScriptFaultHandler& faultHandler()
@@ -36,10 +43,54 @@ ScriptFaultHandler& faultHandler()
     return h;
 }
 
-void reportFault(const QString& msg)
+// Where the run in progress came from, and its text before the line breaks
+// were taken out, to tell a fault's line.
+struct RunOrigin {
+    QString origin;
+    QString raw;
+    // The scan only moves forward, so the line is found by walking on.
+    qsizetype at = 0;
+    long long kept = 0;
+    int line = 1;
+
+    // The line of the character at 1-based position pos of the prepared text.
+    int lineOf(long long pos)
+    {
+        if (raw.isEmpty())
+            return 0;
+        if (pos <= kept) {
+            at = 0;
+            kept = 0;
+            line = 1;
+        }
+        while (at < raw.size() && kept < pos) {
+            const QChar c = raw[at++];
+            if (c == u'\r') {
+                if (at < raw.size() && raw[at] == u'\n')
+                    ++at;
+                ++line;
+            } else if (c == u'\n') {
+                ++line;
+            } else {
+                ++kept;
+            }
+        }
+        return line;
+    }
+};
+
+RunOrigin gOrigin;
+
+void reportFault(bool own, const QString& msg)
 {
-    if (faultHandler())
-        faultHandler()(msg);
+    if (!faultHandler())
+        return;
+    ScriptFault f;
+    f.own = own;
+    f.origin = gOrigin.origin;
+    f.line = gOrigin.lineOf(G().cp);
+    f.message = msg;
+    faultHandler()(f);
 }
 
 bool gRunning = false;
@@ -49,7 +100,7 @@ const QString& runText() { return gText ? *gText : G().stext; }
 
 [[noreturn]] void outOfTable(const char* what, long long v)
 {
-    throw GameError(QStringLiteral("script: %1 %2 is outside its table").arg(QLatin1String(what)).arg(v));
+    throw GameError(QStringLiteral("%1 %2 is outside its table").arg(QLatin1String(what)).arg(v));
 }
 
 // Every index a script gives is checked before it reaches a table.
@@ -71,7 +122,7 @@ lcell& cellAt(long long x, long long y)
 {
     const GameState& g = G();
     if (x < 0 || x > std::min(g.dw, 100) || y < 0 || y > std::min(g.dh, 100))
-        throw GameError(QStringLiteral("script: cell %1, %2 is outside the level").arg(x).arg(y));
+        throw GameError(QStringLiteral("cell %1, %2 is outside the level").arg(x).arg(y));
     return G().cells[x][y];
 }
 
@@ -162,10 +213,14 @@ MsgTexts messageTexts(const QString& id)
 // Skips words up to the next "EndIf" or "Else"; the cursor stays on its terminator.
 void skipBlock()
 {
-    for (;;) {
-        const QString w = readnextword(runText(), G().cp);
-        if (w == QLatin1String("EndIf") || w == QLatin1String("Else"))
-            return;
+    try {
+        for (;;) {
+            const QString w = readnextword(runText(), G().cp);
+            if (w == QLatin1String("EndIf") || w == QLatin1String("Else"))
+                return;
+        }
+    } catch (const ScriptEnd&) {
+        throw ScriptEnd(true);
     }
 }
 
@@ -812,6 +867,25 @@ const Keyword kKeywords[] = {
 
 void setScriptFaultHandler(ScriptFaultHandler h) { faultHandler() = std::move(h); }
 
+QString scriptFaultLine(const ScriptFault& f)
+{
+    QString where = f.origin.isEmpty() ? QStringLiteral("a script") : f.origin;
+    if (f.line > 0)
+        where += QStringLiteral(", line %1").arg(f.line);
+    QString line = QStringLiteral("Script %1: %2").arg(where, f.message);
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+void reportScriptFaultsOnStderr()
+{
+    setScriptFaultHandler([](const ScriptFault& f) {
+        const QByteArray line = scriptFaultLine(f).toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    });
+}
+
 void preparescript()
 {
     GameState& g = G();
@@ -883,10 +957,11 @@ bool dofunc(const QString& sfn)
 {
     GameState& g = G();
     const CommandIndex& idx = commandIndex();
-    g.fname = sfn;
-    // Longer than every name: nothing can match.
+    // Longer than every name: nothing can match. Copying such a name on every
+    // character would make a long run without ";" take quadratic time.
     if (sfn.size() > idx.longest)
         return false;
+    g.fname = sfn;
     const auto it = idx.byName.constFind(g.fname);
     if (it == idx.byName.constEnd())
         return false;
@@ -940,31 +1015,61 @@ void readscript(const QString& st)
     long long steps = 0;
     do {
         if (++steps > maxSteps) {
-            reportFault(QStringLiteral("script: step limit reached at %1 of %2").arg(g.cp).arg(len));
+            reportFault(false, QStringLiteral("step limit reached at %1 of %2").arg(g.cp).arg(len));
             break;
         }
         try {
-            const QChar c = charAt(text, g.cp);
-            if (!isBlank(c) && !c.isNull()) {
-                g.aname.append(c);
-                dofunc(g.aname);
+            // Only the blanks of the scanner are skipped: any other character,
+            // a NUL included, is part of a name.
+            if (g.cp >= 1 && g.cp <= len) {
+                const QChar c = text[qsizetype(g.cp - 1)];
+                if (!isBlank(c)) {
+                    g.aname.append(c);
+                    dofunc(g.aname);
+                }
             }
             if (charAt(text, g.cp) == u';')
                 g.aname.clear();
             ++g.cp;
-        } catch (const ScriptEnd&) {
+        } catch (const ScriptEnd& e) {
+            if (!e.quiet)
+                reportFault(true, e.message());
             break;
-        } catch (const GameError&) {
+        } catch (const GameError& e) {
             // The script's own fault: the step is abandoned, the scan goes on.
+            reportFault(true, e.message());
         } catch (const std::exception& e) {
-            reportFault(QString::fromUtf8(e.what()));
+            reportFault(false, QString::fromUtf8(e.what()));
         } catch (...) {
-            reportFault(QStringLiteral("script: unknown failure"));
+            reportFault(false, QStringLiteral("unknown failure"));
         }
     } while (len > g.cp);
 }
 
-bool runScriptFile(const QString& path)
+namespace {
+
+// A path as the author knows it: under the game folder.
+QString underGameFolder(const QString& path)
+{
+    const QString root = gamePath(QString());
+    return path.startsWith(root) ? path.mid(root.size()) : path;
+}
+
+// The caller's text run with its origin known for the faults it reports.
+void runWithOrigin(const QString& text, const QString& origin)
+{
+    struct OriginGuard {
+        RunOrigin saved;
+        ~OriginGuard() { gOrigin = std::move(saved); }
+    } guard{std::exchange(gOrigin, RunOrigin{origin, text})};
+    G().stext = text;
+    preparescript();
+    readscript(G().stext);
+}
+
+} // namespace
+
+bool runScriptFile(const QString& path, const QString& origin)
 {
     if (!fileExists(path))
         return false;
@@ -972,19 +1077,15 @@ bool runScriptFile(const QString& path)
     if (gRunning)
         return true;
     Memo1().loadFromFile(path);
-    G().stext = Memo1().text();
-    preparescript();
-    readscript(G().stext);
+    runWithOrigin(Memo1().text(), origin.isEmpty() ? underGameFolder(path) : origin);
     return true;
 }
 
-void runScriptText(const QString& text)
+void runScriptText(const QString& text, const QString& origin)
 {
     if (gRunning)
         return;
-    G().stext = text;
-    preparescript();
-    readscript(G().stext);
+    runWithOrigin(text, origin);
 }
 
 } // namespace mf

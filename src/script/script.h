@@ -25,9 +25,11 @@ const QStringList& scriptKeywordNames();
 
 // The five steps every caller takes: when the file exists, it is loaded into
 // the line buffer, its text becomes stext and the script runs. Returns whether
-// the file existed. The path is the caller's, already checked.
-bool runScriptFile(const QString& path);
+// the file existed. The path is the caller's, already checked. The origin
+// names the script in its fault reports (by default the file under the game
+// folder).
+bool runScriptFile(const QString& path, const QString& origin = QString());
 // The same for a text already loaded (stext := text, then prepare and run).
-void runScriptText(const QString& text);
+void runScriptText(const QString& text, const QString& origin = QString());
 
 } // namespace mf

@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
@@ -65,13 +64,13 @@ protected:
         for (int i = 0; i <= 100; ++i)
             g.monsterlist[i] = true;
         ASSERT_TRUE(waitFor([] { return !G().lip; }));
-        run(200);
+        run(12);
     }
 
     void startBattle()
     {
         QTest::keyClick(w.get(), Qt::Key_F7);
-        ASSERT_TRUE(waitFor([] { return G().btlmode; }, 2000)) << errors.join("\n").toStdString();
+        ASSERT_TRUE(waitFor([] { return G().btlmode; }, 120)) << errors.join("\n").toStdString();
         ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     }
 
@@ -83,16 +82,23 @@ protected:
 
     // Plays the battle out: on each of the player's turns, once the tick has
     // shown the buttons, `act` picks what to click. A notice on the way is closed.
-    // Returns the clicks made, or -1 when the battle outlasts the timeout.
-    int fight(const std::function<int(int move)>& act, int ms = 20000)
+    // Returns the clicks made, or -1 when the battle outlasts `maxMoves` clicks
+    // or the game stops coming back to the player.
+    int fight(const std::function<int(int move)>& act, int maxMoves = 300)
     {
-        QElapsedTimer t;
-        t.start();
         int move = 0;
-        while (G().btlmode) {
-            if (t.elapsed() > ms)
+        for (int round = 0; G().btlmode; ++round) {
+            if (move > maxMoves || round > 2 * maxMoves)
                 return -1;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const bool ready = waitFor(
+                [&] {
+                    const GameState& g = G();
+                    return !g.btlmode || (g.rqform && g.gbtnv[48].visible) ||
+                           (playersMove() && g.gbtnv[act(move)].visible);
+                },
+                1200);
+            if (!ready)
+                return -1;
             const GameState& g = G();
             // What comes up after the battle is left to the caller.
             if (!g.btlmode)
@@ -101,13 +107,10 @@ protected:
                 click(48);
                 continue;
             }
-            const int id = act(move);
-            if (playersMove() && g.gbtnv[id].visible) {
-                if (move == 1)
-                    shot("mid");
-                click(id);
-                ++move;
-            }
+            if (move == 1)
+                shot("mid");
+            click(act(move));
+            ++move;
         }
         return move;
     }
@@ -130,7 +133,7 @@ TEST_F(BattleGlTest, StrongPlayerWinsByPlayingHandCards)
     EXPECT_GT(g.player.hp, 0);
     EXPECT_FALSE(g.mmmode);
     EXPECT_EQ(g.hpkept, g.player.hp);
-    run(100);
+    run(6);
     // Back to exploring: the hand is gone, the map's buttons are back.
     for (int id = 10; id <= 17; ++id)
         EXPECT_FALSE(g.gbtnv[id].visible) << id;
@@ -166,7 +169,7 @@ TEST_F(BattleGlTest, WeakPlayerDiesAndReturnsToTheMainMenu)
     click(48);
     ASSERT_TRUE(waitFor([&] { return !g.rqform; }));
     EXPECT_TRUE(g.mmmode);
-    run(100);
+    run(6);
     EXPECT_TRUE(g.gbtnv[20].visible);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
@@ -188,7 +191,7 @@ TEST_F(BattleGlTest, FastPlayerEscapes)
     EXPECT_GT(g.player.hp, 0);
     EXPECT_GT(g.enemy.hp, 0);
     EXPECT_FALSE(g.mmmode);
-    run(100);
+    run(6);
     EXPECT_FALSE(g.gbtnv[17].visible);
     // The escape brings a quarter of the battle's experience, with its notice.
     ASSERT_TRUE(waitFor([&] { return g.rqform; }));

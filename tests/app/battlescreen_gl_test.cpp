@@ -80,10 +80,10 @@ TEST_F(BattleScreenGlTest, ASeededBattleAgainstAFixedMonster)
     shot("start");
 
     // The player's turn: a hand card is played, flies and lands at the right edge.
-    ASSERT_TRUE(waitFor([&g] { return g.turn == 0 && !g.cimx1 && !g.cimx2 && g.gbtnv[10].visible; }, 8000));
+    ASSERT_TRUE(waitFor([&g] { return g.turn == 0 && !g.cimx1 && !g.cimx2 && g.gbtnv[10].visible; }, 480));
     click(10);
-    ASSERT_TRUE(waitFor([&g] { return g.cimx2; }, 2000));
-    ASSERT_TRUE(waitFor([&g] { return !g.cimx2; }, 8000));
+    ASSERT_TRUE(waitFor([&g] { return g.cimx2; }, 120));
+    ASSERT_TRUE(waitFor([&g] { return !g.cimx2; }, 480));
     EXPECT_TRUE(h.usedcard2->visible());
     EXPECT_TRUE(at(h.usedcard2, 949, 384)) << h.usedcard2->center().x() << "," << h.usedcard2->center().y();
     // A red number rises over the monster.
@@ -96,8 +96,8 @@ TEST_F(BattleScreenGlTest, ASeededBattleAgainstAFixedMonster)
     shot("player_card");
 
     // The monster answers: its card lands at the left edge.
-    ASSERT_TRUE(waitFor([&g] { return g.cimx1 || !g.btlmode; }, 4000));
-    ASSERT_TRUE(waitFor([&g] { return !g.cimx1; }, 8000));
+    ASSERT_TRUE(waitFor([&g] { return g.cimx1 || !g.btlmode; }, 240));
+    ASSERT_TRUE(waitFor([&g] { return !g.cimx1; }, 480));
     if (g.btlmode) {
         EXPECT_TRUE(h.usedcard->visible());
         EXPECT_TRUE(at(h.usedcard, 75, 384)) << h.usedcard->center().x() << "," << h.usedcard->center().y();

@@ -28,8 +28,7 @@ TEST_F(CardEditorGlTest, PreviewIsThePacksFace)
     G().qs = QStringLiteral("hq");
     TForm3 ed;
     ed.show();
-    QTest::qWait(50);
-    ASSERT_GT(ed.ComboBox2->count(), 30);
+    ASSERT_TRUE(waitFor([&] { return ed.isVisible() && ed.ComboBox2->count() > 30; }));
     EXPECT_EQ(ed.ComboBox2->itemText(9), "Fire Bolt");
     EXPECT_EQ(ed.ComboBox3->count(), 23);
 

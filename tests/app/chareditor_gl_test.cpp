@@ -33,7 +33,7 @@ TEST_F(CharEditorGlTest, FightStartsABattleAgainstTheChosenMonster)
     for (int c : {1, 7, 10})
         g.player.spellbook[c] = g.player.spellen[c] = true;
     ASSERT_TRUE(waitFor([] { return !G().lip; }));
-    run(200);
+    run(12);
 
     TForm4 ed;
     ed.show();
@@ -47,10 +47,10 @@ TEST_F(CharEditorGlTest, FightStartsABattleAgainstTheChosenMonster)
     ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 
     QTest::mouseClick(ed.Button3, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([] { return G().btlmode; }, 2000)) << errors.join("\n").toStdString();
+    ASSERT_TRUE(waitFor([] { return G().btlmode; }, 120)) << errors.join("\n").toStdString();
     EXPECT_EQ(g.eno, 2);
     EXPECT_EQ(g.enemy.oname, g.monsters[2].oname);
-    run(300);
+    run(18);
     shot("battle");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }

@@ -25,7 +25,7 @@ protected:
     void settle()
     {
         ASSERT_TRUE(waitFor([] { return !G().intren; }));
-        run(150);
+        run(9);
     }
 
     // Pixels that differ between two frames inside a sprite's box.
@@ -83,9 +83,9 @@ protected:
     // Closes every notice that comes up.
     void closeNotices()
     {
-        for (int i = 0; i < 20 && waitFor([] { return G().rqform && G().gbtnv[48].visible; }, 500); ++i) {
+        for (int i = 0; i < 20 && waitFor([] { return G().rqform && G().gbtnv[48].visible; }, 30); ++i) {
             click(48);
-            run(50);
+            run(3);
         }
     }
 };
@@ -148,14 +148,14 @@ TEST_F(CharScreenGlTest, NewCharacterPerksSheetAndEnemyView)
     // The perk panel: a perk out of reach (red), one to take (green), taken (white).
     click(19);
     ASSERT_TRUE(waitFor([&u] { return u.csperkbg->visible(); }));
-    run(100);
+    run(6);
     ASSERT_EQ(g.currperk, 0);
     EXPECT_EQ(u.perk_name->text(), g.bperks[0].name);
     expectTint(Tint::Red);
     shot("perk_red");
     click(8);
     click(8);
-    run(100);
+    run(6);
     ASSERT_EQ(g.currperk, 2);
     expectTint(Tint::Green);
     shot("perk_green");
@@ -164,9 +164,9 @@ TEST_F(CharScreenGlTest, NewCharacterPerksSheetAndEnemyView)
     EXPECT_TRUE(g.player.perks[2]);
     EXPECT_EQ(g.perkpoints, 0);
     click(8);
-    run(50);
+    run(3);
     click(9);
-    run(100);
+    run(6);
     expectTint(Tint::White);
     // The taken perk's icon stands beside the sheet.
     settle();

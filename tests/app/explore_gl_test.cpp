@@ -59,7 +59,7 @@ protected:
         // No encounter on the way.
         setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 60));
         ASSERT_TRUE(waitFor([] { return !G().lip; }));
-        run(300);
+        run(18);
     }
 
     // Until the view has slid onto the player's cell.
@@ -120,7 +120,7 @@ TEST_F(ExploreGlTest, DisplayAndMinimapWhileWalking)
     ASSERT_EQ(g.ply, 7);
     ASSERT_TRUE(g.minimapc[17][8]);
     ASSERT_TRUE(g.minimapc[17][7]);
-    run(200);
+    run(12);
     shot("walked");
     f = w->view()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     ASSERT_TRUE(h.minimap->visible());
@@ -148,7 +148,7 @@ TEST_F(ExploreGlTest, DisplayAndMinimapWhileWalking)
 
     // M hides it, and it comes back the same.
     QTest::keyClick(w.get(), Qt::Key_M);
-    run(200);
+    run(12);
     EXPECT_FALSE(g.showmm);
     EXPECT_FALSE(h.minimap->visible());
     EXPECT_FALSE(h.corner_bl->visible());
@@ -157,13 +157,13 @@ TEST_F(ExploreGlTest, DisplayAndMinimapWhileWalking)
     EXPECT_FALSE(red(at(17, 7)));
     EXPECT_FALSE(white(at(17, 8)));
     QTest::keyClick(w.get(), Qt::Key_M);
-    run(200);
+    run(12);
     EXPECT_TRUE(h.minimap->visible());
 
     // The character screen hides it too.
     QTest::keyClick(w.get(), Qt::Key_Tab);
-    ASSERT_TRUE(waitFor([&] { return g.invmode; }, 2000));
-    run(300);
+    ASSERT_TRUE(waitFor([&] { return g.invmode; }, 120));
+    run(18);
     EXPECT_FALSE(h.minimap->visible());
     EXPECT_FALSE(h.xpbar->visible());
     EXPECT_TRUE(h.key_gold->visible());

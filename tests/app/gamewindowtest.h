@@ -4,6 +4,7 @@
 // the start map as a new game puts the player on it, and helpers to wait, click
 // and keep frames.
 #include "app/bindings.h"
+#include "app/framewait.h"
 #include "app/gamewindow.h"
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QStringList>
@@ -60,6 +60,7 @@ protected:
         StartupHooks h = gameStartupHooks(*w);
         h.executableFolder = [] { return QStringLiteral(MF_GAME_DIR); };
         w->FormCreate(h);
+        FrameWait::attach(w->findChild<scene::FrameClock*>());
         w->show();
         ASSERT_TRUE(mf::test::waitForGl(*w->view()));
         ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
@@ -80,24 +81,12 @@ protected:
         g.port = true;
     }
 
-    static bool waitFor(const std::function<bool()>& done, int ms = 5000)
+    // Waits count the game's frames, never the wall clock (framewait.h).
+    static bool waitFor(const std::function<bool()>& done, int frames = 300)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
+        return FrameWait::waitFor(done, frames);
     }
-    static void run(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    static void run(int frames) { FrameWait::run(frames); }
 
     // A pointer event over the view, as the window system delivers it.
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)

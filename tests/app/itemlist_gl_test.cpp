@@ -36,7 +36,7 @@ protected:
     void closeForms()
     {
         for (;;) {
-            run(150);
+            run(9);
             if (!G().rqform)
                 return;
             ASSERT_TRUE(waitFor([] { return G().gbtnv[48].visible; }));
@@ -63,7 +63,7 @@ protected:
     }
     QImage frame()
     {
-        run(100);
+        run(6);
         return w->view()->grabFramebuffer();
     }
     // Some pixel along the middle of the slot's left edge has the frame's colour.
@@ -84,7 +84,7 @@ TEST_F(ItemListGlTest, ItemsAndSpellsFromTheCharacterScreen)
     putOnStartMap();
     GameState& g = G();
     ASSERT_TRUE(waitFor([] { return !G().lip; }));
-    run(200);
+    run(12);
 
     // What the player finds, from nothing: each gain brings its notice.
     for (int i = 0; i <= 1000; ++i)
@@ -203,7 +203,7 @@ TEST_F(ItemListGlTest, ItemsAndSpellsFromTheCharacterScreen)
     // Esc closes the list with the menu.
     QTest::keyClick(w.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return !g.itemlistmode; }));
-    run(100);
+    run(6);
     EXPECT_FALSE(hud().inventory->visible());
     EXPECT_FALSE(hud().invitmdesc->visible());
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();

@@ -1,4 +1,5 @@
 #include "app/bindings.h"
+#include "app/framewait.h"
 #include "app/gamewindow.h"
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QTimer>
 
 using namespace mf;
 
@@ -100,9 +100,7 @@ TEST_F(LoadScreenGlTest, ALoadDrawsBackdropPictureAndText)
     EXPECT_GT(white, 20);
 
     // Done loading: the next tick takes the load screen away.
-    QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(0); });
-    QApplication::exec();
-    EXPECT_FALSE(hud().dcload->visible());
+    EXPECT_TRUE(mf::test::FrameWait::until([] { return !hud().dcload->visible(); }));
     EXPECT_EQ(hud().loadscr_f->materialName(), QStringLiteral("---"));
 }
 

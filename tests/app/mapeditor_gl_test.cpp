@@ -31,7 +31,7 @@ protected:
         ed = std::make_unique<TForm2>();
         windows().Form1 = w.get();
         windows().Form2 = ed.get();
-        run(100);
+        run(6);
     }
 
     static bool hasColour(const QImage& img, const QColor& c)
@@ -53,33 +53,34 @@ TEST_F(MapEditorGlTest, F4AndTheMenuButtonShowTheEditorOverTheGame)
     ASSERT_TRUE(G().mmmode);
     ASSERT_TRUE(G().mmbutset[36]);
     click(36);
-    ASSERT_TRUE(waitFor([&] { return ed->isVisible(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return ed->isVisible(); }, 120));
     ed->hide();
 
     putOnStartMap();
-    run(200);
+    run(12);
     QTest::keyClick(w.get(), Qt::Key_F4);
-    ASSERT_TRUE(waitFor([&] { return ed->isVisible(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return ed->isVisible(); }, 120));
     EXPECT_TRUE(w->isVisible()) << "the game stays up behind the editor";
 
     // The refresh draws the start map: its walls, and the player's facing.
-    ASSERT_TRUE(waitFor([&] { return !ed->Image1->view.isNull(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return !ed->Image1->view.isNull(); }, 120));
     const GameState& g = G();
     EXPECT_EQ(ed->Image1->work.size(), QSize((g.dw + 1) * 20, (g.dh + 1) * 20));
     EXPECT_TRUE(hasColour(ed->Image1->view, QColor(0, 0, 0)));
     EXPECT_TRUE(hasColour(ed->Image1->work, QColor(255, 0, 0))) << "the player's facing";
 
-    run(300);
+    run(18);
     EXPECT_TRUE(w->isVisible());
 
     // With the marks shown: floors, ceilings and events get their dots.
     ed->CheckBox10->setChecked(true);
 
-    // A click on the picture selects a cell of the start map.
+    // A click on the picture selects a cell of the start map: the third
+    // picture row from the top is the level's row dh - 2 (y runs upwards).
     QTest::mouseClick(ed->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
     EXPECT_EQ(G().wcx, 1);
-    EXPECT_EQ(G().wcy, 2);
-    run(300);
+    EXPECT_EQ(G().wcy, G().dh - 2);
+    run(18);
 
     ed->grab().save(QDir::current().filePath(QStringLiteral("mapeditor_gl_test_editor.png")));
     shot("game");

@@ -2,6 +2,7 @@
 // the main menu's buttons over the backdrop, hover and press, then a player on
 // the start map walking, turning, refused by a wall and a closed door, and Esc.
 #include "app/bindings.h"
+#include "app/framewait.h"
 #include "app/gamewindow.h"
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
@@ -48,28 +48,17 @@ protected:
         resetGameState();
     }
 
-    // Lets the frame clock run the tick for a while.
-    static void run(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    // Until the view has slid onto the player's cell (at most 3 s).
+    // Waits count the game's frames, never the wall clock (framewait.h).
+    static void run(int frames) { mf::test::FrameWait::run(frames); }
+    // Until the view has slid onto the player's cell.
     static bool settle()
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 3000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return mf::test::FrameWait::waitFor([] {
             const scene::Camera* cam = worldScene().mcam;
             const GameState& g = G();
-            if (cam && cam->position().x() == g.reqx && cam->position().y() == g.reqy &&
-                g.reqx == 20 * g.plx && g.reqy == 20 * g.ply)
-                return true;
-        }
-        return false;
+            return cam && cam->position().x() == g.reqx && cam->position().y() == g.reqy &&
+                   g.reqx == 20 * g.plx && g.reqy == 20 * g.ply;
+        }, 180);
     }
     // A pointer move over the view, as the window system delivers it.
     static void moveTo(QWidget* view, QPoint at, Qt::MouseButtons held = Qt::NoButton)
@@ -94,10 +83,11 @@ TEST_F(PlayGlTest, MenuButtonsThenWalkingTheStartMap)
     StartupHooks h = gameStartupHooks(w);
     h.executableFolder = [] { return QStringLiteral(MF_GAME_DIR); };
     w.FormCreate(h);
+    mf::test::FrameWait::attach(w.findChild<scene::FrameClock*>());
     w.show();
     ASSERT_TRUE(mf::test::waitForGl(*w.view()));
     ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
-    run(300);
+    run(18);
     GameState& g = G();
     ASSERT_TRUE(g.mmmode);
     ASSERT_EQ(g.mapid, "mm_map");
@@ -113,21 +103,21 @@ TEST_F(PlayGlTest, MenuButtonsThenWalkingTheStartMap)
     // Hover, press and leave change the load button's look.
     QWidget* view = w.view();
     moveTo(view, buttonCentre(21));
-    run(100);
+    run(6);
     EXPECT_EQ(g.ab, 21);
     EXPECT_EQ(g.gbtnv[21].matname, "but_1");
     shot(w, "hover");
     QTest::mousePress(view, Qt::LeftButton, {}, buttonCentre(21));
-    run(100);
+    run(6);
     EXPECT_EQ(g.gbtnv[21].matname, "but_2");
     moveTo(view, QPoint(30, view->height() - 30), Qt::LeftButton);
-    run(100);
+    run(6);
     EXPECT_EQ(g.gbtnv[21].matname, "but_0");
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(30, view->height() - 30));
 
     // Esc over the menu's own level does nothing.
     QTest::keyClick(&w, Qt::Key_Escape);
-    run(50);
+    run(3);
     EXPECT_TRUE(g.mmmode);
 
     // A player put on the start map as a new game puts him.
@@ -141,7 +131,7 @@ TEST_F(PlayGlTest, MenuButtonsThenWalkingTheStartMap)
     ASSERT_EQ(g.ply, 9);
     ASSERT_EQ(g.lookside, 1); // north: (0, -1)
     ASSERT_TRUE(settle());
-    run(200);
+    run(12);
     for (int id : {5, 6, 7, 28})
         EXPECT_TRUE(g.gbtnv[id].visible) << id;
     EXPECT_FALSE(g.gbtnv[21].visible);
@@ -156,14 +146,14 @@ TEST_F(PlayGlTest, MenuButtonsThenWalkingTheStartMap)
     EXPECT_EQ(g.ply, 7);
     const int steps = g.levelsteps;
     QTest::keyClick(&w, Qt::Key_Up);
-    run(100);
+    run(6);
     EXPECT_EQ(g.ply, 7);
     EXPECT_EQ(g.levelsteps, steps);
     shot(w, "wall");
 
     // A right turn faces west; walk to the closed door's corridor cell.
     QTest::keyClick(&w, Qt::Key_Right);
-    run(400);
+    run(24);
     EXPECT_EQ(g.lookside, 2);
     while (g.plx > 10) {
         const int x = g.plx;
@@ -173,22 +163,22 @@ TEST_F(PlayGlTest, MenuButtonsThenWalkingTheStartMap)
     }
     // Back to the north: the door ahead stays shut and refuses the step.
     QTest::keyClick(&w, 'a');
-    run(400);
+    run(24);
     EXPECT_EQ(g.lookside, 1);
     ASSERT_TRUE(g.cells[10][6].door);
     QTest::keyClick(&w, Qt::Key_Up);
-    run(100);
+    run(6);
     EXPECT_EQ(g.ply, 7);
     shot(w, "door");
 
     // Esc opens the menu over the level and closes it again.
     QTest::keyClick(&w, Qt::Key_Escape);
-    run(100);
+    run(6);
     EXPECT_TRUE(g.mmmode);
     EXPECT_TRUE(g.gbtnv[20].visible);
     shot(w, "esc_menu");
     QTest::keyClick(&w, Qt::Key_Escape);
-    run(100);
+    run(6);
     EXPECT_FALSE(g.mmmode);
     EXPECT_FALSE(g.gbtnv[20].visible);
 
@@ -201,29 +191,24 @@ TEST_F(PlayGlTest, MenuButtonsThenWalkingTheStartMap)
     g.port = true;
     ASSERT_TRUE(g.cells[g.plx][g.ply].passable);
     ASSERT_TRUE(settle());
-    run(300);
+    run(18);
     setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 60)); // no encounter
     QTest::keyClick(&w, Qt::Key_Up);
     ASSERT_TRUE(settle());
     ASSERT_EQ(g.plx, g.epx);
     ASSERT_EQ(g.ply, g.epy);
-    QElapsedTimer t;
-    t.start();
-    while (!(g.rqform && g.rf_case == 3) && t.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    mf::test::FrameWait::waitFor([&] { return g.rqform && g.rf_case == 3; }, 180);
     ASSERT_TRUE(g.rqform);
     EXPECT_EQ(g.rf_ttl_text, g.strarr[9]);
     shot(w, "exit");
     QTest::keyClick(&w, Qt::Key_Return);
-    t.restart();
-    while ((g.mapid != QLatin1String("map_0") || g.lip) && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    mf::test::FrameWait::waitFor([&] { return g.mapid == QLatin1String("map_0") && !g.lip; });
     EXPECT_EQ(g.mapid, "map_0");
     EXPECT_EQ(g.level, 0);
     EXPECT_EQ(g.plx, g.spx);
     EXPECT_EQ(g.ply, g.spy);
     EXPECT_FALSE(g.rqform);
-    run(300);
+    run(18);
     shot(w, "next_level");
     Randomize();
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();

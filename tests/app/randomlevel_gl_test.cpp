@@ -178,7 +178,7 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
     seedRandom(31);
     key(Qt::Key_F6);
     ASSERT_TRUE(settle());
-    run(300);
+    run(18);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     EXPECT_FALSE(w->windowTitle().contains("Render errors")) << w->windowTitle().toStdString();
     EXPECT_TRUE(g.mapid.isEmpty());
@@ -201,7 +201,7 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
                 key(Qt::Key_Right);
                 ASSERT_TRUE(settle());
             }
-            run(200);
+            run(12);
             shot("before_exit");
         }
         walkTo(p);
@@ -217,7 +217,7 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
     click(48);
     ASSERT_TRUE(waitFor([&] { return g.level == level + 1 && !g.rqform; }));
     ASSERT_TRUE(settle());
-    run(300);
+    run(18);
     EXPECT_EQ(QPoint(g.plx, g.ply), QPoint(g.spx, g.spy));
     EXPECT_EQ(g.cells[g.plx][g.ply].spritename, "mark_enter");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
@@ -227,10 +227,10 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
 
     // The features show.
     ASSERT_TRUE(faceFeature([](const lcell& c) { return c.chest; }));
-    run(200);
+    run(12);
     shot("chest");
     ASSERT_TRUE(faceFeature([](const lcell& c) { return c.trap; }));
-    run(200);
+    run(12);
     shot("altar");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 
@@ -253,7 +253,7 @@ TEST_F(RandomLevelGlTest, F6MakesALevelThatShowsAndWalksFromStartToExitAndOn)
     }();
     g.port = true;
     ASSERT_TRUE(settle());
-    run(200);
+    run(12);
     shot("west_edge");
     EXPECT_GT(litShare(true), 0.9) << "the view out of the west edge is black";
 }

@@ -126,7 +126,7 @@ protected:
             const QVector3D p = worldScene().mcam->position();
             return !g.lip && p.x() == 20.0f * g.plx && p.y() == 20.0f * g.ply;
         }));
-        run(50);
+        run(3);
     }
 
     struct Situation {
@@ -166,7 +166,7 @@ protected:
     }
 
     // The first situation in which the key shows what it did, or none.
-    QString actsIn(int key, int waitMs)
+    QString actsIn(int key, int frames)
     {
         for (const Situation& s : situations()) {
             reset();
@@ -180,7 +180,7 @@ protected:
                     now.typed = before.typed;
                 return !(now == before);
             };
-            if (waitFor(changed, waitMs))
+            if (waitFor(changed, frames))
                 return QString::fromLatin1(s.name);
         }
         return {};
@@ -206,7 +206,7 @@ TEST_F(ReadmeKeysGlTest, EveryKeyOfTheTableActs)
     seedRandom(31);
 
     // The detector sees nothing where nothing happens.
-    EXPECT_EQ(actsIn(Qt::Key_F1, 600), QString());
+    EXPECT_EQ(actsIn(Qt::Key_F1, 36), QString());
 
     for (const QString& name : keys) {
         SCOPED_TRACE(name.toStdString());
@@ -214,7 +214,7 @@ TEST_F(ReadmeKeysGlTest, EveryKeyOfTheTableActs)
         ASSERT_EQ(seq.count(), 1) << "not a key name";
         const QKeyCombination k = seq[0];
         ASSERT_EQ(k.keyboardModifiers(), Qt::NoModifier);
-        const QString where = actsIn(k.key(), 3000);
+        const QString where = actsIn(k.key(), 180);
         EXPECT_FALSE(where.isEmpty()) << "the game does nothing on this key";
     }
     reset();

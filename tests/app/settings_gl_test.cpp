@@ -56,7 +56,7 @@ protected:
         dlg = std::make_unique<TForm5>();
         windows().Form1 = w.get();
         windows().Form5 = dlg.get();
-        run(100);
+        run(6);
     }
 
     QStringList cfgLines() const
@@ -89,13 +89,13 @@ TEST_F(SettingsGlTest, F9AndTheMenuButtonOpenTheDialog)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(G().mmmode);
     QTest::keyClick(w.get(), Qt::Key_F9);
-    ASSERT_TRUE(waitFor([&] { return dlg->isVisible(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return dlg->isVisible(); }, 120));
     EXPECT_EQ(dlg->windowTitle(), G().strarr[108]);
     dlg->close();
 
     ASSERT_TRUE(G().mmbutset[32]);
     click(32);
-    ASSERT_TRUE(waitFor([&] { return dlg->isVisible(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return dlg->isVisible(); }, 120));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
@@ -104,7 +104,7 @@ TEST_F(SettingsGlTest, DrivenByKeysAndClicksOkWritesTheExpectedFile)
     open();
     ASSERT_FALSE(HasFatalFailure());
     QTest::keyClick(w.get(), Qt::Key_F9);
-    ASSERT_TRUE(waitFor([&] { return dlg->isVisible(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return dlg->isVisible(); }, 120));
     GameState& g = G();
     ASSERT_EQ(g.mbd, 7);
 
@@ -155,7 +155,7 @@ TEST_F(SettingsGlTest, DrivenByKeysAndClicksOkWritesTheExpectedFile)
     EXPECT_EQ(cfgLines(), want);
     EXPECT_EQ(packConfig(), packCfg) << "the pack's own file is left alone";
     // Read back: the view follows on the next frames.
-    run(200);
+    run(12);
     EXPECT_FLOAT_EQ(w->scene().fog().end, 100.0f);
     EXPECT_FLOAT_EQ(w->scene().camera()->depthOfView(), 250.0f);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
@@ -175,7 +175,7 @@ TEST_F(SettingsGlTest, CaptionsOfBothLanguagesFitWithoutOverlap)
         // New captions relayout from the inside out, one level per pass.
         for (int i = 0; i < 6; ++i)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        run(50);
+        run(3);
         EXPECT_EQ(dlg->size(), QSize(524, 474));
         const auto widgets = dlg->findChildren<QWidget*>();
         for (QWidget* a : widgets) {
@@ -226,7 +226,7 @@ TEST_F(SettingsGlTest, InitShowsTheSceneFullScreenAtTheDesktopsSize)
     ASSERT_NE(viewer, nullptr);
     ASSERT_TRUE(mf::test::waitForGl(*viewer));
     const QSize screen = viewer->screen()->geometry().size();
-    ASSERT_TRUE(waitFor([&] { return viewer->size() == screen && g.scrn.Width == screen.width(); }, 3000))
+    ASSERT_TRUE(waitFor([&] { return viewer->size() == screen && g.scrn.Width == screen.width(); }, 180))
         << viewer->width() << "x" << viewer->height() << ", surface " << g.scrn.Width;
     EXPECT_TRUE(viewer->isFullScreen());
     EXPECT_EQ(g.scrn.Height, screen.height());
@@ -234,7 +234,7 @@ TEST_F(SettingsGlTest, InitShowsTheSceneFullScreenAtTheDesktopsSize)
     EXPECT_EQ(viewer->antiAliasing(), 2) << "the anti-aliasing in force follows";
 
     // Frames keep coming through the viewer: the menu lays out for its size.
-    run(300);
+    run(18);
     EXPECT_EQ(G().gbtnv[32].x, screen.width() / 2);
     EXPECT_EQ(G().gbtnv[32].y, screen.height() / 2 + 40);
     viewer->grabFramebuffer().save(QDir::current().filePath("settings_gl_test_fullscreen.png"));
@@ -247,14 +247,14 @@ TEST_F(SettingsGlTest, InitShowsTheSceneFullScreenAtTheDesktopsSize)
     };
     send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
-    run(50);
+    run(3);
     send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
-    ASSERT_TRUE(waitFor([&] { return dlg->isVisible(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return dlg->isVisible(); }, 120));
     dlg->hide();
     // And its keys.
     QTest::keyClick(viewer, Qt::Key_F9);
-    EXPECT_TRUE(waitFor([&] { return dlg->isVisible(); }, 2000));
+    EXPECT_TRUE(waitFor([&] { return dlg->isVisible(); }, 120));
 
     FullscreenOff();
     EXPECT_FALSE(viewer->isVisible());
@@ -271,7 +271,7 @@ TEST_F(SettingsGlTest, DoubleClickInFullScreenIsOnlyAPress)
     G().gameexe = QStringLiteral(MF_GAME_DIR); // the level needs the pack's files
     putOnStartMap();
     ASSERT_TRUE(waitFor([] { return !G().lip; }));
-    run(100);
+    run(6);
     GameState& g = G();
     auto doubleClick = [](QWidget* target, QPoint at) {
         for (auto [type, held] : {std::pair{QEvent::MouseMove, Qt::NoButton}, {QEvent::MouseButtonPress, Qt::LeftButton},

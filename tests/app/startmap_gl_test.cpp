@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPoint>
@@ -332,7 +331,7 @@ TEST_F(StartMapGlTest, GreetingOnceThenEveryDoor)
         EXPECT_EQ(forms(), Forms{entry(79, 83)});
         const int x = g.plx, y = g.ply;
         key(Qt::Key_Up); // refused while shut
-        run(50);
+        run(3);
         EXPECT_EQ(QPoint(g.plx, g.ply), QPoint(x, y));
         if (first)
             shot("door_shut");

@@ -1,4 +1,5 @@
 #include "app/bindings.h"
+#include "app/framewait.h"
 #include "app/gamewindow.h"
 #include "app/splash.h"
 #include "app/windows.h"
@@ -146,8 +147,7 @@ TEST_F(StartupGlTest, CompleteStartUpStartsTheClockAndHidesTheSplash)
 
     // The clock drives the tick: the surface is measured from the view.
     ASSERT_EQ(G().scrn.Width, 0);
-    QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(0); });
-    QApplication::exec();
+    EXPECT_TRUE(mf::test::FrameWait::until([&] { return G().scrn.Width == w.view()->width(); }));
     EXPECT_EQ(G().scrn.Width, w.view()->width());
     EXPECT_EQ(G().scrn.Height, w.view()->height());
     // The view follows the configuration: brightness 100 gives ambient 0.5, fog and depth as set.
@@ -162,10 +162,11 @@ TEST_F(StartupGlTest, WindowsAreCreatedWithTheirCaptionsAndSizes)
     // The game folder is the test binary's own, without content: start-up stops early.
     createWindows();
     Windows& w = windows();
-    // The editors come once the game window has shown its first frame.
+    // The editors come once the game window has shown its first frame; the
+    // clock only guards against a window that never draws, however busy the machine.
     QElapsedTimer waited;
     waited.start();
-    while (!w.Form9 && waited.elapsed() < 5000)
+    while (!w.Form9 && waited.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     struct Case {
         QWidget* window;
@@ -226,10 +227,9 @@ TEST_F(StartupGlTest, F4AndF9AtOnceAfterStartMakeTheirWindows)
 
     // The first frame then finds them made: none is made twice.
     const TForm2* made = w.Form2;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 1500)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    int frames = 0;
+    QObject::connect(w.Form1->view(), &QOpenGLWidget::frameSwapped, w.Form1, [&frames] { ++frames; });
+    EXPECT_TRUE(mf::test::FrameWait::until([&frames] { return frames >= 2; }));
     EXPECT_EQ(w.Form2, made);
     EXPECT_TRUE(w.Form2->isVisible());
     destroyWindows();
@@ -245,7 +245,7 @@ TEST_F(StartupGlTest, CloseReleasesSoundAndEndsTheProgram)
     bool quit = false;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { quit = true; });
     QTimer::singleShot(0, &w, [&] { w.close(); });
-    QTimer::singleShot(2000, qApp, [] { QCoreApplication::exit(1); }); // a hang fails the test
+    QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(1); }); // a hang fails the test
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(quit);
     EXPECT_FALSE(sound::soundAvailable());
@@ -322,9 +322,7 @@ TEST_F(StartupGlTest, LoadsRedrawTheLoadScreenAtMostEvery30ms)
 
     // Back in the event loop the clock fires again.
     const int before = screen.updates;
-    QTimer::singleShot(250, qApp, [] { QCoreApplication::exit(0); });
-    QApplication::exec();
-    EXPECT_GT(screen.updates, before);
+    EXPECT_TRUE(mf::test::FrameWait::until([&] { return screen.updates > before; }));
     setLoadScreenObjects(nullptr);
 }
 

@@ -21,7 +21,7 @@ protected:
     void hover(QPoint at)
     {
         mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        run(100);
+        run(6);
     }
     static bool tooltipShown() { return hud().dctooltip->visible(); }
 };
@@ -38,7 +38,7 @@ TEST_F(TooltipsGlTest, ButtonAndKeyTooltipsAndTheMusicOfTheMode)
 
     putOnStartMap();
     ASSERT_TRUE(waitFor([] { return !G().lip; }));
-    run(200);
+    run(12);
     EXPECT_EQ(g.amusic, QStringLiteral("peace%1").arg(g.envir));
 
     // The rightmost button with a tooltip.
@@ -81,7 +81,7 @@ TEST_F(TooltipsGlTest, ButtonAndKeyTooltipsAndTheMusicOfTheMode)
                   QStringLiteral("A long tooltip that wraps after its fortieth character at a space, "
                                  "and again, then keeps a line of its own:\r\nthe last line."),
                   true);
-    run(100);
+    run(6);
     EXPECT_EQ(box->center().x() + box->width() / 2, 1000);
     EXPECT_EQ(box->center().y() + box->height() / 2, 740);
     // Two breaks, and the line end counted twice.
@@ -100,7 +100,7 @@ TEST_F(TooltipsGlTest, FourLineSheetTooltipFitsItsBoxInEitherLanguage)
     GameState& g = G();
     putOnStartMap();
     ASSERT_TRUE(waitFor([] { return !G().lip; }));
-    run(200);
+    run(12);
     click(7);
     ASSERT_TRUE(waitFor([&g] { return g.invmode; }));
 
@@ -111,7 +111,7 @@ TEST_F(TooltipsGlTest, FourLineSheetTooltipFitsItsBoxInEitherLanguage)
         fillstrarr(g.lang, g.strarr);
         g.intren = true;
         ASSERT_TRUE(waitFor([&g] { return !g.intren; }));
-        run(100);
+        run(6);
 
         // Hover the speed text, away from the window's bottom and right edges.
         const scene::HudText* speed = h.char_speed;
@@ -127,7 +127,7 @@ TEST_F(TooltipsGlTest, FourLineSheetTooltipFitsItsBoxInEitherLanguage)
         const QImage with = w->view()->grabFramebuffer();
         scene::HudText* text = h.tooltiptxt;
         text->setVisible(false);
-        run(100);
+        run(6);
         const QImage without = w->view()->grabFramebuffer();
         text->setVisible(true);
 

@@ -172,6 +172,38 @@ TEST_F(CardEditor, OpensWithTheCardsUpToTheFirstGapAndTheEffectNames)
     dlg->grab().save(QDir::current().filePath("cardeditor_gui_test_window.png"));
 }
 
+// A fresh editor names no card and saves none: its empty fields never
+// overwrite card 0. The list follows the card loaded.
+TEST_F(CardEditor, AFreshEditorHoldsNoCardToSave)
+{
+    dlg->show();
+    EXPECT_EQ(dlg->ComboBox2->currentIndex(), -1);
+    EXPECT_EQ(dlg->ComboBox2->currentText(), "Edit");
+    const auto before = files();
+    click(dlg->Button2);
+    click(dlg->Button4);
+    EXPECT_EQ(files(), before);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].contains("no card is loaded")) << errors[0].toStdString();
+    errors.clear();
+
+    type(dlg->Edit1, "3");
+    click(dlg->Button1);
+    EXPECT_EQ(dlg->ComboBox2->currentText(), "Card3");
+    click(dlg->Button6); // Refr.
+    EXPECT_EQ(dlg->ComboBox2->currentIndex(), 3);
+    EXPECT_EQ(dlg->ComboBox2->currentText(), "Card3");
+
+    // A card the author types is a card to save.
+    TForm3 fresh;
+    fresh.show();
+    type(fresh.Edit1, "7");
+    type(fresh.LabeledEdit9, "Typed");
+    click(fresh.Button2);
+    EXPECT_EQ(cardLines(7)[0], "Typed");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
 TEST_F(CardEditor, EffectListAndEffectNumberFollowEachOther)
 {
     dlg->show();
@@ -291,9 +323,10 @@ TEST_F(CardEditor, SaveAndFacesTakeTheFieldsAtTheClick)
     click(dlg->Button4);
     EXPECT_EQ(files(), before);
     EXPECT_EQ(G().tempcard.addhp, 0) << "all or nothing";
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[0].startsWith("addmp:")) << messages[0].toStdString();
-    EXPECT_TRUE(errors.isEmpty());
+    ASSERT_EQ(errors.size(), 2) << "a field check is a failure: the error box";
+    EXPECT_TRUE(errors[0].startsWith("addmp:")) << errors[0].toStdString();
+    EXPECT_TRUE(messages.isEmpty());
+    errors.clear();
 
     // The preview takes the fields at the click too.
     type(dlg->LabeledEdit6, "0");
@@ -335,12 +368,12 @@ TEST_F(CardEditor, BadInputGetsAMessageAndChangesNothing)
         const auto before = files();
         const card tc = G().tempcard;
         const auto table = G().temparr;
-        messages.clear();
+        errors.clear();
         type(k.edit, k.typed);
         click(k.button);
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].startsWith(QString(k.named) + ":")) << messages[0].toStdString();
-        EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].startsWith(QString(k.named) + ":")) << errors[0].toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
         EXPECT_EQ(files(), before);
         EXPECT_EQ(G().temparr, table);
         EXPECT_EQ(G().celang, "en");

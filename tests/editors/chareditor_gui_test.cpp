@@ -237,6 +237,23 @@ TEST_F(CharEditor, MonsterWithoutOverrideEmptiesTheFieldAndSavesNone)
     EXPECT_TRUE(noBoxes().isEmpty()) << noBoxes().toStdString();
 }
 
+// The override language only names a file to read: an empty or unusable one
+// still loads the monster, with no override shown.
+TEST_F(CharEditor, LoadsWithoutAUsableOverrideLanguage)
+{
+    for (const char* lang : {"", "..", "ru/x"}) {
+        SCOPED_TRACE(lang);
+        G().tempchar = character{};
+        type(ed->Edit3, "left over");
+        type(ed->Edit2, QString::fromUtf8(lang));
+        load(0);
+        EXPECT_EQ(G().tempchar.name, "Goblin");
+        EXPECT_EQ(ed->LabeledEdit1->text(), "Goblin");
+        EXPECT_EQ(ed->Edit3->text(), "");
+    }
+    EXPECT_TRUE(noBoxes().isEmpty()) << noBoxes().toStdString();
+}
+
 TEST_F(CharEditor, BadInputShowsAMessageAndWritesNothing)
 {
     struct Case {
@@ -258,7 +275,6 @@ TEST_F(CharEditor, BadInputShowsAMessageAndWritesNothing)
         {"save, species", &TForm4::LabeledEdit11, "1.5", &TForm4::Button2, "species"},
         {"load, id past the table", &TForm4::Edit1, "101", &TForm4::Button1, "id"},
         {"load, id not a number", &TForm4::Edit1, "1a", &TForm4::Button1, "id"},
-        {"load, language as a path", &TForm4::Edit2, "..", &TForm4::Button1, "override"},
         {"fight 101", &TForm4::Edit1, "101", &TForm4::Button3, "id"},
         {"fight -1", &TForm4::Edit1, "-1", &TForm4::Button3, "id"},
         {"fight abc", &TForm4::Edit1, "abc", &TForm4::Button3, "id"},
@@ -273,12 +289,12 @@ TEST_F(CharEditor, BadInputShowsAMessageAndWritesNothing)
         type(ed->Edit3, "Крыса");
         const auto before = files();
         const character tempBefore = g.tempchar;
-        messages.clear();
+        errors.clear();
         type(ed.get()->*c.edit, QString::fromUtf8(c.text));
         click(ed.get()->*c.button);
-        ASSERT_EQ(messages.size(), 1) << noBoxes().toStdString();
-        EXPECT_TRUE(messages[0].startsWith(QString::fromLatin1(c.field) + ":")) << messages[0].toStdString();
-        EXPECT_TRUE(errors.isEmpty() && battleBoxes.isEmpty()) << noBoxes().toStdString();
+        ASSERT_EQ(errors.size(), 1) << noBoxes().toStdString();
+        EXPECT_TRUE(errors[0].startsWith(QString::fromLatin1(c.field) + ":")) << errors[0].toStdString();
+        EXPECT_TRUE(messages.isEmpty() && battleBoxes.isEmpty()) << noBoxes().toStdString();
         EXPECT_EQ(files(), before);
         EXPECT_EQ(g.tempchar.name, tempBefore.name);
         EXPECT_EQ(g.tempchar.lvl, tempBefore.lvl);

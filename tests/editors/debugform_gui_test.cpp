@@ -118,7 +118,8 @@ TEST_F(DebugForm, SetWritesThePlacementFileAndReadShowsIt)
         typeValues(c.values);
         QTest::mouseClick(form->Button3, Qt::LeftButton);
         ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
-        EXPECT_EQ(game.read("bodypartdata/" + c.file), (c.values.join("\r\n") + "\r\n").toUtf8());
+        // A new file ends like the pack's: no line break after the last value.
+        EXPECT_EQ(game.read("bodypartdata/" + c.file), c.values.join("\r\n").toUtf8());
         typeValues({"9", "9", "9", "9"});
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         EXPECT_EQ(shown(), c.values);
@@ -148,7 +149,7 @@ TEST_F(DebugForm, SetAllWritesEveryIdOfThePart)
     QTest::mouseClick(form->Button4, Qt::LeftButton);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     EXPECT_EQ(files("1"), (QStringList{"hairb_0.txt", "hairb_1.txt", "hairb_2.txt"}));
-    EXPECT_EQ(game.read("bodypartdata/1/hairb_2.txt"), QByteArray("100\r\n200\r\n5\r\n6\r\n"));
+    EXPECT_EQ(game.read("bodypartdata/1/hairb_2.txt"), QByteArray("100\r\n200\r\n5\r\n6"));
     EXPECT_EQ(form->Edit3->text(), "2");
     EXPECT_TRUE(files("0").isEmpty());
 

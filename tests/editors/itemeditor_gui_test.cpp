@@ -153,6 +153,21 @@ TEST_F(ItemEditor, ItemWithoutOverrideEmptiesTheFieldAndSavesNone)
     EXPECT_FALSE(exists("text/ru/overrides/items/2.txt"));
 }
 
+TEST_F(ItemEditor, LoadsWithoutAUsableLocale)
+{
+    game.writeLines("items/1.lot", itemLines("Dagger", 1));
+    for (const char* locale : {"..", "ru/x"}) {
+        SCOPED_TRACE(locale);
+        type(form->LabeledEdit3, "left over");
+        type(form->LabeledEdit2, QString::fromUtf8(locale));
+        type(form->LabeledEdit4, "1");
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        EXPECT_EQ(form->LabeledEdit1->text(), "Dagger");
+        EXPECT_EQ(form->LabeledEdit3->text(), "");
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
 TEST_F(ItemEditor, BadInputStopsWithAMessageAndWritesNothing)
 {
     game.writeLines("items/4.lot", itemLines("Old", 4));

@@ -76,7 +76,8 @@ protected:
         g.epx = g.epy = 2;
     }
 
-    static QPoint centreOf(int x, int y) { return QPoint(40 * x + 20, 40 * y + 20); }
+    // The picture has y upwards: the level's last row is its top row.
+    static QPoint centreOf(int x, int y) { return QPoint(40 * x + 20, 40 * (G().dh - y) + 20); }
     void release(Qt::MouseButton b, QPoint at) { QTest::mouseClick(ed->Image1, b, Qt::NoModifier, at); }
     void select(int x, int y) { release(Qt::LeftButton, centreOf(x, y)); }
     static void type(QLineEdit* e, const QString& text)
@@ -310,10 +311,11 @@ TEST_F(MapEditor, SelectionFillsTheFieldsAndRewritesNoSideFile)
     game.writeLines("levels/t1/3_4_c.txt", {"sky"});
     ed->ComboBox6->setEditText("left over");
 
-    // The pointer's pixel picks the cell: (159, 160) is (3, 4), (160, 160) too.
-    release(Qt::LeftButton, QPoint(160, 160));
+    // The pointer's pixel picks the cell: (150, 50) is (3, 4), the second
+    // picture row of six; at x = 160, 160/40 - 0.5 = 3.5 goes to the even 4.
+    release(Qt::LeftButton, QPoint(160, 50));
     EXPECT_EQ(g.wcx, 4) << "160/40 - 0.5 = 3.5 goes to the even 4";
-    release(Qt::LeftButton, QPoint(150, 170));
+    release(Qt::LeftButton, QPoint(150, 50));
     ASSERT_EQ(g.wcx, 3);
     ASSERT_EQ(g.wcy, 4);
     EXPECT_EQ(ed->Edit1->text(), "3");
@@ -349,7 +351,7 @@ TEST_F(MapEditor, SelectionFillsTheFieldsAndRewritesNoSideFile)
 
     // The pointer's cell shows in the cursor label.
     QTest::mouseMove(ed->Image1, QPoint(81, 39));
-    EXPECT_EQ(ed->Label25->text(), "2,0");
+    EXPECT_EQ(ed->Label25->text(), "2,5");
 }
 
 TEST_F(MapEditor, TheRefreshSelectsTypedCellsAndSetsTheBoxes)
@@ -438,17 +440,11 @@ TEST_F(MapEditor, FieldsWriteAtOnceAndIgnoreWhatDoesNotRead)
     QTest::mouseClick(ed->CheckBox6, Qt::LeftButton);
     EXPECT_EQ(c.floor, ed->CheckBox6->isChecked());
 
-    // Level size: 0..100, refused with the error box beyond.
+    // Level size: 0..100 when the edit ends, refused with the error box beyond
+    // (typing it key by key: MapSize below).
     type(ed->Edit26, "8");
+    QTest::keyClick(ed->Edit26, Qt::Key_Return);
     EXPECT_EQ(g.dw, 8);
-    ed->Edit26->setText("101");
-    EXPECT_EQ(g.dw, 8);
-    EXPECT_EQ(errors.size(), 1);
-    ed->Edit27->setText("-1");
-    EXPECT_EQ(g.dh, 5);
-    EXPECT_EQ(errors.size(), 2);
-    type(ed->Edit27, "q");
-    EXPECT_EQ(errors.size(), 2);
 
     // The sky box is written as typed; with no level folder nothing is written, silently.
     type(ed->Edit25, "3");
@@ -459,7 +455,70 @@ TEST_F(MapEditor, FieldsWriteAtOnceAndIgnoreWhatDoesNotRead)
     g.mapid = "t1";
     typeIn(ed->ComboBox7, "roof");
     EXPECT_EQ(fileLines("levels/t1/2_2_c.txt"), QStringList{"roof"});
-    EXPECT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
+// The size fields typed key by key: nothing changes while typing, the whole
+// value is checked when the edit ends, and a refused one leaves the level
+// and the field as they were before the edit began.
+TEST_F(MapEditor, MapSizeIsTakenWholeWhenTheEditEnds)
+{
+    GameState& g = G();
+    struct Case {
+        QLineEdit* TForm2::*field;
+        const char* typed;
+        bool byEnter; // else by leaving the field
+        int size;     // the level's size afterwards
+    } const cases[] = {
+        {&TForm2::Edit26, "200", true, 5},  {&TForm2::Edit26, "20", true, 20}, {&TForm2::Edit26, "7", false, 7},
+        {&TForm2::Edit27, "101", false, 5}, {&TForm2::Edit27, "-1", true, 5}, {&TForm2::Edit27, "x", true, 5},
+        {&TForm2::Edit27, "0", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        makeLevel(5, 5);
+        ed->Timer1Timer(); // the fields show the level's size
+        QLineEdit* e = ed.get()->*c.field;
+        int32_t& size = c.field == &TForm2::Edit26 ? g.dw : g.dh;
+        ASSERT_EQ(e->text(), "5");
+        e->setFocus();
+        e->selectAll();
+        for (const QChar ch : QString::fromLatin1(c.typed)) {
+            QTest::keyClicks(e, QString(ch));
+            ed->Timer1Timer();
+            EXPECT_EQ(size, 5) << "nothing changes while typing";
+            EXPECT_TRUE(errors.isEmpty()) << "no box interrupts typing";
+        }
+        EXPECT_EQ(e->text(), c.typed) << "the refresh leaves a field being typed";
+        if (c.byEnter)
+            QTest::keyClick(e, Qt::Key_Return);
+        else
+            ed->Edit25->setFocus();
+        EXPECT_EQ(size, c.size);
+        EXPECT_EQ(e->text(), QString::number(c.size)) << "the field and the level agree";
+        EXPECT_EQ(errors.size(), c.size == 5 ? 1 : 0);
+        errors.clear();
+    }
+
+    // A size typed and not yet ended is taken by save, and a refused one
+    // stops it before anything is written.
+    makeLevel(5, 5);
+    editorDialogs().saveFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+        return game.path("levels/sized.map");
+    };
+    type(ed->Edit26, "300");
+    ed->MenuSave->trigger();
+    EXPECT_FALSE(QFile::exists(game.path("levels/sized.map")));
+    EXPECT_EQ(errors.size(), 1);
+    type(ed->Edit26, "8");
+    ed->MenuSave->trigger();
+    EXPECT_EQ(g.dw, 8);
+    ASSERT_TRUE(QFile::exists(game.path("levels/sized.map")));
+
+    // A size changed elsewhere shows at the next refresh.
+    g.dh = 12;
+    ed->Timer1Timer();
+    EXPECT_EQ(ed->Edit27->text(), "12");
 }
 
 TEST_F(MapEditor, ShowingFillsTheSortedLists)

@@ -1,8 +1,10 @@
-// The map editor's picture: the work image at 20 pixels a cell, the view
-// enlarged twice over silver, and the pointer's cell.
+// The map editor's picture: the work image at 20 pixels a cell with y
+// upwards (the level's row 6 of 0..6 on top), the view enlarged twice over
+// silver, and the pointer's cell.
 #include "editors/maprender.h"
 
 #include "core/gamestate.h"
+#include "game/movement.h"
 #include "support/testgame.h"
 
 #include <QImage>
@@ -58,14 +60,15 @@ TEST(MapPointer, HalvesGoToTheEvenCell)
 TEST_F(MapRender, CellsShowWhatTheyHold)
 {
     GameState& g = G();
-    g.cells[0][0].wall = true;
-    g.cells[1][0].chest = true;
-    g.cells[2][0].chest = g.cells[2][0].door = true; // the door's colour wins
-    g.cells[3][0].wall = g.cells[3][0].door = true;
-    g.cells[1][1].passable = true;
-    g.cells[2][1].wall = g.cells[2][1].passable = true;
-    g.cells[4][0].spritename = QStringLiteral("torch");
-    g.cells[5][0].spritename = QString(); // an empty name is a sprite too
+    // Row 6 is the picture's top row, row 5 the one below it.
+    g.cells[0][6].wall = true;
+    g.cells[1][6].chest = true;
+    g.cells[2][6].chest = g.cells[2][6].door = true; // the door's colour wins
+    g.cells[3][6].wall = g.cells[3][6].door = true;
+    g.cells[1][5].passable = true;
+    g.cells[2][5].wall = g.cells[2][5].passable = true;
+    g.cells[4][6].spritename = QStringLiteral("torch");
+    g.cells[5][6].spritename = QString(); // an empty name is a sprite too
     drawMapWork(work, false);
     ASSERT_EQ(work.size(), QSize(140, 140));
 
@@ -103,18 +106,19 @@ TEST_F(MapRender, MarksFacingAndSelection)
     EXPECT_TRUE(anyOf(work, ceilDot, kLime));
     EXPECT_FALSE(anyOf(work, QRect(60, 60, 20, 20), kTeal));
 
-    // The player on (1, 5) looking along +y: a red line from the centre down.
+    // The player on (1, 1) looking along -y: a red line from the centre down.
     g.plx = 1;
-    g.ply = 5;
+    g.ply = 1;
     g.cdx = 0;
-    g.cdy = 1;
+    g.cdy = -1;
     drawMapWork(work, false);
     EXPECT_EQ(work.pixelColor(30, 115), kRed);
     EXPECT_EQ(work.pixelColor(30, 118), kRed);
     EXPECT_NE(work.pixelColor(35, 110), kRed);
 
     // The selected cell has a wide outline reaching into its interior.
-    g.wcx = g.wcy = 2;
+    g.wcx = 2;
+    g.wcy = 4;
     drawMapWork(work, false);
     EXPECT_EQ(work.pixelColor(41, 50), kBlack);
     EXPECT_EQ(work.pixelColor(50, 41), kBlack);
@@ -124,17 +128,19 @@ TEST_F(MapRender, MarksFacingAndSelection)
 TEST_F(MapRender, TeleportLinksAndFreeSprites)
 {
     GameState& g = G();
-    lcell& t = g.cells[4][4];
+    lcell& t = g.cells[4][2];
     t.trap = true;
     t.traptype = 8;
-    t.doorno = t.chestno = 0; // to (0, 0): the line ends at pixel (10, 10)
-    lcell& unarmed = g.cells[6][0];
+    t.doorno = 0;
+    t.chestno = 6; // to (0, 6), the top left: the line ends at pixel (10, 10)
+    lcell& unarmed = g.cells[6][6];
     unarmed.traptype = 8;
     unarmed.doorno = 6;
-    unarmed.chestno = 6;
+    unarmed.chestno = 0;
     freesprite& s = g.gfreesprite[7];
     s.enabled = true;
-    s.x = s.y = 100;
+    s.x = 100;
+    s.y = 20;
     s.w = s.h = 20;
     freesprite& off = g.gfreesprite[8];
     off.x = off.y = 30;
@@ -146,7 +152,7 @@ TEST_F(MapRender, TeleportLinksAndFreeSprites)
     EXPECT_TRUE(anyOf(work, QRect(45, 45, 10, 10), kMaroon)) << "the line across the level";
     EXPECT_FALSE(anyOf(work, QRect(121, 1, 18, 138), kMaroon)) << "an unarmed event draws no link";
 
-    // The sprite's ellipse spans (100, 100)-(120, 120): centred on cell (5, 5).
+    // The sprite's ellipse spans (100, 100)-(120, 120): centred on cell (5, 1).
     EXPECT_TRUE(anyOf(work, QRect(108, 100, 5, 2), kLime));
     EXPECT_TRUE(anyOf(work, QRect(100, 108, 2, 5), kLime));
     EXPECT_TRUE(anyOf(work, QRect(102, 102, 16, 16), kFuchsia));
@@ -167,17 +173,17 @@ TEST_F(MapRender, TeleportLinksAndFreeSprites)
 TEST_F(MapRender, ViewIsTwiceTheWorkFromTheOriginOverSilver)
 {
     GameState& g = G();
-    g.cells[1][0].wall = true;
-    g.cells[2][2].chest = true;
+    g.cells[1][6].wall = true;
+    g.cells[2][4].chest = true;
     QImage view;
     RenderMap(work, view, 200, 120, false);
     ASSERT_EQ(view.size(), QSize(200, 120));
-    EXPECT_EQ(view.pixelColor(60, 20), kBlack);  // cell (1, 0) at 40..79
+    EXPECT_EQ(view.pixelColor(60, 20), kBlack);  // cell (1, 6) at 40..79
     EXPECT_EQ(view.pixelColor(100, 100), kYellow);
     EXPECT_EQ(view.pixelColor(20, 20), kGray);
 
-    // From column 2, row 1: cell (2, 2) at the view's (0..39, 40..79); the
-    // map ends 5 columns later and silver shows beyond it.
+    // From column 2 and the second picture row: cell (2, 4) at the view's
+    // (0..39, 40..79); the map ends 5 columns later and silver shows beyond.
     g.cx = 2;
     g.cy = 1;
     RenderMap(work, view, 300, 120, false);
@@ -190,6 +196,37 @@ TEST_F(MapRender, ViewIsTwiceTheWorkFromTheOriginOverSilver)
     g.cx = 20;
     RenderMap(work, view, 100, 100, false);
     EXPECT_EQ(view.pixelColor(50, 50), kSilver);
+}
+
+// The picture turns as the player does: facing +x (to the right), a turn to
+// the right faces the cell that is on the right in the 3D view, and the
+// facing line turns clockwise on screen, from pointing right to pointing down.
+TEST_F(MapRender, TurningRightTurnsTheFacingClockwise)
+{
+    GameState& g = G();
+    g.plx = g.ply = 3; // centred on pixel (70, 70)
+    g.lookside = 0;
+    struct Step {
+        int turn;
+        QPoint tip; // a pixel of the facing line beyond the cell's centre
+    } const steps[] = {{0, {78, 70}}, {+1, {70, 78}}, {+1, {62, 70}}, {+1, {70, 62}}, {+1, {78, 70}},
+                       {-1, {70, 62}}};
+    for (const Step& s : steps) {
+        if (s.turn)
+            PlayerTurn(s.turn);
+        GetDirsFromLookside(g.lookside, g.cdx, g.cdy);
+        drawMapWork(work, false);
+        EXPECT_EQ(work.pixelColor(s.tip), kRed) << "facing " << g.lookside;
+    }
+}
+
+TEST_F(MapRender, PointerRowCountsFromTheTop)
+{
+    struct Case {
+        int pixel, origin, row;
+    } const cases[] = {{0, 0, 6}, {39, 0, 6}, {41, 0, 5}, {279, 0, 0}, {0, 2, 4}, {281, 0, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(mapPointerRow(c.pixel, c.origin), c.row) << c.pixel << " from " << c.origin;
 }
 
 TEST_F(MapRender, OneCellLevel)

@@ -232,6 +232,38 @@ TEST_F(PerkEditor, OverrideGoesToTheTypedLanguage)
     EXPECT_EQ(QDir(game.path("text/en/overrides/perks")).entryList(QDir::Files), QStringList{"12.txt"});
 }
 
+// Shown again, the editor is in bonus mode and its fields show the working
+// perk's bonuses and coded effect, so a save right away writes the perk as
+// it was.
+TEST_F(PerkEditor, ShownAgainItShowsTheWorkingPerkInBonusMode)
+{
+    // Shown the first time, the form keeps its own starting values.
+    EXPECT_EQ(form->Edit2->text(), "perk name");
+    EXPECT_EQ(form->Edit14->text(), "-1");
+    QStringList lines = shortPerkLines("Keen");
+    lines[0] = "-1"; // as the game writes it
+    lines << "1" << "42";
+    game.writeLines("perks/p_4.prk", lines);
+    const QByteArray file = game.read("perks/p_4.prk");
+    type(form->Edit1, "4");
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->Button4, Qt::LeftButton); // requirements shown
+    ASSERT_EQ(form->Edit4->text(), "1");
+    form->hide();
+    form->show();
+    EXPECT_EQ(G().pemode, 1);
+    EXPECT_TRUE(form->Button3->font().bold());
+    QStringList shown;
+    for (QLineEdit* e : values())
+        shown << e->text();
+    EXPECT_EQ(shown, (QStringList{"11", "12", "13", "14", "15", "16", "18", "17"}));
+    EXPECT_EQ(form->Edit14->text(), "42");
+    EXPECT_EQ(form->ComboBox1->currentIndex(), 2);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(game.read("perks/p_4.prk"), file);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
 TEST_F(PerkEditor, TimerShowsTheModeEvenWhileHiddenAndStaysSilent)
 {
     form->hide();

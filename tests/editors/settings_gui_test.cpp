@@ -420,18 +420,18 @@ TEST_F(Settings, SetTakesOnlyAnInstalledLanguage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         G().lang = "en";
-        messages.clear();
+        errors.clear();
         dlg->ComboBox1->setEditText(c.typed);
         dlg->Button1->click();
         EXPECT_EQ(G().lang, c.taken ? QString::fromUtf8(c.typed) : QStringLiteral("en"));
         if (c.taken) {
-            EXPECT_TRUE(messages.isEmpty());
+            EXPECT_TRUE(errors.isEmpty());
         } else {
-            ASSERT_EQ(messages.size(), 1);
-            EXPECT_TRUE(messages[0].contains(QStringLiteral("\"%1\"").arg(c.typed))) << messages[0].toStdString();
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors[0].contains(QStringLiteral("\"%1\"").arg(c.typed))) << errors[0].toStdString();
         }
     }
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(Settings, LooksLikeAFixedDialogOnTopWithItsHiddenParts)

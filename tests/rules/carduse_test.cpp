@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -285,25 +286,170 @@ TEST_F(CardUseTest, PerksMakeCriticalHitsAndReduceDamage)
     EXPECT_EQ(g.enemy.hp, 30);
 }
 
-TEST_F(CardUseTest, ArmourAndTheFloorOfOne)
+// One factor of the card rules per row, on a fresh fixture, in numbers where
+// dropping the factor, doubling it or taking it from the other fighter (or
+// from another attribute) changes the outcome. Unless a row says otherwise the
+// player plays Blow (a flat 10, no skill) at a monster without armour or
+// speed: 10 damage, the monster left with 30.
+struct FactorCase {
+    const char* name;
+    int card;
+    std::function<void(GameState&)> setup;
+    std::vector<int32_t> draws;
+    std::function<void(const GameState&)> check;
+};
+
+void PrintTo(const FactorCase& c, std::ostream* os) { *os << c.name; }
+
+void perks(character& c, int code, int n)
 {
-    struct Case {
-        int armor, protection, hp;
-    };
-    // Armour 100 stops the hit (0 stays 0); protection drives it below 0,
-    // which is raised to 1.
-    for (const Case c : {Case{100, 0, 40}, Case{100, 5, 39}, Case{0, 0, 30}}) {
-        GameState& g = G();
-        g.enemy.hp = 40;
-        g.enemy.armor = c.armor;
-        g.enemy.e[8] = c.protection > 0 ? 1 : 0;
-        g.enemy.estr[8] = c.protection;
-        g.enemy.speed = 0;
-        script();
-        play(3);
-        EXPECT_EQ(g.enemy.hp, c.hp) << c.armor << " " << c.protection;
+    for (int i = 0; i < n; ++i) {
+        G().bperks[10 + i].addcoded = code;
+        c.perks[10 + i] = true;
     }
 }
+
+const FactorCase kFactorCases[] = {
+    // Armour: the target's, with the target's protection added; a hit driven
+    // below 0 is raised to 1, a hit of 0 stays 0.
+    {"ArmourOfTheTargetStopsTheHit", 3, [](GameState& g) { g.enemy.armor = 100; }, {},
+     [](const GameState& g) { EXPECT_EQ(g.enemy.hp, 40); }},
+    {"ProtectionOfTheTargetDrivesTheHitToOne", 3,
+     [](GameState& g) {
+         g.enemy.armor = 100;
+         g.enemy.e[8] = 1, g.enemy.estr[8] = 5;
+     },
+     {}, [](const GameState& g) { EXPECT_EQ(g.enemy.hp, 39); }},
+    // Armour 50 cuts 5; the user's piercing of 40 (drawn from 50) leaves 3.
+    {"PiercingOfTheUserCutsTheArmourCut", 3,
+     [](GameState& g) {
+         g.enemy.armor = 50;
+         g.player.e[15] = 1, g.player.estr[15] = 50;
+     },
+     {0, 40}, [](const GameState& g) { EXPECT_EQ(g.enemy.hp, 33); }},
+    // Armour 40 cuts 4, a quarter more under the user's freeze.
+    {"FreezeOfTheUserRaisesTheArmourCut", 3,
+     [](GameState& g) {
+         g.enemy.armor = 40;
+         g.player.e[21] = 1;
+     },
+     {}, [](const GameState& g) { EXPECT_EQ(g.enemy.hp, 35); }},
+    {"WeaknessOfTheUserHalvesTheHit", 3, [](GameState& g) { g.player.e[6] = 1; }, {},
+     [](const GameState& g) { EXPECT_EQ(g.enemy.hp, 35); }},
+    {"DoubleDamageOfTheUser", 3, [](GameState& g) { g.player.e[2] = 1; }, {},
+     [](const GameState& g) { EXPECT_EQ(g.enemy.hp, 20); }},
+    // Frenzy of 3 turns: a draw of 1 from 3 multiplies by 2.
+    {"FrenzyOfTheUser", 3, [](GameState& g) { g.player.e[3] = 3; }, {0, 0, 0, 1},
+     [](const GameState& g) { EXPECT_EQ(g.enemy.hp, 20); }},
+    // A spell's attribute is intelligence: 60 draws from 30 (10 drawn) and
+    // adds (10 + 30)% of 10.
+    {"SpellBonusFromTheUsersIntelligence", 3, [](GameState& g) { g.player.intelligence = 60; }, {0, 10},
+     [](const GameState& g) { EXPECT_EQ(g.enemy.hp, 26); }},
+    // Intelligence 10 doubled by its boost: (0 + 10)% of 10.
+    {"IntelligenceBoostOfTheUser", 3, [](GameState& g) { g.player.e[17] = 1, g.player.estr[17] = 100; }, {},
+     [](const GameState& g) { EXPECT_EQ(g.enemy.hp, 29); }},
+    // Then +50% of all four: 30, (0 + 15)% of 10 rounds to 2.
+    {"AllBoostAfterTheSingleBoosts", 3,
+     [](GameState& g) {
+         g.player.e[17] = 1, g.player.estr[17] = 100;
+         g.player.e[20] = 1, g.player.estr[20] = 50;
+     },
+     {}, [](const GameState& g) { EXPECT_EQ(g.enemy.hp, 28); }},
+    // Each skill from its own boosted attribute; the target's as they stand.
+    {"SkillsFromTheUsersBoostedAttributes", 3,
+     [](GameState& g) {
+         g.player.e[18] = 1, g.player.estr[18] = 100; // speed 60
+         g.player.endurance = 40;
+         g.player.e[19] = 1, g.player.estr[19] = 25; // endurance 50
+         g.enemy.sword = 31, g.enemy.bow = 32, g.enemy.magic = 33, g.enemy.armor = 34;
+         g.enemy.e[16] = 1, g.enemy.estr[16] = 100;
+     },
+     {},
+     [](const GameState& g) {
+         EXPECT_EQ(g.sw_, 24);
+         EXPECT_EQ(g.bw_, 16);
+         EXPECT_EQ(g.mg_, 11);
+         EXPECT_EQ(g.ar_, 15);
+         EXPECT_EQ(g.tsw, 31);
+         EXPECT_EQ(g.tbw, 32);
+         EXPECT_EQ(g.tmg, 33);
+         EXPECT_EQ(g.tar, 34);
+     }},
+    // Regeneration: the user's endurance 30 x 4 / 10.
+    {"RegenerationFromTheUsersEndurance", 3,
+     [](GameState& g) {
+         g.player.hp = 20;
+         g.player.endurance = 30;
+         g.player.e[5] = 1, g.player.estr[5] = 4;
+     },
+     {}, [](const GameState& g) { EXPECT_EQ(g.player.hp, 32); }},
+    // Mend at magic 11: heal 11 + 10% for the living user = 12, mana 6 + 1 = 7;
+    // costs 3 hit points and 4 mana (the gain is not capped).
+    {"HealAndManaWithTheUsersSpeciesBonus", 1, [](GameState& g) { g.player.hp = 20; }, {},
+     [](const GameState& g) {
+         EXPECT_EQ(g.player.hp, 29);
+         EXPECT_EQ(g.player.mana, 13);
+     }},
+    // Two healing perks of the user: 12 x 2 x 2.
+    {"HealingPerksDoubleTheHealPerPerk", 1,
+     [](GameState& g) {
+         g.player.hp = 20, g.player.hpmax = 200;
+         perks(g.player, 10, 2);
+         perks(g.enemy, 10, 1);
+     },
+     {}, [](const GameState& g) { EXPECT_EQ(g.player.hp, 20 + 48 - 3); }},
+    // Venom at magic 55: length 3 and strength 2 grow by 55%.
+    {"EffectGrowsWithTheGoverningSkill", 2, [](GameState& g) { g.player.magic = 50; }, {},
+     [](const GameState& g) {
+         EXPECT_EQ(g.enemy.e[7], 5);
+         EXPECT_EQ(g.enemy.estr[7], 3);
+     }},
+    // A hit of 100 + 5 (intelligence); the target's three perks cut (20 + 3)%.
+    {"DamageReductionOfTheTarget", 3,
+     [](GameState& g) {
+         g.deck[3].mindam = g.deck[3].dmgph = 100;
+         perks(g.enemy, 11, 3);
+         perks(g.player, 11, 1);
+     },
+     {0, 0, 0, 20}, [](const GameState& g) { EXPECT_EQ(g.enemy.hp, 40 - 81); }},
+    // Cure stun by the skill's attribute: speed 30 (bow) takes 3 turns off,
+    // armour 20 takes 2.
+    {"CureStunByBowTakesSpeed", 4,
+     [](GameState& g) {
+         card& c = g.deck[4];
+         c.name = "Shake", c.govskill = 1, c.addeffect = 13, c.efflgth = 1, c.consumes = -1;
+         g.player.e[1] = 5;
+         g.enemy.e[1] = 5;
+     },
+     {}, [](const GameState& g) { EXPECT_EQ(g.player.e[1], 2); }},
+    {"CureStunByArmourTakesArmour", 4,
+     [](GameState& g) {
+         card& c = g.deck[4];
+         c.name = "Shake", c.govskill = 3, c.addeffect = 13, c.efflgth = 1, c.consumes = -1;
+         g.player.armor = 20;
+         g.player.e[1] = 5;
+     },
+     {}, [](const GameState& g) { EXPECT_EQ(g.player.e[1], 3); }},
+    // The rise compares with the effective sword 20, not the boosted 24.
+    {"SkillRiseComparesTheEffectiveSkill", 0, [](GameState& g) { g.enemy.spec = 0; },
+     {0, 0, 0, 0, 0, 0, 22, 5}, [](const GameState& g) { EXPECT_EQ(g.player.bsw, 1); }},
+};
+
+class CardUseFactorTest : public CardUseTest, public ::testing::WithParamInterface<FactorCase> {};
+
+TEST_P(CardUseFactorTest, ChangesTheOutcome)
+{
+    const FactorCase& c = GetParam();
+    GameState& g = G();
+    g.enemy.armor = 0, g.enemy.speed = 0;
+    c.setup(g);
+    script(c.draws);
+    play(c.card);
+    c.check(g);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CardUseFactorTest, ::testing::ValuesIn(kFactorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CardUseTest, DodgeNeedsOneAndAHalfTimesTheBaseSpeed)
 {
@@ -421,9 +567,10 @@ TEST_F(CardUseTest, CostsRefuseThePlayerButNeverTheMonster)
     EXPECT_FALSE(g.cimx2);
     EXPECT_TRUE(log.isEmpty());
     EXPECT_TRUE(ranges().empty());
-    // The sound and the card in flight were set before the check.
+    // The sound came before the check; no card is shown as played.
     EXPECT_EQ(sounds, QStringList{"skl_sword"});
-    EXPECT_EQ(g.ucn2, 0);
+    EXPECT_EQ(g.ucn2, -1);
+    EXPECT_TRUE(g.manado);
 
     // Exactly the mana cost is enough and leaves 0.
     g.rqfpool[1].active = g.rqfpool[2].active = false;
@@ -432,6 +579,15 @@ TEST_F(CardUseTest, CostsRefuseThePlayerButNeverTheMonster)
     play(0);
     EXPECT_EQ(g.player.mana, 0);
     EXPECT_EQ(g.player.hp, 0);
+    EXPECT_EQ(g.ucn2, 0);
+
+    // A refused card leaves the card played before it on show, where it landed.
+    g.cimx2 = false;
+    g.player.mana = 1;
+    script();
+    play(1);
+    EXPECT_EQ(g.ucn2, 0);
+    EXPECT_FALSE(g.cimx2);
 
     // The monster plays at any cost and never pays mana.
     g.enemy.hp = 3, g.enemy.mana = 0;

@@ -482,12 +482,17 @@ TEST_F(TurnsTest, MonsterChoosesTheBestCard)
     def(6, 0, 0, 0, 7, 3, 2, 1);     // poison on the player: rnd((10*3 + 10*2) / 2) = 25 at w 10
     def(7, 0, 0, 0, 5, 2, 0, 0);     // regeneration on itself
     def(8, 0, 0, 0, 150, 3, 3, 1);   // an effect type outside the table
+    def(9, 10, 20, 0, 0, 0, 0, 0);   // 10 + 20 % of the player's 100
 
     struct Case {
         const char* name;
         std::vector<int> hand;
         int playerHp, enemyHp, playerPoison;
         int expected;
+        // The scores of the six slots, when the row pins them.
+        std::vector<int32_t> scores = {};
+        int enemyHpMax = 100;
+        int playerRegen = 0, enemyPoison = 0;
     };
     const Case cases[] = {
         {"equal scores: the lower slot", {-1, 2, 1, -1, 1, -1}, 50, 40, 0, 1},
@@ -500,6 +505,18 @@ TEST_F(TurnsTest, MonsterChoosesTheBestCard)
         {"a weak monster doubles the heal", {1, 5, -1, -1, -1, -1}, 20, 20, 0, 1},
         // rnd(1 / 2) + 2 x 40 x 2 = 160 against a doubled heal of 30
         {"a weak monster wants regeneration", {5, 7, -1, -1, -1, -1}, 50, 20, 0, 1},
+        // Every factor by itself, the monster's maximum 200 and the player's 100.
+        // At ease (w 10): 30; rnd((30 + 20) / 2); rnd(20 / 2) + 2 x 10 x 2; 15; 10.
+        {"at ease", {9, 6, 7, 5, 2, -1}, 50, 100, 0, 2, {30, 25, 50, 15, 10, 0}, 200},
+        // A weak player doubles the hits, and effects weigh 1.
+        {"a weak player, scored", {9, 6, 7, 5, 2, -1}, 20, 100, 0, 0, {60, 2, 5, 15, 20, 0}, 200},
+        // A weak monster doubles the heal, effects weigh 1, regeneration 40.
+        {"a weak monster, scored", {9, 6, 7, 5, 2, -1}, 50, 40, 0, 2, {30, 2, 161, 30, 10, 0}, 200},
+        // A healthy monster weighs effects 20.
+        {"a healthy monster, scored", {9, 6, 7, 5, 2, -1}, 50, 180, 0, 2, {30, 50, 100, 15, 10, 0}, 200},
+        // Each effect looks only at its own recipient.
+        {"effects on the other fighter count nothing", {9, 6, 7, 5, 2, -1}, 50, 100, 0, 2,
+         {30, 25, 50, 15, 10, 0}, 200, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -508,10 +525,16 @@ TEST_F(TurnsTest, MonsterChoosesTheBestCard)
         g.player.hp = c.playerHp;
         g.enemy.hp = c.enemyHp;
         g.player.e[7] = c.playerPoison;
+        g.enemy.hpmax = c.enemyHpMax;
+        g.player.e[5] = c.playerRegen;
+        g.enemy.e[7] = c.enemyPoison;
         ScriptedRandom* r = script({});
         EXPECT_EQ(MonsterAI(), c.expected);
         EXPECT_TRUE(r->ranges().empty());
+        for (std::size_t i = 0; i < c.scores.size(); ++i)
+            EXPECT_EQ(g.cardball[long(i)], c.scores[i]) << "slot " << i;
     }
+    g.enemy.hpmax = 100;
 
     // A player with no hit points to have counts as badly hurt.
     g.player.hpmax = 0;

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/linebuffer.h"
 #include "core/random.h"
+#include "game/cells.h"
 #include "platform/scene/scene.h"
 #include "scriptfixture.h"
 #include "world/levelscene.h"
@@ -60,6 +61,11 @@ const Case kCases[] = {
          EXPECT_EQ(iv(6), 0);
      }},
     {"TabLosesTheStatement", "\tSetInt 5,1;SetInt 6,2;", noSetup,
+     [](const Calls&) {
+         EXPECT_EQ(iv(5), 0);
+         EXPECT_EQ(iv(6), 2);
+     }},
+    {"NulIsNoBlank", QStringLiteral("Set") + QChar(0) + QStringLiteral("Int 5,1;SetInt 6,2;"), noSetup,
      [](const Calls&) {
          EXPECT_EQ(iv(5), 0);
          EXPECT_EQ(iv(6), 2);
@@ -641,6 +647,33 @@ TEST_F(ScriptTest, NoRunStartsInsideAnother)
     // And the next run starts normally.
     run(QStringLiteral("SetInt 2,2;"));
     EXPECT_EQ(iv(2), 2);
+}
+
+// The game goes on past a script's faults as before, and tells each on one
+// line naming the script's origin and line.
+TEST_F(ScriptTest, EachFaultIsReportedWithTheScriptsOrigin)
+{
+    G().mapid = QStringLiteral("demo");
+    game.write("levels/demo/script_1_1.txt", "SetInt 1,1;\r\nSetInt 2000,1;SetInt 2,&5000;\r\nShowMsg 99;SetInt 3,3;");
+    ActivateCell(1, 1);
+    EXPECT_EQ(iv(1), 1);
+    EXPECT_EQ(iv(3), 3);
+    const QString origin = QStringLiteral("Script of level demo, cell 1,1 (levels/demo/script_1_1.txt), line ");
+    ASSERT_EQ(reports.size(), 3) << reports.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(reports[0], origin + "2: variable 2000 is outside its table");
+    EXPECT_EQ(reports[1], origin + "2: variable 5000 is outside its table");
+    EXPECT_TRUE(reports[2].startsWith(origin + "3: ")) << reports[2].toStdString();
+    EXPECT_TRUE(reports[2].contains("txt_99_h.txt")) << reports[2].toStdString();
+
+    // A statement cut off by the end is told; a false If skipping to the end is not.
+    reports.clear();
+    game.write("scripts/cut.txt", "SetInt 4,4;\nSetInt 5");
+    runScriptFile(game.path("scripts/cut.txt"));
+    EXPECT_EQ(reports, QStringList{"Script scripts/cut.txt, line 2: the text ends before the statement's \";\""});
+    reports.clear();
+    run(QStringLiteral("If 1,=,2;SetInt 6,6;"));
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(iv(6), 0);
 }
 
 // A failed step keeps what the command did, and the name's last letter seen

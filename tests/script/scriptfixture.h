@@ -35,7 +35,9 @@ protected:
         game.write(QStringLiteral("text/en/ch_yes.txt"), "Yes");
         game.write(QStringLiteral("text/en/ch_no.txt"), "No");
 
-        setScriptFaultHandler([this](const QString& m) { faults << m; });
+        setScriptFaultHandler([this](const ScriptFault& f) {
+            (f.own ? reports : faults) << scriptFaultLine(f);
+        });
     }
     ~ScriptTest() override
     {
@@ -57,7 +59,8 @@ protected:
     }
 
     PlayedSounds sounds{"7", "^pn", "snd", "x"};
-    QStringList faults;
+    QStringList faults;  // faults of the game's code
+    QStringList reports; // the scripts' own faults, as the game reports them
 };
 
 } // namespace mf::test

@@ -1,6 +1,7 @@
 #pragma once
 // Bringing up an OpenGL view for tests and benchmarks: its context comes from
-// the event loop, so wait for it (at most 5 s, a slow display may need it).
+// the event loop, so wait for it. The minute is only a guard against a display
+// that never gives one, not a measure of a slow machine.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
@@ -12,7 +13,7 @@ inline bool waitForGl(QOpenGLWidget& view)
 {
     QElapsedTimer t;
     t.start();
-    while (!view.isValid() && t.elapsed() < 5000)
+    while (!view.isValid() && t.elapsed() < 60000)
         QCoreApplication::processEvents();
     return view.isValid();
 }

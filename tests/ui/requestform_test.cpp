@@ -4,6 +4,7 @@
 #include "core/gamestate.h"
 #include "game/buttons.h"
 #include "platform/scene/fonts.h"
+#include "script/scriptfaults.h"
 #include "support/testgame.h"
 #include "ui/hud.h"
 #include "world/materials.h"
@@ -25,6 +26,7 @@ protected:
     }
     ~RequestFormTest() override
     {
+        setScriptFaultHandler({});
         detachInterfaceObjects();
         scene::setFontMetrics(nullptr);
         materialLoaderHooks() = MaterialLoaderHooks{};
@@ -302,9 +304,11 @@ TEST_F(RequestFormTest, OkClosesItsFormEvenWhenTheActionFails)
 
 TEST_F(RequestFormTest, ChoiceRunsTheFollowUpScript)
 {
-    // Every script here leaves its mark in variable 5.
+    // Every script here leaves its mark in variable 5; a fault names its file.
+    QStringList origins;
+    setScriptFaultHandler([&origins](const ScriptFault& f) { origins << f.origin; });
     GameState& g = G();
-    game.writeLines(QStringLiteral("scripts/after.txt"), {"SetInt 5,1;"});
+    game.writeLines(QStringLiteral("scripts/after.txt"), {"SetInt 5,1;SetInt 1001,1;"});
     game.writeLines(QStringLiteral("x.txt"), {"SetInt 5,2;"});
     game.writeLines(QStringLiteral("scripts/sub/x.txt"), {"SetInt 5,3;"});
 
@@ -314,7 +318,8 @@ TEST_F(RequestFormTest, ChoiceRunsTheFollowUpScript)
     EXPECT_EQ(g.bchoice, 3);
     EXPECT_FALSE(g.rqform);
     EXPECT_EQ(g.iv[5], 1);
-    EXPECT_EQ(g.stext, QStringLiteral("SetInt 5,1;"));
+    EXPECT_EQ(g.stext, QStringLiteral("SetInt 5,1;SetInt 1001,1;"));
+    EXPECT_EQ(origins, QStringList{"scripts/after.txt"});
 
     // A missing script, or a name that is not one plain file name: the choice
     // is still taken, nothing runs.
