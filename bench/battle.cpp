@@ -4,7 +4,6 @@
 #include "core/config.h"
 #include "core/gamestate.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
 #include "rules/battle.h"
 #include "rules/battledriver.h"
 #include "rules/turns.h"

@@ -11,15 +11,15 @@
 #include "support/glview.h"
 #include "rules/battle.h"
 #include "rules/battledriver.h"
-#include "ui/buttons.h"
-#include "ui/charscreen.h"
+#include "game/buttons.h"
+#include "game/charscreen.h"
 #include "ui/explorehud.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
 #include "world/materials.h"
-#include "world/minimap.h"
+#include "game/minimap.h"
 #include "world/visibility.h"
 
 #include <QApplication>

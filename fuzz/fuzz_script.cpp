@@ -4,7 +4,6 @@
 
 #include "core/errors.h"
 #include "core/gamestate.h"
-#include "game/gamehooks.h"
 #include "script/script.h"
 #include "script/scriptfaults.h"
 
@@ -14,7 +13,6 @@ using namespace mf::fuzz;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     freshGame();
-    resetGameHooks();
     setScriptFaultHandler([](const ScriptFault& f) {
         if (!f.own)
             fail("a script fault that is not the script's own", scriptFaultLine(f));

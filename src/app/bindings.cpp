@@ -10,18 +10,18 @@
 #include "editors/settings.h"
 #include "game/cells.h"
 #include "game/events.h"
-#include "game/gamehooks.h"
+#include "game/appwindows.h"
 #include "game/levelflow.h"
 #include "game/savedgame.h"
 #include "editors/battlelog.h"
 #include "ui/battlehud.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 #include "ui/carddesc.h"
-#include "ui/charscreen.h"
+#include "game/charscreen.h"
 #include "ui/itemlist.h"
 #include "ui/sound.h"
 #include "ui/tooltips.h"
-#include "rules/portrait.h"
+#include "ui/portrait.h"
 #include "core/errors.h"
 #include "core/paths.h"
 #include "platform/forms/guard.h"
@@ -34,7 +34,7 @@
 #include "world/cellplan.h"
 #include "world/levelscene.h"
 #include "world/materials.h"
-#include "world/minimap.h"
+#include "game/minimap.h"
 #include "world/randomlevel.h"
 #include "platform/sound/device.h"
 #include "editors/cardeditor.h"
@@ -70,15 +70,11 @@ void bindGameRoutines(StartupHooks& h)
     m.LoadSounds = LoadSounds;
 }
 
-namespace {
-QPointF centreOf(const scene::HudSprite* s) { return s ? s->center() : QPointF(); }
-} // namespace
-
 void bindBattleHost()
 {
     BattleHost& b = battleHost();
-    b.DoSound = [](const QString& name) { callHook(gameHooks().DoSound, name); };
-    b.KillPlayer = [] { callHook(gameHooks().KillPlayer); };
+    b.DoSound = DoSound;
+    b.KillPlayer = KillPlayer;
     b.VisualizeBattle = VisualizeBattle;
     b.ShowBattleLog = [] {
         if (G().showblog)
@@ -95,9 +91,6 @@ void bindBattleHost()
         if (scene::HudSprite* s = hud().cardind[slot])
             s->setSize(float(w), float(h));
     };
-    b.monsterImgCentre = [] { return centreOf(hud().monster_img); };
-    b.plHpbarCentre = [] { return centreOf(hud().pl_hpbar); };
-    b.handButtonCentre = [](int slot) { return centreOf(hud().gbtn[10 + slot]); };
     b.plainBox = [](const QString& m) { forms::showMessage(m); };
     b.ShowCardInfo = ShowCardInfo;
     b.runCardScript = [](int card) {
@@ -105,53 +98,13 @@ void bindBattleHost()
     };
 }
 
-void bindGameHooks()
+void bindSeams()
 {
-    GameHooks& h = gameHooks();
-    h.ActivateCell = ActivateCell;
-    h.PlayerSearch = PlayerSearch;
-    h.AltarAction = AltarAnswer;
-    h.RunScript = [](const QString& text, const QString& origin) { runScriptText(text, origin); };
     // An author learns on standard error why a script did nothing.
     reportScriptFaultsOnStderr();
-    h.OpenUI = OpenUI;
-    h.StartNewGame = StartNewGame;
-    h.KillPlayer = KillPlayer;
-    h.NextLevel = NextLevel;
-    h.RandomMap = RandomMap;
-    h.SaveGame = SaveGame;
-    h.LoadGame = LoadGame;
-    h.StartBattle = StartBattle;
-    h.AddToBL = AddToBL;
-    // With no monster to pick, the encounter queues nothing: -2 is the queue's empty mark.
-    h.GetRandomMonsterToFight = [] {
-        try {
-            return GetRandomMonsterToFight();
-        } catch (const GameError&) {
-            return -2;
-        }
-    };
-    h.PlayerDrawCard = PlayerDrawCard;
-    h.SkipTurn = SkipTurn;
-    h.TryToEscape = TryToEscape;
-    h.ToggleSpell = ToggleSpell;
-    h.VisualizeBattle = VisualizeBattle;
-    h.defineparbonuses = defineparbonuses;
-    h.ResetStats = ResetStats;
-    h.AddNewCard = AddNewCard;
-    h.AddItem = AddItem;
-    h.checkperkrq = checkperkrq;
-    h.InventoryButtonClick = InventoryButtonClick;
-    h.TryToCraft = TryToCraft;
-    h.SetupItemList = SetupItemList;
-    h.FindNextSpell = FindNextSpell;
-    h.getilundercursor = getilundercursor;
-    h.CheckCodedPerkEff = [](int code) { return CheckCodedPerkEff(G().player, code) > 0; };
-    h.handletooltip = handletooltip;
-    h.CheckMouseOnHUDObj = [](const QString& object, int x, int y) { return CheckMouseOnHUDObj(object, x, y); };
-    h.DoSound = DoSound;
     bindBattleHost();
-    h.showMapEditor = [] {
+    AppWindows& a = appWindows();
+    a.showMapEditor = [] {
         if (TForm2* f = editorWindows().Form2)
             f->show();
     };
@@ -170,11 +123,11 @@ void bindGameHooks()
         if (f)
             f->show();
     };
-    h.showSettings = [] {
+    a.showSettings = [] {
         if (TForm5* f = editorWindows().Form5)
             f->show();
     };
-    h.quitApplication = [] {
+    a.quit = [] {
         forms::swallowed([] { FullscreenOff(); });
         QCoreApplication::quit();
     };

@@ -10,9 +10,10 @@ class TForm1;
 // interface, level files, level building, character).
 void bindGameRoutines(StartupHooks& hooks);
 
-// The routines of later subsystems and the windows that the game's input,
-// buttons and message forms call.
-void bindGameHooks();
+// The seams through which the layers below reach the app's windows: the map
+// editor, the settings and quitting, the editors the map editor opens, the
+// full-screen viewer, the map picture, and the battle host.
+void bindSeams();
 // What the battle rules show and call elsewhere.
 void bindBattleHost();
 

@@ -8,7 +8,7 @@
 #include "core/pump.h"
 #include "core/startup.h"
 #include "game/gameview.h"
-#include "game/loadscreen.h"
+#include "ui/loadscreen.h"
 #include "platform/forms/guard.h"
 #include "platform/sound/device.h"
 #include "ui/hud.h"

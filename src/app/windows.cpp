@@ -69,7 +69,7 @@ void createWindows(const QString& gameFolder)
 {
     Windows& w = windows();
     const QString folder = gameFolder.isEmpty() ? executableFolder() : gameFolder;
-    bindGameHooks();
+    bindSeams();
     w.Form10 = new TForm10(folder + QStringLiteral("/textures/splash.jpg"));
     w.Form15 = new TForm15;
     w.Form10->show();

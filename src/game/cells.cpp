@@ -7,10 +7,12 @@
 #include "core/paths.h"
 #include "core/random.h"
 #include "game/events.h"
-#include "game/gamehooks.h"
+#include "rules/perks.h"
+#include "rules/progress.h"
 #include "game/lootlist.h"
 #include "script/script.h"
 #include "ui/requestform.h"
+#include "ui/sound.h"
 #include "world/levelscene.h"
 #include "world/visibility.h"
 
@@ -30,7 +32,7 @@ void notice(int ttl, int txt)
     ShowRequestForm(g.strarr[ttl], g.strarr[txt], rft_ok, rfc_notice, rfp_centre, QString());
 }
 
-void sound(const char* name) { callHook(gameHooks().DoSound, QString::fromLatin1(name)); }
+void sound(const char* name) { DoSound(QString::fromLatin1(name)); }
 
 // The cell's own script file ("script_" or "sscript_"). A level without a
 // folder name keeps its scripts in levels/ itself; a folder name that is not
@@ -148,7 +150,7 @@ void giveChestContent(int c, Key spent)
         ++g.gkeys;
         break;
     case 3:
-        callHook(gameHooks().AddNewCard, true, -1);
+        AddNewCard(true, -1);
         break;
     case 4:
         switch (Random(4)) {
@@ -178,7 +180,7 @@ void giveChestContent(int c, Key spent)
             refundKey(spent);
             throw;
         }
-        callHook(gameHooks().AddItem, item, 1);
+        AddItem(item, 1);
         break;
     }
     default:
@@ -286,7 +288,7 @@ void ActivateCell(int x, int y)
         useChest(x, y);
     if (const lcell& c = G().cells[x][y]; c.trap)
         ActivateTrap(c.traptype, x, y, 0);
-    callHook(gameHooks().defineparbonuses);
+    defineparbonuses();
     FullMBW(G().mbd);
 }
 

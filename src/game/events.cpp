@@ -6,9 +6,12 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
+#include "rules/perks.h"
+#include "rules/progress.h"
 #include "game/lootlist.h"
+#include "rules/battle.h"
 #include "ui/requestform.h"
+#include "ui/sound.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
 
@@ -81,8 +84,8 @@ void keyShrine(int x, int y, const char* fullSprite, int32_t GameState::*keys, i
         c.spritename = QStringLiteral("spr_keyshrinee");
     BuildCell(x, y);
     ++(G().*keys);
-    const GameHooks& h = gameHooks();
-    if (h.CheckCodedPerkEff && h.CheckCodedPerkEff(3) && Random(100) < chance)
+    // The perk of coded effect 3 finds a second key now and then.
+    if (CheckCodedPerkEff(G().player, 3) > 0 && Random(100) < chance)
         ++(G().*keys);
     disarm(x, y);
 }
@@ -135,7 +138,7 @@ void fire(int ttp, int x, int y, int v)
     case 0:
         break;
     case 1:
-        callHook(gameHooks().StartBattle, tx);
+        StartBattle(tx);
         if (v == 0)
             disarm(x, y);
         break;
@@ -194,7 +197,7 @@ void fire(int ttp, int x, int y, int v)
         g.plx = tx;
         g.ply = ty;
         g.teleportframe = 1.0;
-        callHook(gameHooks().DoSound, QStringLiteral("snd_port"));
+        DoSound(QStringLiteral("snd_port"));
         G().port = true;
         break;
     case 9:
@@ -219,7 +222,7 @@ void fire(int ttp, int x, int y, int v)
         // -1 asks for a card chosen at random.
         if (tx < -1 || tx > 1000)
             return;
-        callHook(gameHooks().AddNewCard, true, tx);
+        AddNewCard(true, tx);
         if (v == 0) {
             G().cells[x][y].spritename = QStringLiteral("spr_stand_e");
             BuildCell(x, y);
@@ -230,7 +233,7 @@ void fire(int ttp, int x, int y, int v)
         if (tx < -1 || tx > 1000)
             return;
         const int item = tx == -1 ? DrawLootItem() : tx;
-        callHook(gameHooks().AddItem, item, 1);
+        AddItem(item, 1);
         if (v == 0) {
             BuildCell(x, y);
             disarm(x, y);

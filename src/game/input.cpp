@@ -3,15 +3,24 @@
 #include "core/gamestate.h"
 #include "core/numbers.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
+#include "game/appwindows.h"
+#include "game/cells.h"
 #include "game/levelflow.h"
 #include "game/movement.h"
+#include "game/savedgame.h"
 #include "platform/forms/guard.h"
-#include "ui/buttons.h"
+#include "rules/battle.h"
+#include "rules/perks.h"
+#include "game/buttons.h"
+#include "game/charscreen.h"
+#include "ui/itemlist.h"
 #include "ui/requestform.h"
+#include "ui/sound.h"
+#include "ui/tooltips.h"
 #include "world/cellplan.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
+#include "world/randomlevel.h"
 
 namespace mf {
 
@@ -117,12 +126,9 @@ constexpr HudTip displayTips[] = {
 void hudTooltips(int x, int y)
 {
     const GameState& g = G();
-    const GameHooks& h = gameHooks();
-    if (!h.CheckMouseOnHUDObj)
-        return;
     auto test = [&](const HudTip& t) {
-        if (h.CheckMouseOnHUDObj(QLatin1String(t.object), x, y))
-            callHook(h.handletooltip, x, y, g.strarr[t.entry], true);
+        if (CheckMouseOnHUDObj(QLatin1String(t.object), x, y))
+            handletooltip(x, y, g.strarr[t.entry], true);
     };
     if (g.invmode)
         for (const HudTip& t : sheetTips)
@@ -181,7 +187,6 @@ void FormKeyUp(GameKey key, bool shift)
     if (inputBlocked())
         return;
     GameState& g = G();
-    const GameHooks& h = gameHooks();
     const int rs = drawEncounter();
     switch (key) {
     case GameKey::Backspace:
@@ -194,7 +199,7 @@ void FormKeyUp(GameKey key, bool shift)
         break;
     case GameKey::Space:
         if (exploring())
-            callHook(h.ActivateCell, g.plx + g.cdx, g.ply + g.cdy);
+            ActivateCell(g.plx + g.cdx, g.ply + g.cdy);
         break;
     case GameKey::Left:
         if (exploring())
@@ -213,35 +218,32 @@ void FormKeyUp(GameKey key, bool shift)
             MovePlayer(-g.cdx, -g.cdy, rs);
         break;
     case GameKey::F4:
-        callHook(h.showMapEditor);
+        callSeam(appWindows().showMapEditor);
         break;
     case GameKey::F5:
         BuildLevel();
         break;
     case GameKey::F6:
-        // Clearing the level without a generator to refill it would leave nothing to stand on.
-        if (h.RandomMap) {
-            ClearLevel();
-            h.RandomMap();
-            BuildLevel();
-            GoToStart();
-        }
+        ClearLevel();
+        RandomMap();
+        BuildLevel();
+        GoToStart();
         break;
     case GameKey::F7:
-        callHook(h.StartBattle, -1);
+        StartBattle(-1);
         break;
     case GameKey::F8:
         if (g.hardcore)
             ShowRequestForm(g.strarr[305], g.strarr[306], rft_ok, rfc_notice, rfp_centre, QString());
         else
-            callHook(h.SaveGame);
+            SaveGame();
         break;
     case GameKey::F9:
-        callHook(h.showSettings);
+        callSeam(appWindows().showSettings);
         break;
     case GameKey::Tab:
         if (!shift && !g.mmmode && !g.chargen)
-            callHook(h.OpenUI);
+            OpenUI();
         break;
     case GameKey::Escape:
         if (!g.rqform && !g.btlmode)
@@ -297,7 +299,6 @@ void GeneralMouseMove(int x, int y)
     if (inputBlocked())
         return;
     GameState& g = G();
-    const GameHooks& h = gameHooks();
 
     g.mposx = g.mx;
     g.mposy = g.my;
@@ -307,9 +308,9 @@ void GeneralMouseMove(int x, int y)
     g.ab = GetActiveButton(x, y);
 
     if (g.ab != -1 && decltype(g.gbtnv)::inRange(g.ab)) {
-        callHook(h.handletooltip, x, y, g.gbtnv[g.ab].tooltip, true);
+        handletooltip(x, y, g.gbtnv[g.ab].tooltip, true);
     } else {
-        callHook(h.handletooltip, 0, 0, QStringLiteral("-"), false);
+        handletooltip(0, 0, QStringLiteral("-"), false);
         g.cttt.clear();
     }
 
@@ -317,7 +318,7 @@ void GeneralMouseMove(int x, int y)
         for (int i = 0; i <= g.ttam && decltype(g.tta)::inRange(i); ++i) {
             const tooltiparea& a = g.tta[i];
             if (!a.text.isEmpty() && a.x1 < x && x < a.x2 && a.y1 < y && y < a.y2)
-                callHook(h.handletooltip, x, y, a.text, true);
+                handletooltip(x, y, a.text, true);
         }
     }
 
@@ -326,12 +327,12 @@ void GeneralMouseMove(int x, int y)
 
     if (g.ab != g.oldab) {
         if (g.ab != -1)
-            callHook(h.DoSound, QStringLiteral("snd_btnovr"));
+            DoSound(QStringLiteral("snd_btnovr"));
         g.oldab = g.ab;
     }
 
     if (g.itemlistmode) {
-        g.iuc = h.getilundercursor ? h.getilundercursor(x, y) : -1;
+        g.iuc = getilundercursor(x, y);
         if (g.iuc == -1) {
             setListTitle(QString());
         } else if (g.showspell) {
@@ -350,27 +351,26 @@ void GeneralMouseUp(int x, int y, MouseButton button)
         g.mm = false;
         return;
     }
-    const GameHooks& h = gameHooks();
     g.ab = GetActiveButton(x, y);
 
     if (g.itemlistmode && !g.showspell && g.iuc != -1) {
         if (button == MouseButton::Left) {
             g.pitem = g.iuc;
-            callHook(h.InventoryButtonClick, 0);
-            callHook(h.SetupItemList);
+            InventoryButtonClick(0);
+            SetupItemList();
         } else if (g.usepitem) {
-            callHook(h.TryToCraft, g.pitem, g.iuc);
+            TryToCraft(g.pitem, g.iuc);
         }
     }
     if (g.itemlistmode && g.showspell && g.iuc != -1) {
         g.pitem = g.iuc;
-        callHook(h.ToggleSpell, g.iuc);
-        callHook(h.SetupItemList);
+        ToggleSpell(g.iuc);
+        SetupItemList();
     }
 
     ClickGButton(g.ab);
     if (g.ab != -1 && !(g.ab >= 10 && g.ab <= 15))
-        callHook(h.DoSound, QStringLiteral("snd_btn"));
+        DoSound(QStringLiteral("snd_btn"));
 
     g.intren = true;
     g.mm = false;

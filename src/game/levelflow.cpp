@@ -1,24 +1,17 @@
 #include "game/levelflow.h"
 
 #include "core/gamestate.h"
-#include "core/errors.h"
 #include "core/levelfiles.h"
 #include "core/paths.h"
 #include "game/cells.h"
-#include "game/gamehooks.h"
+#include "game/savedgame.h"
+#include "rules/progress.h"
 #include "ui/requestform.h"
 #include "world/cellplan.h"
 #include "world/levelscene.h"
+#include "world/randomlevel.h"
 
 namespace mf {
-
-void GoToStart()
-{
-    GameState& g = G();
-    g.plx = g.spx;
-    g.ply = g.spy;
-    g.lookside = g.stdx;
-}
 
 void StartNewGame()
 {
@@ -44,19 +37,16 @@ void StartNewGame()
 void NextLevel()
 {
     GameState& g = G();
-    const GameHooks& h = gameHooks();
     const int next = g.level + 1;
     const QString file = gamePath(QStringLiteral("levels/map_") + QString::number(next) + QStringLiteral(".map"));
     if (fileExists(file) && !g.randommode) {
         LoadMap(file); // all or nothing: a failure leaves the level in memory
     } else {
-        if (!h.RandomMap)
-            throw GameError(file, 0, QStringLiteral("no such level, and no random level can be made"));
         // The generator reads the number of the level it makes.
         const int was = g.level;
         g.level = next;
         try {
-            h.RandomMap();
+            RandomMap();
         } catch (...) {
             g.level = was;
             throw;
@@ -67,32 +57,7 @@ void NextLevel()
     BuildLevel();
     GoToStart();
     if (g.hardcore)
-        callHook(h.SaveGame);
-}
-
-void KillPlayer()
-{
-    GameState& g = G();
-    auto toMenu = [&g] {
-        g.gmmode = false;
-        g.invmode = false;
-        g.itemlistmode = false;
-        g.mmmode = true;
-    };
-    ClearLevel();
-    try {
-        LoadMap(gamePath(QStringLiteral("levels/mm_map.map")));
-    } catch (...) {
-        // The menu still comes up, over the cleared level.
-        toMenu();
-        throw;
-    }
-    g.level = -1;
-    BuildLevel();
-    GoToStart();
-    toMenu();
-    callHook(gameHooks().ResetStats);
-    ShowRequestForm(g.strarr[128], g.strarr[129], rft_ok, rfc_notice, rfp_top, QString());
+        SaveGame();
 }
 
 } // namespace mf

@@ -3,9 +3,6 @@
 
 namespace mf {
 
-// The player onto the level's start cell and facing; the camera follows in the tick.
-void GoToStart();
-
 // After character creation: the first level, built, the player on its start,
 // and its greeting cell (17, 9) used once. A first level that fails to load
 // leaves the main menu up over the level in memory, and the error goes on.
@@ -15,9 +12,5 @@ void StartNewGame();
 // one), built, the player on its start; in hardcore mode the game saves. A
 // level that cannot be made leaves the player where he was, level unchanged.
 void NextLevel();
-
-// The player's death: the main menu over its own level, a fresh character and
-// the notice at the top. The saved game is not touched.
-void KillPlayer();
 
 } // namespace mf

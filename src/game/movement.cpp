@@ -3,8 +3,12 @@
 #include "core/gamestate.h"
 #include "core/numbers.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
+#include "core/errors.h"
+#include "game/cells.h"
+#include "rules/battle.h"
+#include "rules/perks.h"
 #include "ui/requestform.h"
+#include "ui/sound.h"
 #include "world/levelscene.h"
 #include "world/visibility.h"
 
@@ -30,14 +34,24 @@ bool cameraAtRest()
     return cam->position().x() == float(g.reqx) && cam->position().y() == float(g.reqy);
 }
 
+// A monster for the queue; with none to pick, nothing is queued (-2 is the
+// queue's empty mark).
+int queuedMonster()
+{
+    try {
+        return GetRandomMonsterToFight();
+    } catch (const GameError&) {
+        return -2;
+    }
+}
+
 // A random encounter, and one time in four a run of further monsters queued
 // behind it (at least one, at most ten, longer at higher levels).
 void randomEncounter()
 {
     GameState& g = G();
-    const GameHooks& h = gameHooks();
     g.tsb = 0;
-    callHook(h.StartBattle, -1);
+    StartBattle(-1);
     if (Random(40) >= 10)
         return;
     const int32_t limit = dround(real(g.player.lvl) / 2.0L);
@@ -46,9 +60,9 @@ void randomEncounter()
         const int32_t c = Random(2);
         ++i;
         if (Random(2) == 0)
-            callHook(h.AddToBL, h.GetRandomMonsterToFight ? h.GetRandomMonsterToFight() : -1);
+            AddToBL(queuedMonster());
         else
-            callHook(h.AddToBL, -1);
+            AddToBL(-1);
         if (c == 0 || i >= limit || i > 10)
             break;
     }
@@ -79,23 +93,22 @@ void PlayerTurn(int sd)
 void MovePlayer(int kx, int ky, int rs)
 {
     GameState& g = G();
-    const GameHooks& h = gameHooks();
     const int tx = g.plx + kx, ty = g.ply + ky;
     if (!insideLevel(tx, ty) || !g.cells[tx][ty].passable)
         return;
     if (!cameraAtRest())
         return;
     ++g.tsb;
-    callHook(h.defineparbonuses);
+    defineparbonuses();
     g.plx = tx;
     g.ply = ty;
     if (rs <= 5 && !g.cells[g.plx][g.ply].trap)
         randomEncounter();
     CheckLevelSwitch();
-    callHook(h.ActivateCell, g.plx, g.ply);
+    ActivateCell(g.plx, g.ply);
     ++g.levelsteps;
     g.port = true;
-    callHook(h.DoSound, QStringLiteral("snd_footsteps"));
+    DoSound(QStringLiteral("snd_footsteps"));
 }
 
 void CheckLevelSwitch()

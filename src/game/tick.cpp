@@ -3,28 +3,26 @@
 #include "core/gamestate.h"
 #include "game/camera.h"
 #include "game/events.h"
-#include "game/loadscreen.h"
+#include "ui/loadscreen.h"
 #include "platform/forms/guard.h"
 #include "rules/battle.h"
 #include "rules/progress.h"
 #include "rules/turns.h"
 #include "ui/battlehud.h"
-#include "ui/buttons.h"
-#include "ui/charscreen.h"
+#include "game/buttons.h"
+#include "game/charscreen.h"
 #include "ui/explorehud.h"
 #include "ui/itemlist.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
 #include "ui/sound.h"
 #include "world/levelscene.h"
-#include "world/minimap.h"
+#include "game/minimap.h"
 #include "world/visibility.h"
 
 namespace mf {
 
-// Each section calls the routines of its subsystem in the order below. A line
-// marked "hook:" is a routine whose subsystem is not in the game yet: replace
-// the comment by the call when it lands, keeping the order.
+// Each section calls the routines of its subsystem in the order below.
 
 void tickSection1(double deltaTime)
 {

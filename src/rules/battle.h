@@ -3,6 +3,7 @@
 // the monster's choice and escape. Headless over the game state; what the
 // battle shows or calls elsewhere goes through BattleHost.
 #include "core/darray.h"
+#include "ui/battledisplay.h"
 
 #include <QPointF>
 #include <QString>
@@ -12,7 +13,6 @@
 namespace mf {
 
 struct character;
-using StringTable = DArray<QString, 0, 10000>;
 
 // What the rules ask of the display and of other subsystems. Empty slots do
 // nothing (or give the value named with them).
@@ -27,9 +27,6 @@ struct BattleHost {
     std::function<void(int reason, int amount, character& cta)> AddXP;
     std::function<QString(int card)> ShowCardInfo;            // empty: ""
     std::function<bool(int card)> runCardScript;              // cards/<n>_script.txt; false when absent
-    std::function<QPointF()> monsterImgCentre;                // empty: (0, 0)
-    std::function<QPointF()> plHpbarCentre;                   // empty: (0, 0)
-    std::function<QPointF(int slot)> handButtonCentre;        // gbtn 10 + slot; empty: the record's x, y
     std::function<void(const QString& message)> plainBox;     // "Error starting battle." and the shuffle error
 };
 
@@ -61,18 +58,7 @@ void MonsterTurn();
 int MonsterAI();
 void downeff();
 void TryToEscape();
-
 // The number of perks the character owns whose coded effect is n.
 int CheckCodedPerkEff(const character& chr, int n);
-
-// The battle display's state: floating numbers, the message, names from a
-// string table, the effect lists, and the flight of played cards (tick section 3).
-void AddDmgPop(int side, const QString& text, int ptype);
-void UpdateBmsg(const QString& text);
-QString GetETypeName(int etype, const StringTable& table);
-QString GetETypeDesc(int etype, const StringTable& table);
-QString GetEClassName(int etype, const StringTable& table);
-void fillefflist();
-void MoveUsedCards(double dt);
 
 } // namespace mf

@@ -7,6 +7,7 @@
 #include "core/gamestate.h"
 #include "core/numbers.h"
 #include "core/random.h"
+#include "ui/hud.h"
 #include "ui/requestform.h"
 
 #include <QStringList>
@@ -197,19 +198,17 @@ void UseCard(int no, int side, character& user, character& target)
     // only now: a card refused for its costs is not shown as played.
     if (side == 0) {
         g.ucn2 = acd;
-        QPointF p;
-        if (battleHost().handButtonCentre) {
-            p = battleHost().handButtonCentre(no);
-        } else {
-            const gamebutton& b = g.gbtnv[10 + no];
-            p = QPointF(b.x, b.y);
-        }
+        // From the hand card's button; without its sprite, from the button's record.
+        const gamebutton& b = g.gbtnv[10 + no];
+        const scene::HudSprite* button = hud().gbtn[10 + no];
+        const QPointF p = button ? button->center() : QPointF(b.x, b.y);
         g.ucf2.sx = g.ucf2.x = p.x();
         g.ucf2.sy = g.ucf2.y = p.y();
         g.cimx2 = true;
     } else {
         g.ucn = acd;
-        const QPointF p = battleHost().monsterImgCentre ? battleHost().monsterImgCentre() : QPointF();
+        const scene::HudSprite* monster = hud().monster_img;
+        const QPointF p = monster ? monster->center() : QPointF();
         g.ucf1.sx = g.ucf1.x = p.x();
         g.ucf1.sy = g.ucf1.y = p.y();
         g.cimx1 = true;

@@ -2,8 +2,7 @@
 
 #include "core/gamestate.h"
 #include "core/numbers.h"
-#include "game/gamehooks.h"
-#include "ui/buttons.h"
+#include "rules/progress.h"
 #include "ui/requestform.h"
 
 #include <algorithm>
@@ -108,8 +107,14 @@ void AddItem(int n1, int n2)
     it.count = std::max(it.count, 0);
     // A taught card outside the card table reads as none.
     if (it.count > 0 && it.lb_crd >= 0 && it.lb_crd <= kLastCard && !g.player.spellbook[it.lb_crd])
-        callHook(gameHooks().AddNewCard, true, int(it.lb_crd));
-    ClickGButton(35);
+        AddNewCard(true, int(it.lb_crd));
+    // The active item steps on, as the list's next-item button (35) does; like
+    // every button, not while a message form is on screen.
+    if (!g.rqform) {
+        InventoryButtonClick(1);
+        g.intren = true;
+    }
+    g.gbtnv[35].state = 0;
     g.usepitem = false;
 }
 

@@ -1,11 +1,15 @@
 #include "rules/progress.h"
 
 #include "core/gamestate.h"
+#include "core/levelfiles.h"
 #include "core/numbers.h"
-#include "game/gamehooks.h"
+#include "core/paths.h"
+#include "rules/perks.h"
 #include "rules/battle.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
+#include "world/cellplan.h"
+#include "world/levelscene.h"
 
 #include <algorithm>
 
@@ -201,7 +205,7 @@ void ResetStats()
     g.battlelist.fill(-2);
     g.iv.fill(0);
     g.sv.fill(QString());
-    callHook(gameHooks().defineparbonuses);
+    defineparbonuses();
 }
 
 void UpdateMaxima()
@@ -228,6 +232,31 @@ void CheckLevelUp()
     ShowRequestForm(g.strarr[46], p.name + g.strarr[47] + QString::number(p.lvl), rft_ok, rfc_notice,
                     rfp_top, QString());
     AddNewCard(true, -1);
+}
+
+void KillPlayer()
+{
+    GameState& g = G();
+    auto toMenu = [&g] {
+        g.gmmode = false;
+        g.invmode = false;
+        g.itemlistmode = false;
+        g.mmmode = true;
+    };
+    ClearLevel();
+    try {
+        LoadMap(gamePath(QStringLiteral("levels/mm_map.map")));
+    } catch (...) {
+        // The menu still comes up, over the cleared level.
+        toMenu();
+        throw;
+    }
+    g.level = -1;
+    BuildLevel();
+    GoToStart();
+    toMenu();
+    ResetStats();
+    ShowRequestForm(g.strarr[128], g.strarr[129], rft_ok, rfc_notice, rfp_top, QString());
 }
 
 } // namespace mf

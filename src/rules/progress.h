@@ -16,4 +16,8 @@ void ResetStats();
 void UpdateMaxima();
 void CheckLevelUp();
 
+// The player's death: the main menu over its own level, a fresh character and
+// the notice at the top. The saved game is not touched.
+void KillPlayer();
+
 } // namespace mf

@@ -33,12 +33,6 @@ constexpr int pop_mana = 2;
 
 constexpr int xr_battle = 1;
 
-// The flying cards are this wide on screen.
-constexpr real usedCardWidth = 140;
-// A card closer than this to its edge lands.
-constexpr real landingZone = 200;
-// Pixels a second.
-constexpr real flightSpeed = 2000;
 
 QString str(int i) { return G().strarr[i]; }
 
@@ -104,32 +98,6 @@ real ratio(int32_t v, int32_t max) { return max > 0 ? real(v) / real(max) : 0; }
 
 bool validCard(int32_t id) { return id >= 0 && id <= 1000; }
 bool validEffect(int32_t et) { return et >= 1 && et <= 100; }
-
-// One flying card: lands near its edge, otherwise follows the line from its
-// start to the edge. A step never goes past the edge, so the card lands
-// whatever the frame time.
-void fly(usdc& c, bool& flying, real tx, real ty, double dt)
-{
-    real x = c.x;
-    if (!std::isfinite(double(x)) || std::fabs(x - tx) <= landingZone) {
-        c.x = double(tx);
-        c.y = double(ty);
-        flying = false;
-        return;
-    }
-    flying = true;
-    const real sx = c.sx, sy = c.sy;
-    if (sx != tx)
-        c.y = double(sy + (x - sx) * (ty - sy) / (tx - sx));
-    const real left = std::fabs(tx - x);
-    real step = flightSpeed * real(dt);
-    if (!(step > 0))
-        step = 0;
-    if (step > left)
-        step = left;
-    x += tx > x ? step : -step;
-    c.x = double(x);
-}
 
 } // namespace
 
@@ -333,18 +301,6 @@ void TryToEscape()
                             str(251) + QStringLiteral(": ") + QString::number(te2),
                         rft_ok, rfc_notice, rfp_centre, QString());
     }
-}
-
-void MoveUsedCards(double dt)
-{
-    GameState& g = G();
-    // Cards move only in battle; one still in the air finishes in the next battle.
-    if (!g.btlmode)
-        return;
-    const real W = g.scrn.Width;
-    const real H = g.scrn.Height;
-    fly(g.ucf1, g.cimx1, usedCardWidth / 2 + 5, H / 2, dt);
-    fly(g.ucf2, g.cimx2, W - usedCardWidth / 2 - 5, H / 2, dt);
 }
 
 } // namespace mf

@@ -6,9 +6,12 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
+#include "rules/battle.h"
+#include "rules/perks.h"
+#include "rules/progress.h"
 #include "script/scriptfaults.h"
 #include "ui/requestform.h"
+#include "ui/sound.h"
 #include "world/cellplan.h"
 #include "world/levelscene.h"
 
@@ -368,7 +371,7 @@ bool cmdMath()
 bool cmdPlaySound()
 {
     const QString name = W(1);
-    callHook(gameHooks().DoSound, name);
+    DoSound(name);
     return true;
 }
 
@@ -479,7 +482,7 @@ bool cmdAddToBattleList()
 {
     const int32_t m = V(1);
     checkRange("monster", m, -1, 100);
-    callHook(gameHooks().AddToBL, int(m));
+    AddToBL(int(m));
     return true;
 }
 
@@ -506,7 +509,7 @@ bool cmdAddItem()
 {
     const int32_t item = V(1), count = V(2);
     checkRange("item", item, 0, 1000);
-    callHook(gameHooks().AddItem, int(item), int(count));
+    AddItem(int(item), int(count));
     return true;
 }
 
@@ -581,7 +584,7 @@ bool cmdUnlockCard()
 {
     const int32_t n = V(1);
     checkRange("card", n, -1, 1000); // -1: one the player lacks
-    callHook(gameHooks().AddNewCard, true, int(n));
+    AddNewCard(true, int(n));
     return true;
 }
 
@@ -690,7 +693,7 @@ bool cmdKillPlayer()
     GameState& g = G();
     g.mmmode = true;
     g.gmmode = false;
-    callHook(gameHooks().KillPlayer);
+    KillPlayer();
     return true;
 }
 
@@ -700,7 +703,7 @@ bool cmdEndGame()
     g.mmmode = true;
     g.gmmode = false;
     ClearLevel();
-    callHook(gameHooks().ResetStats);
+    ResetStats();
     ShowRequestForm(g.strarr[242], g.strarr[243], rft_ok, rfc_notice, rfp_top, QString());
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "core/gamestate.h"
 #include "core/numbers.h"
-#include "rules/battle.h"
+#include "ui/battledisplay.h"
 #include "ui/hud.h"
 #include "ui/hudwrite.h"
 #include "world/loaderhud.h"

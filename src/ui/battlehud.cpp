@@ -3,7 +3,7 @@
 #include "core/gamestate.h"
 #include "core/numbers.h"
 #include "platform/scene/fonts.h"
-#include "rules/battle.h"
+#include "ui/battledisplay.h"
 #include "ui/hud.h"
 #include "ui/hudwrite.h"
 

@@ -1,7 +1,7 @@
 #include "ui/carddesc.h"
 
 #include "core/gamestate.h"
-#include "rules/battle.h"
+#include "ui/battledisplay.h"
 
 namespace mf {
 

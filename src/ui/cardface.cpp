@@ -4,7 +4,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "platform/scene/imagefile.h"
-#include "rules/battle.h"
+#include "ui/battledisplay.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "core/gamestate.h"
 #include "core/random.h"
-#include "game/loadscreen.h"
+#include "ui/loadscreen.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
 

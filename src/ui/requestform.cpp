@@ -4,7 +4,6 @@
 #include "core/linebuffer.h"
 #include "core/numbers.h"
 #include "core/paths.h"
-#include "game/gamehooks.h"
 #include "platform/scene/fonts.h"
 #include "ui/hud.h"
 #include "ui/hudwrite.h"
@@ -211,72 +210,6 @@ void LayoutRequestForm()
         besidePanel(hh / 200 * 120);
     if (fcase == rfc_item)
         besidePanel(hh);
-}
-
-void RequestFormOk()
-{
-    GameState& g = G();
-    // The form's buttons act only on a form that is on screen.
-    if (!g.rqform)
-        return;
-    try {
-        switch (g.rf_case) {
-        case rfc_name: {
-            // The Enter that confirmed the entry typed a CR: no control
-            // character ends up in the name.
-            QString name;
-            for (QChar c : g.rf_main_text)
-                if (c.category() != QChar::Other_Control)
-                    name += c;
-            g.player.name = savedText(name); // as a save carries it
-            g.intren = true;
-            break;
-        }
-        case rfc_descend:
-            callHook(gameHooks().NextLevel);
-            break;
-        case rfc_altar_angel:
-        case rfc_altar_demon:
-        case rfc_altar_undead:
-            callHook(gameHooks().AltarAction, g.rf_case);
-            break;
-        default:
-            break;
-        }
-    } catch (...) {
-        // The form closes even when its action fails; the failure is reported
-        // by whoever clicked.
-        G().rqform = false;
-        throw;
-    }
-    G().rqform = false;
-}
-
-void RequestFormCancel()
-{
-    GameState& g = G();
-    if (!g.rqform)
-        return;
-    g.rqform = false;
-}
-
-void RequestFormChoice(int k)
-{
-    GameState& g = G();
-    if (!g.rqform)
-        return;
-    g.bchoice = k;
-    g.rqform = false;
-    // The follow-up script's name comes from a script: only a plain file name
-    // inside scripts/ can name one.
-    if (!isSafeName(g.afterch))
-        return;
-    const QString path = gamePath(QStringLiteral("scripts/") + g.afterch + QStringLiteral(".txt"));
-    if (!fileExists(path))
-        return;
-    Memo1().loadFromFile(path);
-    g.stext = Memo1().text();
-    callHook(gameHooks().RunScript, g.stext, QStringLiteral("scripts/") + g.afterch + QStringLiteral(".txt"));
 }
 
 } // namespace mf

@@ -35,9 +35,4 @@ int GetRfWidth(const QString& text);
 // Tick section 4: lays out the form on screen, or hides the panel.
 void LayoutRequestForm();
 
-// The form's buttons (run by the button dispatcher).
-void RequestFormOk();           // 48
-void RequestFormCancel();       // 49
-void RequestFormChoice(int k);  // 40 + k
-
 } // namespace mf

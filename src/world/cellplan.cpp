@@ -1,5 +1,6 @@
 #include "world/cellplan.h"
 
+#include "core/gamestate.h"
 #include "core/paths.h"
 
 #include <algorithm>
@@ -190,6 +191,14 @@ void AutoPlaceFloorCeil()
             else
                 c.floor = c.ceil = true;
         }
+}
+
+void GoToStart()
+{
+    GameState& g = G();
+    g.plx = g.spx;
+    g.ply = g.spy;
+    g.lookside = g.stdx;
 }
 
 } // namespace mf

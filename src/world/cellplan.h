@@ -58,4 +58,7 @@ void ClearLevel();
 // Floors and ceilings for the open cells; no rebuild.
 void AutoPlaceFloorCeil();
 
+// The player onto the level's start cell and facing; the camera follows in the tick.
+void GoToStart();
+
 } // namespace mf

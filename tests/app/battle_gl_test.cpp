@@ -7,7 +7,6 @@
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
 #include "core/linebuffer.h"
-#include "game/gamehooks.h"
 #include "game/levelflow.h"
 #include "platform/forms/guard.h"
 #include "platform/sound/device.h"

@@ -10,13 +10,13 @@
 #include "core/levelfiles.h"
 #include "core/linebuffer.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
 #include "game/levelflow.h"
 #include "platform/forms/guard.h"
 #include "platform/sound/device.h"
 #include "rules/battle.h"
 #include "support/glview.h"
 #include "ui/hud.h"
+#include "world/cellplan.h"
 #include "world/levelscene.h"
 
 #include <QApplication>
@@ -37,7 +37,6 @@ protected:
     {
         qputenv("ALSOFT_DRIVERS", "null");
         resetGameState();
-        resetGameHooks();
         Memo1().reset();
         forms::setErrorBoxHook([this](const QString& m) { errors << m; });
         forms::setMessageHook([this](const QString& m) { errors << m; });
@@ -45,7 +44,6 @@ protected:
     ~GameWindowTest() override
     {
         w.reset();
-        resetGameHooks();
         resetBattleHost();
         forms::setErrorBoxHook({});
         forms::setMessageHook({});
@@ -66,7 +64,7 @@ protected:
         w->show();
         ASSERT_TRUE(mf::test::waitForGl(*w->view()));
         ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
-        bindGameHooks();
+        bindSeams();
     }
 
     // The start map as a new game begins it (without its greeting cell).

@@ -2,7 +2,6 @@
 
 #include "core/gamestate.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
 #include "platform/forms/guard.h"
 #include "game/inputfakes.h"
 #include "support/testgame.h"
@@ -32,11 +31,10 @@ protected:
         other->setFocusPolicy(Qt::StrongFocus);
         installGameInput(&window, view);
 
-        // No slot is bound: what the adapter did shows in the game state.
-        resetGameHooks();
+        // What the adapter did shows in the game state.
         setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 50));
     }
-    ~InputAdapterTest() override { resetGameHooks(); }
+    ~InputAdapterTest() override = default;
 
     int draws() const { return int(static_cast<ScriptedRandom&>(randomSource()).ranges().size()); }
 
@@ -91,16 +89,14 @@ TEST_F(InputAdapterTest, EveryReleaseDrawsModifiersIncluded)
 
 TEST_F(InputAdapterTest, TabAndBacktab)
 {
-    int opened = 0;
-    gameHooks().OpenUI = [&] { ++opened; };
     window.show();
     view->setFocus();
     press(view, Qt::Key_Tab, "\t");
     release(view, Qt::Key_Tab);
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(G().invmode); // the character screen opened
     press(view, Qt::Key_Backtab, "", Qt::ShiftModifier);
     release(view, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(G().invmode);
     // Tab's own character went to the game, not to the focus chain.
     EXPECT_EQ(draws(), 4);
 }
@@ -159,8 +155,9 @@ TEST_F(InputAdapterTest, ControlCharactersAreTyped)
 TEST_F(InputAdapterTest, LeftDoubleClickActsThenPresses)
 {
     GameState& g = G();
+    // The step ends with its footsteps: mouse-look is noted then.
     bool mmAtStep = true;
-    gameHooks().ActivateCell = [&](int, int) { mmAtStep = G().mm; };
+    sounds.onPlay = [&] { mmAtStep = G().mm; };
     mouse(QEvent::MouseMove, {400, 300}, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(g.mx, 400);
     mouse(QEvent::MouseButtonPress, {400, 300}, Qt::LeftButton, Qt::LeftButton);
@@ -209,11 +206,13 @@ TEST_F(InputAdapterTest, ErrorsStayInsideTheHandler)
 {
     QStringList errors;
     forms::setErrorBoxHook([&](const QString& m) { errors << m; });
-    gameHooks().StartBattle = [](int) { throw std::runtime_error("no monsters"); };
-    release(view, Qt::Key_F7);
+    // F8 saves the game, and this folder has no saves folder.
+    G().gmmode = true;
+    G().mmmode = false;
+    release(view, Qt::Key_F8);
     forms::setErrorBoxHook({});
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains("no monsters"));
+    EXPECT_TRUE(errors[0].contains("saves")) << errors[0].toStdString();
 }
 
 } // namespace

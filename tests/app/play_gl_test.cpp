@@ -8,12 +8,12 @@
 #include "core/levelfiles.h"
 #include "core/linebuffer.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
 #include "game/levelflow.h"
 #include "platform/forms/guard.h"
 #include "platform/sound/device.h"
 #include "rules/battle.h"
 #include "support/glview.h"
+#include "world/cellplan.h"
 #include "world/levelscene.h"
 
 #include <QApplication>
@@ -40,7 +40,6 @@ protected:
     }
     ~PlayGlTest() override
     {
-        resetGameHooks();
         resetBattleHost();
         forms::setErrorBoxHook({});
         forms::setMessageHook({});
@@ -184,7 +183,7 @@ TEST_F(PlayGlTest, MenuButtonsThenWalkingTheStartMap)
     EXPECT_FALSE(g.gbtnv[20].visible);
 
     // The exit: a step onto it asks, and OK (Enter) goes down to the next level.
-    bindGameHooks();
+    bindSeams();
     g.level = -1; // the first level of a game
     g.plx = g.epx;
     g.ply = g.epy - 1;

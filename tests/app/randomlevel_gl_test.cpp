@@ -4,7 +4,6 @@
 #include "app/gamewindowtest.h"
 #include "core/gamestate.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
 #include "ui/hud.h"
 #include "world/levelscene.h"
 
@@ -33,10 +32,10 @@ protected:
         g.player.name = QStringLiteral("Tester");
         g.mspeed = 4000;
         g.tspeed = 400;
-        // Battles are not what this test plays.
-        gameHooks().StartBattle = [](int) {};
-        gameHooks().AddToBL = [](int) {};
         putOnStartMap();
+        // Battles are not what this test plays: the encounter draw runs over a
+        // range so wide that it all but never meets one.
+        g.tsb = -100000000;
         ASSERT_TRUE(waitFor([] { return !G().lip; }));
         ASSERT_TRUE(settle());
     }

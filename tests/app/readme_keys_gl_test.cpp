@@ -6,6 +6,7 @@
 #include "app/windows.h"
 #include "editors/mapeditor.h"
 #include "editors/settings.h"
+#include "rules/battle.h"
 #include "ui/requestform.h"
 
 #include <QFile>
@@ -147,7 +148,7 @@ protected:
              }},
             {"in a battle, the player's turn",
              [] {
-                 gameHooks().StartBattle(-1);
+                 StartBattle(-1);
                  // The monster may move first: wait until the battle waits for the player.
                  waitFor([] {
                      const GameState& g = G();

@@ -12,11 +12,11 @@
 #include "core/paths.h"
 #include "core/random.h"
 #include "game/cells.h"
-#include "game/gamehooks.h"
 #include "game/levelflow.h"
 #include "platform/forms/guard.h"
 #include "platform/sound/device.h"
 #include "support/glview.h"
+#include "support/playedsounds.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
 #include "world/levelscene.h"
@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,14 +54,22 @@ void PrintTo(const Form& f, std::ostream* os)
         << f.fcase << ", type " << f.type << "}";
 }
 
-// What the routines of later subsystems were asked to do.
+// What the game's routines left since the last watch(): the battle on, the
+// queue, cards learnt (by number; -1 for experience instead) and items given
+// or taken (from their notices), sounds, whether the attributes were worked
+// out again and whether the player died.
 struct Calls {
-    std::vector<int> battles, battleList, perkChecks;
+    std::vector<int> battles, battleList;
     std::vector<std::pair<bool, int>> cards;
     std::vector<std::pair<int, int>> items;
     QStringList sounds;
-    int bonuses = 0, kills = 0, resets = 0, nextLevels = 0;
-    void clear() { *this = Calls{}; }
+    int bonuses = 0, kills = 0;
+};
+
+// A notice of a card or an item, as it was queued.
+struct Notice {
+    int fcase;
+    QString img, title;
 };
 
 class StartMapGlTest : public mf::test::GameWindowTest {
@@ -74,24 +83,7 @@ protected:
         openWindow();
         if (HasFatalFailure())
             return;
-        GameHooks& k = gameHooks();
-        k.StartBattle = [this](int m) { calls.battles.push_back(m); };
-        k.AddToBL = [this](int m) { calls.battleList.push_back(m); };
-        k.AddNewCard = [this](bool notice, int card) { calls.cards.emplace_back(notice, card); };
-        k.AddItem = [this](int item, int count) { calls.items.emplace_back(item, count); };
-        k.CheckCodedPerkEff = [this](int code) {
-            calls.perkChecks.push_back(code);
-            return extraKeyPerk && code == 3;
-        };
-        k.defineparbonuses = [this] { ++calls.bonuses; };
-        k.DoSound = [this](const QString& s) {
-            // Hovering the buttons is not what these tests listen for.
-            if (s != QLatin1String("snd_btnovr") && s != QLatin1String("snd_btn"))
-                calls.sounds << s;
-        };
-        k.KillPlayer = [this] { ++calls.kills; };
-        k.ResetStats = [this] { ++calls.resets; };
-        k.NextLevel = [this] { ++calls.nextLevels; };
+        sounds.emplace();
 
         // No encounter unless a test asks for one.
         script({});
@@ -102,6 +94,46 @@ protected:
         putOnStartMap();
         ActivateCell(17, 9);
         ASSERT_TRUE(settle());
+        watch();
+    }
+
+    // Starts a new record of what the routines leave.
+    void watch()
+    {
+        GameState& g = G();
+        g.player.strength = unworked;
+        g.battlelist.fill(-2);
+        taken.clear();
+        if (sounds)
+            sounds->played.clear();
+    }
+    Calls observed() const
+    {
+        const GameState& g = G();
+        Calls c;
+        if (g.btlmode)
+            c.battles.push_back(g.eno);
+        for (int32_t m : g.battlelist)
+            if (m != -2)
+                c.battleList.push_back(m);
+        std::vector<Notice> all = taken;
+        if (g.rqform)
+            all.push_back({g.rf_case, g.rf_img, g.rf_ttl_text});
+        for (int a = 1; a <= 10000 && g.rqfpool[a].active; ++a)
+            all.push_back({g.rqfpool[a].fcase, g.rqfpool[a].img, g.rqfpool[a].ttl_text});
+        for (const Notice& n : all) {
+            if (n.fcase == rfc_new_card)
+                c.cards.emplace_back(true, n.img == QLatin1String("card_xp") ? -1 : n.img.section('_', 1, 1).toInt());
+            else if (n.fcase == rfc_item)
+                c.items.emplace_back(n.img.mid(4).toInt(), n.title == g.strarr[304] ? -1 : 1);
+        }
+        // Hovering the buttons is not what these tests listen for.
+        for (const QString& s : sounds->played)
+            if (s != QLatin1String("DoSound(snd_btnovr)") && s != QLatin1String("DoSound(snd_btn)"))
+                c.sounds << s.mid(8, s.size() - 9);
+        c.bonuses = g.player.strength != unworked ? 1 : 0;
+        c.kills = g.mmmode ? 1 : 0;
+        return c;
     }
 
     // Draws from here on come from the list (then the fallback, which never
@@ -205,7 +237,11 @@ protected:
             if (!formShown())
                 break;
             const GameState& g = G();
-            seen.push_back({g.rf_ttl_text, g.rf_main_text, g.rf_case, g.rf_type});
+            // The notices of cards and items are told by observed().
+            if (g.rf_case == rfc_new_card || g.rf_case == rfc_item)
+                taken.push_back({g.rf_case, g.rf_img, g.rf_ttl_text});
+            else
+                seen.push_back({g.rf_ttl_text, g.rf_main_text, g.rf_case, g.rf_type});
             key(Qt::Key_Return);
             EXPECT_TRUE(waitFor([] { return !G().rqform; }));
         }
@@ -242,8 +278,16 @@ protected:
         EXPECT_FALSE(w->windowTitle().contains("Render errors")) << w->windowTitle().toStdString();
     }
 
-    Calls calls;
-    bool extraKeyPerk = false;
+    // The player owns a perk of coded effect 3 (a second key at key shrines), or not.
+    static void giveExtraKeyPerk(bool on)
+    {
+        G().bperks[100].addcoded = 3;
+        G().player.perks[100] = on;
+    }
+
+    static constexpr int32_t unworked = -123456;
+    std::optional<test::PlayedSounds> sounds;
+    std::vector<Notice> taken;
 };
 
 using Forms = std::vector<Form>;
@@ -262,8 +306,8 @@ TEST_F(StartMapGlTest, GreetingOnceThenEveryDoor)
     ASSERT_TRUE(settle());
     ASSERT_EQ(g.ply, 9);
     EXPECT_EQ(forms(), Forms{});
-    EXPECT_EQ(calls.sounds, QStringList({"snd_footsteps", "snd_footsteps"}));
-    EXPECT_TRUE(calls.battles.empty());
+    EXPECT_EQ(observed().sounds, QStringList({"snd_footsteps", "snd_footsteps"}));
+    EXPECT_TRUE(observed().battles.empty());
 
     const auto doors = cellsWhere([](const lcell& c) { return c.door; });
     std::vector<QPoint> byPower[4];
@@ -291,11 +335,11 @@ TEST_F(StartMapGlTest, GreetingOnceThenEveryDoor)
         EXPECT_EQ(QPoint(g.plx, g.ply), QPoint(x, y));
         if (first)
             shot("door_shut");
-        calls.clear();
+        watch();
         key(Qt::Key_Space);
         EXPECT_TRUE(cell(d).passable);
-        EXPECT_EQ(calls.sounds, QStringList{"snd_door"});
-        EXPECT_EQ(calls.bonuses, 1);
+        EXPECT_EQ(observed().sounds, QStringList{"snd_door"});
+        EXPECT_EQ(observed().bonuses, 1);
         EXPECT_EQ(forms(), Forms{});
         EXPECT_TRUE(waitFor([&] { return worldScene().door[d.x()][d.y()] && !worldScene().door[d.x()][d.y()]->visible(); }));
         if (first)
@@ -313,26 +357,26 @@ TEST_F(StartMapGlTest, GreetingOnceThenEveryDoor)
     g.skeys = 0;
     g.gkeys = 1;
     for (int i = 0; i < 2; ++i) {
-        calls.clear();
+        watch();
         key(Qt::Key_Space);
         EXPECT_EQ(forms(), Forms{entry(19, 20)});
-        EXPECT_EQ(calls.sounds, QStringList{"snd_locked"});
+        EXPECT_EQ(observed().sounds, QStringList{"snd_locked"});
         EXPECT_FALSE(cell(silver).passable);
         EXPECT_EQ(g.gkeys, 1);
     }
     g.skeys = 2;
-    calls.clear();
+    watch();
     use();
     EXPECT_TRUE(cell(silver).passable);
     EXPECT_EQ(g.skeys, 1);
     EXPECT_EQ(g.gkeys, 1);
-    EXPECT_EQ(calls.sounds, QStringList{"snd_door"});
+    EXPECT_EQ(observed().sounds, QStringList{"snd_door"});
     EXPECT_EQ(forms(), Forms{});
     // An open door is used again for nothing.
-    calls.clear();
+    watch();
     use();
     EXPECT_EQ(g.skeys, 1);
-    EXPECT_TRUE(calls.sounds.isEmpty());
+    EXPECT_TRUE(observed().sounds.isEmpty());
 
     // Gold lock: a silver key does not do.
     const QPoint gold = byPower[2].front();
@@ -340,19 +384,19 @@ TEST_F(StartMapGlTest, GreetingOnceThenEveryDoor)
     search();
     EXPECT_EQ(forms(), Forms{entry(79, 85)});
     g.gkeys = 0;
-    calls.clear();
+    watch();
     key(Qt::Key_Space);
     EXPECT_EQ(forms(), Forms{entry(21, 22)});
-    EXPECT_EQ(calls.sounds, QStringList{"snd_locked"});
+    EXPECT_EQ(observed().sounds, QStringList{"snd_locked"});
     EXPECT_FALSE(cell(gold).passable);
     EXPECT_EQ(g.skeys, 1);
     g.gkeys = 1;
-    calls.clear();
+    watch();
     key(Qt::Key_Space);
     EXPECT_TRUE(cell(gold).passable);
     EXPECT_EQ(g.gkeys, 0);
     EXPECT_EQ(g.skeys, 1);
-    EXPECT_EQ(calls.sounds, QStringList{"snd_door"});
+    EXPECT_EQ(observed().sounds, QStringList{"snd_door"});
     step();
     EXPECT_EQ(QPoint(g.plx, g.ply), gold);
 
@@ -364,20 +408,23 @@ TEST_F(StartMapGlTest, GreetingOnceThenEveryDoor)
     EXPECT_EQ(forms(), Forms{});
     g.skeys = g.gkeys = 1;
     g.usepitem = false;
-    calls.clear();
+    watch();
     key(Qt::Key_Space);
     EXPECT_EQ(forms(), Forms{text(14)});
-    EXPECT_TRUE(calls.sounds.isEmpty()) << calls.sounds.join(",").toStdString();
+    EXPECT_TRUE(observed().sounds.isEmpty()) << observed().sounds.join(",").toStdString();
     EXPECT_FALSE(cell(crank).passable);
     EXPECT_EQ(g.skeys, 1);
     EXPECT_EQ(g.gkeys, 1);
     g.usepitem = true;
     g.pitem = 1;
-    calls.clear();
+    g.itms[1].count = 1;
+    watch();
     use();
     EXPECT_TRUE(cell(crank).passable);
-    EXPECT_EQ(calls.items, (std::vector<std::pair<int, int>>{{1, -1}}));
-    EXPECT_TRUE(calls.sounds.isEmpty());
+    // The crank is used up, with its notice.
+    EXPECT_EQ(g.itms[1].count, 0);
+    EXPECT_EQ(observed().items, (std::vector<std::pair<int, int>>{{1, -1}}));
+    EXPECT_TRUE(observed().sounds.isEmpty());
     EXPECT_EQ(forms(), Forms{});
     g.usepitem = false;
     step();
@@ -414,7 +461,7 @@ TEST_F(StartMapGlTest, EveryChestDrawsItsContentOnEveryUse)
     const QPoint open0 = byPower[0][0];
     standBefore(open0);
     g.skeys = g.gkeys = 0;
-    calls.clear();
+    watch();
     const int enc = 120 - g.tsb;
     ScriptedRandom* r = &script({100, 100, 1, 50});
     key(Qt::Key_Space);
@@ -422,7 +469,7 @@ TEST_F(StartMapGlTest, EveryChestDrawsItsContentOnEveryUse)
     EXPECT_EQ(forms(), Forms{entry(25, 31)});
     EXPECT_EQ(g.skeys, 1);
     EXPECT_TRUE(cell(open0).passable);
-    EXPECT_EQ(calls.sounds, QStringList{"snd_chest"});
+    EXPECT_EQ(observed().sounds, QStringList{"snd_chest"});
     EXPECT_TRUE(waitFor([&] { return !worldScene().chest[open0.x()][open0.y()]->visible(); }));
 
     // The other contents of an unlocked chest, through the use button.
@@ -447,16 +494,17 @@ TEST_F(StartMapGlTest, EveryChestDrawsItsContentOnEveryUse)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "draws " << c.draws[0] << "," << c.draws[1]);
         reclose(chest0);
-        calls.clear();
+        watch();
         r = &script(c.draws);
         use();
         EXPECT_EQ(r->ranges(), c.ranges);
         EXPECT_EQ(forms(), c.shown);
         EXPECT_EQ(g.skeys, c.skeys);
         EXPECT_EQ(g.gkeys, c.gkeys);
-        EXPECT_EQ(calls.cards, c.cards);
-        EXPECT_EQ(calls.items, c.items);
-        EXPECT_EQ(calls.sounds, QStringList{"snd_chest"});
+        // A card found by the player's best skill: whichever it is, one.
+        EXPECT_EQ(observed().cards.size(), c.cards.size());
+        EXPECT_EQ(observed().items, c.items);
+        EXPECT_EQ(observed().sounds, QStringList{"snd_chest"});
         EXPECT_TRUE(cell(chest0).passable);
     }
     // The third unlocked chest: opened by Space, stepped into once open.
@@ -476,24 +524,24 @@ TEST_F(StartMapGlTest, EveryChestDrawsItsContentOnEveryUse)
     g.skeys = 0;
     g.gkeys = 1;
     for (int i = 0; i < 2; ++i) {
-        calls.clear();
+        watch();
         r = &script({2, 50});
         use();
         EXPECT_EQ(r->ranges(), plain);
         EXPECT_EQ(forms(), Forms{entry(19, 23)});
-        EXPECT_EQ(calls.sounds, QStringList{"snd_locked"});
+        EXPECT_EQ(observed().sounds, QStringList{"snd_locked"});
         EXPECT_FALSE(cell(s1).passable);
         EXPECT_EQ(g.gkeys, 1);
     }
     // With a key: nothing or a silver key turns into 2..4 (here a card).
     g.skeys = 1;
-    calls.clear();
+    watch();
     r = &script({0, 50, 1});
     use();
     EXPECT_EQ(r->ranges(), (std::vector<int32_t>{4, 100, 3}));
     EXPECT_EQ(g.skeys, 0);
-    EXPECT_EQ(calls.cards, (std::vector<std::pair<bool, int>>{{true, -1}}));
-    EXPECT_EQ(calls.sounds, QStringList{"snd_chest"});
+    EXPECT_EQ(observed().cards.size(), 1u); // found by the player's best skill
+    EXPECT_EQ(observed().sounds, QStringList{"snd_chest"});
     EXPECT_EQ(forms(), Forms{});
     EXPECT_TRUE(cell(s1).passable);
     // An attribute point: a fourth draw picks speed.
@@ -522,12 +570,12 @@ TEST_F(StartMapGlTest, EveryChestDrawsItsContentOnEveryUse)
     EXPECT_EQ(forms(), Forms{entry(79, 88)});
     g.skeys = 1;
     g.gkeys = 0;
-    calls.clear();
+    watch();
     r = &script({100, 100, 0, 50});
     key(Qt::Key_Space);
     EXPECT_EQ(r->ranges().size(), 4u);
     EXPECT_EQ(forms(), Forms{entry(21, 24)});
-    EXPECT_EQ(calls.sounds, QStringList{"snd_locked"});
+    EXPECT_EQ(observed().sounds, QStringList{"snd_locked"});
     EXPECT_EQ(g.skeys, 1);
     EXPECT_FALSE(cell(gc).passable);
     g.gkeys = 1;
@@ -541,11 +589,11 @@ TEST_F(StartMapGlTest, EveryChestDrawsItsContentOnEveryUse)
     // An item stays an item: no lift draw.
     reclose(gc);
     g.gkeys = 1;
-    calls.clear();
+    watch();
     r = &script({0, 5, 7});
     use();
     EXPECT_EQ(r->ranges(), (std::vector<int32_t>{4, 100, loot}));
-    EXPECT_EQ(calls.items, (std::vector<std::pair<int, int>>{{lootLine(7), 1}}));
+    EXPECT_EQ(observed().items, (std::vector<std::pair<int, int>>{{lootLine(7), 1}}));
     EXPECT_EQ(forms(), Forms{});
     noErrors();
 }
@@ -566,14 +614,13 @@ TEST_F(StartMapGlTest, KeyShrinesAltarsAndGifts)
     search();
     EXPECT_EQ(forms(), Forms{entry(79, 326)});
     g.skeys = g.gkeys = 0;
-    extraKeyPerk = true;
-    calls.clear();
+    giveExtraKeyPerk(true);
+    watch();
     ScriptedRandom* r = &script({100, 100, 19});
     key(Qt::Key_Space);
     EXPECT_EQ(g.skeys, 2);
     EXPECT_EQ(r->ranges().size(), 3u);
     EXPECT_EQ(r->ranges().back(), 100);
-    EXPECT_EQ(calls.perkChecks, std::vector<int>{3});
     EXPECT_EQ(cell(ks).spritename, "spr_keyshrinee");
     EXPECT_FALSE(cell(ks).trap);
     EXPECT_TRUE(waitFor([&] {
@@ -589,12 +636,12 @@ TEST_F(StartMapGlTest, KeyShrinesAltarsAndGifts)
     EXPECT_EQ(forms(), Forms{});
 
     // Gold shrine without the perk: one key, no draw.
-    extraKeyPerk = false;
+    giveExtraKeyPerk(false);
     const auto golds = cellsWhere([](const lcell& c) { return c.trap && c.traptype == 6; });
     ASSERT_EQ(golds.size(), 1u);
     const QPoint kg = golds.front();
     standBefore(kg);
-    calls.clear();
+    watch();
     r = &script({});
     use();
     EXPECT_EQ(g.gkeys, 1);
@@ -678,13 +725,14 @@ TEST_F(StartMapGlTest, KeyShrinesAltarsAndGifts)
     standBefore(stand);
     search();
     EXPECT_EQ(forms(), Forms{entry(79, 331)});
-    calls.clear();
+    watch();
     use();
-    EXPECT_EQ(calls.cards, (std::vector<std::pair<bool, int>>{{true, card}}));
+    EXPECT_EQ(observed().cards, (std::vector<std::pair<bool, int>>{{true, card}}));
     EXPECT_EQ(cell(stand).spritename, "spr_stand_e");
     EXPECT_FALSE(cell(stand).trap);
+    EXPECT_EQ(forms(), Forms{}); // the card's notice, told by observed()
     use();
-    EXPECT_EQ(calls.cards.size(), 1u);
+    EXPECT_EQ(observed().cards.size(), 1u);
 
     // Barrels holding items: a fixed one, and one drawn from the loot list.
     const auto fixedItem = cellsWhere([](const lcell& c) { return c.trap && c.traptype == 16 && c.doorno >= 0; });
@@ -693,20 +741,21 @@ TEST_F(StartMapGlTest, KeyShrinesAltarsAndGifts)
     search();
     EXPECT_EQ(forms(), Forms{entry(79, 322)});
     const int item = cell(fixedItem.front()).doorno;
-    calls.clear();
+    watch();
     use();
+    EXPECT_EQ(forms(), Forms{}); // the item's notice, told by observed()
     use();
-    EXPECT_EQ(calls.items, (std::vector<std::pair<int, int>>{{item, 1}}));
+    EXPECT_EQ(observed().items, (std::vector<std::pair<int, int>>{{item, 1}}));
     EXPECT_FALSE(cell(fixedItem.front()).trap);
 
     const auto drawn = cellsWhere([](const lcell& c) { return c.trap && c.traptype == 16 && c.doorno == -1; });
     ASSERT_FALSE(drawn.empty());
     standBefore(drawn.front());
-    calls.clear();
+    watch();
     r = &script({4});
     use();
     EXPECT_EQ(r->ranges(), std::vector<int32_t>{lootLines()});
-    EXPECT_EQ(calls.items, (std::vector<std::pair<int, int>>{{lootLine(4), 1}}));
+    EXPECT_EQ(observed().items, (std::vector<std::pair<int, int>>{{lootLine(4), 1}}));
     EXPECT_FALSE(cell(drawn.front()).trap);
     EXPECT_EQ(forms(), Forms{});
     noErrors();
@@ -727,12 +776,14 @@ TEST_F(StartMapGlTest, EventsSteppedOnAndUsedAhead)
         EXPECT_EQ(forms(), Forms{entry(79, 324)});
     }
     step();
-    EXPECT_EQ(calls.battles, std::vector<int>{0});
+    EXPECT_EQ(observed().battles, std::vector<int>{0});
     EXPECT_FALSE(cell(ambush).trap);
+    // The battle itself is not what this test plays.
+    g.btlmode = false;
     key(Qt::Key_Down);
     ASSERT_TRUE(settle());
     step();
-    EXPECT_EQ(calls.battles, std::vector<int>{0});
+    EXPECT_TRUE(observed().battles.empty());
     // Searched once fought: plain floor.
     key(Qt::Key_Down);
     ASSERT_TRUE(settle());
@@ -852,11 +903,11 @@ TEST_F(StartMapGlTest, EventsSteppedOnAndUsedAhead)
     standBefore(port);
     search();
     EXPECT_EQ(forms(), Forms{entry(79, 323)});
-    calls.clear();
+    watch();
     key(Qt::Key_Up);
     EXPECT_EQ(QPoint(g.plx, g.ply), dest);
     EXPECT_GT(g.teleportframe, 0.0);
-    EXPECT_TRUE(calls.sounds.contains("snd_port"));
+    EXPECT_TRUE(observed().sounds.contains("snd_port"));
     EXPECT_TRUE(g.minimapc[port.x()][port.y()]);
     EXPECT_FALSE(g.minimapc[dest.x()][dest.y()]);
     const scene::HudSprite* glow = loaderHud().teleport_glow;
@@ -883,18 +934,18 @@ TEST_F(StartMapGlTest, EventsSteppedOnAndUsedAhead)
     EXPECT_EQ(forms(), Forms{entry(79, 331)});
     g.skeys = g.gkeys = 0;
     g.levelsteps = 5;
-    calls.clear();
+    watch();
     step();
     EXPECT_EQ(forms(), (Forms{text(5), text(6), entry(320, 321)}));
-    EXPECT_EQ(calls.items, (std::vector<std::pair<int, int>>{{17, 1}}));
+    EXPECT_EQ(observed().items, (std::vector<std::pair<int, int>>{{17, 1}}));
     EXPECT_EQ(g.levelsteps, 3); // 5 / 2 gives 2, and the step counts after
     EXPECT_EQ(g.skeys, 1);
     EXPECT_EQ(g.gkeys, 1);
     EXPECT_FALSE(cell(plate).trap);
-    // No step met a random encounter, and no form asked for the next level.
-    EXPECT_TRUE(calls.battles.empty());
-    EXPECT_TRUE(calls.battleList.empty());
-    EXPECT_EQ(calls.nextLevels, 0);
+    // No step met a random encounter, and the level is still the start map.
+    EXPECT_TRUE(observed().battles.empty());
+    EXPECT_TRUE(observed().battleList.empty());
+    EXPECT_EQ(g.level, -1);
     noErrors();
 }
 
@@ -973,8 +1024,8 @@ TEST_F(StartMapGlTest, SearchesAndCellScripts)
     EXPECT_EQ(g.lookside, 3);
     EXPECT_FALSE(g.minimapc[g.plx][g.ply]);
     EXPECT_EQ(forms(), Forms{});
-    EXPECT_TRUE(calls.battles.empty());
-    EXPECT_EQ(calls.kills, 0);
+    EXPECT_TRUE(observed().battles.empty());
+    EXPECT_EQ(observed().kills, 0);
     noErrors();
 }
 

@@ -7,7 +7,7 @@
 #include "core/levelfiles.h"
 #include "core/linebuffer.h"
 #include "core/pump.h"
-#include "game/loadscreen.h"
+#include "ui/loadscreen.h"
 #include "editors/battlelog.h"
 #include "editors/cardeditor.h"
 #include "editors/chareditor.h"

@@ -36,14 +36,14 @@ TEST_F(Cells, DoorsOpenWithTheRightKeyOnly)
         cell.power = c.power;
         g.skeys = c.skeys;
         g.gkeys = c.gkeys;
-        calls.clear();
+        watch();
         clearForms();
         ActivateCell(3, 2);
         EXPECT_EQ(g.cells[3][2].passable, c.opens);
         EXPECT_EQ(g.skeys, c.skeysAfter);
         EXPECT_EQ(g.gkeys, c.gkeysAfter);
         EXPECT_EQ(forms(), c.forms);
-        EXPECT_EQ(calls, c.calls + QStringList{"defineparbonuses"});
+        EXPECT_EQ(effects(), c.calls + QStringList{"defineparbonuses"});
         EXPECT_TRUE(ranges().empty());
     }
 }
@@ -78,19 +78,19 @@ TEST_F(Cells, ChestContentByLockAndDraws)
         {"open, nothing", 0, 0, 0, {0, 50}, {4, 100}, true, 0, 0, {notice(25, 30)}, {"DoSound(snd_chest)"}},
         {"open, silver key", 0, 0, 0, {1, 50}, {4, 100}, true, 1, 0, {notice(25, 31)}, {"DoSound(snd_chest)"}},
         {"open, gold key", 0, 0, 0, {2, 99}, {4, 100}, true, 0, 1, {notice(25, 32)}, {"DoSound(snd_chest)"}},
-        {"open, card", 0, 0, 0, {3, 20}, {4, 100}, true, 0, 0, {}, {"DoSound(snd_chest)", "AddNewCard(1,-1)"}},
+        {"open, card", 0, 0, 0, {3, 20}, {4, 100}, true, 0, 0, {}, {"DoSound(snd_chest)", "AddNewCard(card_0_0)"}},
         {"open, item", 0, 0, 0, {3, 19, 2}, {4, 100, 3}, true, 0, 0, {},
-         {"DoSound(snd_chest)", "AddItem(11,1)"}},
+         {"DoSound(snd_chest)", "AddItem(itm_11)"}},
         {"silver, low roll raised to a gold key", 1, 1, 0, {1, 50, 0}, {4, 100, 3}, true, 0, 1,
          {notice(25, 32)}, {"DoSound(snd_chest)"}},
         {"silver, raised to an attribute", 1, 2, 0, {0, 50, 2, 1}, {4, 100, 3, 4}, true, 1, 0,
          {notice(25, 27)}, {"DoSound(snd_chest)"}, 1},
         {"silver, card kept", 1, 1, 0, {3, 50}, {4, 100}, true, 0, 0, {},
-         {"DoSound(snd_chest)", "AddNewCard(1,-1)"}},
-        {"silver, item", 1, 1, 0, {0, 0, 0}, {4, 100, 3}, true, 0, 0, {}, {"DoSound(snd_chest)", "AddItem(7,1)"}},
+         {"DoSound(snd_chest)", "AddNewCard(card_0_0)"}},
+        {"silver, item", 1, 1, 0, {0, 0, 0}, {4, 100, 3}, true, 0, 0, {}, {"DoSound(snd_chest)", "AddItem(itm_7)"}},
         {"silver without key", 1, 0, 4, {0, 50}, {4, 100}, false, 0, 4, {notice(19, 23)}, {"DoSound(snd_locked)"}},
         {"gold, raised to a card", 2, 0, 1, {2, 50, 0}, {4, 100, 2}, true, 0, 0, {},
-         {"DoSound(snd_chest)", "AddNewCard(1,-1)"}},
+         {"DoSound(snd_chest)", "AddNewCard(card_0_0)"}},
         {"gold, raised to an attribute", 2, 0, 1, {0, 50, 1, 3}, {4, 100, 2, 4}, true, 0, 0,
          {notice(25, 29)}, {"DoSound(snd_chest)"}, 3},
         {"gold without key", 2, 3, 0, {0, 50}, {4, 100}, false, 3, 0, {notice(21, 24)}, {"DoSound(snd_locked)"}},
@@ -106,7 +106,7 @@ TEST_F(Cells, ChestContentByLockAndDraws)
         g.skeys = c.skeys;
         g.gkeys = c.gkeys;
         g.player.bstr = g.player.bint = g.player.bspd = g.player.bend = 10;
-        calls.clear();
+        watch();
         clearForms();
         script(c.draws);
         ActivateCell(1, 4);
@@ -115,7 +115,7 @@ TEST_F(Cells, ChestContentByLockAndDraws)
         EXPECT_EQ(g.skeys, c.skeysAfter);
         EXPECT_EQ(g.gkeys, c.gkeysAfter);
         EXPECT_EQ(forms(), c.forms);
-        EXPECT_EQ(calls, c.calls + QStringList{"defineparbonuses"});
+        EXPECT_EQ(effects(), c.calls + QStringList{"defineparbonuses"});
         const int attrs[] = {g.player.bstr, g.player.bint, g.player.bspd, g.player.bend};
         for (int a = 0; a < 4; ++a)
             EXPECT_EQ(attrs[a], a == c.attr ? 11 : 10) << a;
@@ -153,7 +153,7 @@ TEST_F(Cells, BrokenLootListKeepsTheChestClosedAndGivesTheKeyBack)
         cell.traptype = 17;
         g.levelsteps = 10;
         g.skeys = g.gkeys = 1;
-        calls.clear();
+        watch();
         script(c.draws);
         try {
             ActivateCell(1, 4);
@@ -166,8 +166,8 @@ TEST_F(Cells, BrokenLootListKeepsTheChestClosedAndGivesTheKeyBack)
         EXPECT_EQ(g.skeys, 1);
         EXPECT_EQ(g.gkeys, 1);
         EXPECT_EQ(g.levelsteps, 10) << "the event must not fire";
-        EXPECT_TRUE(calls.filter("AddItem").isEmpty());
-        EXPECT_FALSE(calls.contains("defineparbonuses"));
+        EXPECT_TRUE(effects().filter("AddItem").isEmpty());
+        EXPECT_FALSE(effects().contains("defineparbonuses"));
     }
 }
 
@@ -185,12 +185,12 @@ TEST_F(Cells, UseMarksTheMapThenFiresTheEventOfAnOpenedCell)
     EXPECT_EQ(g.actcx, 4);
     EXPECT_EQ(g.actcy, 1);
     EXPECT_TRUE(g.cells[4][1].passable);
-    EXPECT_EQ(calls, QStringList({"DoSound(snd_door)", "AddNewCard(1,6)", "defineparbonuses"}));
+    EXPECT_EQ(effects(), QStringList({"DoSound(snd_door)", "AddNewCard(card_6_0)", "defineparbonuses"}));
 
     // An open door does nothing more; the event, now disarmed, stays quiet.
-    calls.clear();
+    watch();
     ActivateCell(4, 1);
-    EXPECT_EQ(calls, QStringList({"defineparbonuses"}));
+    EXPECT_EQ(effects(), QStringList({"defineparbonuses"}));
 }
 
 TEST_F(Cells, CellsOutsideTheLevelAndUnsafeLevelNamesAreLeftAlone)
@@ -202,16 +202,16 @@ TEST_F(Cells, CellsOutsideTheLevelAndUnsafeLevelNamesAreLeftAlone)
         ActivateCell(x, y);
         PlayerSearch(x, y);
     }
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(effects().isEmpty());
     EXPECT_TRUE(forms().isEmpty());
     EXPECT_FALSE(g.minimapc[6][2]);
 
     // Without a script the use goes on as usual, whatever the level's name.
     for (const char* id : {"", "../level1", "a/b"}) {
         g.mapid = QString::fromLatin1(id);
-        calls.clear();
+        watch();
         ActivateCell(2, 2);
-        EXPECT_EQ(calls, QStringList({"defineparbonuses"}));
+        EXPECT_EQ(effects(), QStringList({"defineparbonuses"}));
     }
 }
 

@@ -27,7 +27,7 @@ protected:
         c.chestno = p2;
         return c;
     }
-    QStringList cards() const { return calls.filter("AddNewCard"); }
+    QStringList cards() const { return effects().filter("AddNewCard"); }
 };
 
 TEST_F(Events, EachTypeDisarmsAsItsRuleSays)
@@ -77,11 +77,16 @@ TEST_F(Events, TargetsComeFromTheCellOrTheEntry)
 
     // Battle, card and item take the first parameter.
     arm(2, 3, 1, 9);
+    watch();
     ActivateTrap(1, 2, 3, 0);
+    EXPECT_EQ(effects(), QStringList({"StartBattle(9)"}));
+    watch();
     ActivateTrap(1, 42, 0, 1);
+    EXPECT_EQ(effects(), QStringList({"StartBattle(42)"}));
+    watch();
     ActivateTrap(15, 12, 0, 1);
     ActivateTrap(16, 33, 77, 1);
-    EXPECT_EQ(calls, QStringList({"StartBattle(9)", "StartBattle(42)", "AddNewCard(1,12)", "AddItem(33,1)"}));
+    EXPECT_EQ(effects(), QStringList({"AddNewCard(card_12_0)", "AddItem(itm_33)"}));
 }
 
 TEST_F(Events, OutsideTheLevelOrTheTableNothingHappens)
@@ -116,7 +121,7 @@ TEST_F(Events, OutsideTheLevelOrTheTableNothingHappens)
         EXPECT_EQ(g.skeys, 0);
         EXPECT_EQ(g.teleportframe, 0);
     }
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(effects().isEmpty());
     EXPECT_TRUE(forms().isEmpty());
     EXPECT_TRUE(ranges().empty());
 }
@@ -162,7 +167,7 @@ TEST_F(Events, KeyShrinesEmptyTheirSpriteAndGiveKeys)
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.type).arg(c.sprite).arg(c.perk).toStdString());
         GameState& g = G();
         g.skeys = g.gkeys = 0;
-        extraKeyPerk = c.perk;
+        giveExtraKeyPerk(c.perk);
         script(c.draws);
         arm(3, 1, c.type).spritename = QString::fromLatin1(c.sprite);
         ActivateTrap(c.type, 3, 1, 0);
@@ -221,7 +226,7 @@ TEST_F(Events, TeleportMovesThePlayerWithoutUsingTheCell)
     EXPECT_EQ(g.teleportframe, 1.0);
     EXPECT_TRUE(g.port);
     EXPECT_FALSE(g.minimapc[4][4]);
-    EXPECT_EQ(calls, QStringList({"DoSound(snd_port)"}));
+    EXPECT_EQ(effects(), QStringList({"DoSound(snd_port)"}));
     EXPECT_TRUE(g.cells[2][3].trap);
 }
 
@@ -293,7 +298,7 @@ TEST_F(Events, CardAndItemEventsMarkTheirCell)
     arm(1, 1, 15).spritename = QStringLiteral("spr_stand");
     ActivateTrap(15, 1, 1, 1);
     EXPECT_EQ(g.cells[1][1].spritename, QStringLiteral("spr_stand"));
-    EXPECT_EQ(calls, QStringList({"AddNewCard(1,21)", "AddItem(8,1)", "AddNewCard(1,1)"}));
+    EXPECT_EQ(effects(), QStringList({"AddNewCard(card_21_0)", "AddItem(itm_8)", "AddNewCard(card_1_0)"}));
 
     game.writeLines("items/lootlist.txt", {"4", "x"});
     script({1});
@@ -320,10 +325,10 @@ TEST_F(Events, ListRunsWholeGroupsOnly)
         for (int k = 0; k < extra; ++k)
             lines << "15";
         writeList(4, lines);
-        calls.clear();
+        watch();
         arm(2, 2, 11, 4);
         ActivateTrap(11, 2, 2, 0);
-        EXPECT_EQ(cards(), QStringList({"AddNewCard(1,1)", "AddNewCard(1,2)", "AddNewCard(1,3)"}));
+        EXPECT_EQ(cards(), QStringList({"AddNewCard(card_1_0)", "AddNewCard(card_2_0)", "AddNewCard(card_3_0)"}));
         EXPECT_TRUE(G().cells[2][2].trap);
     }
 }
@@ -339,7 +344,8 @@ TEST_F(Events, ListLinesThatAreNoNumberReadAsZeroAndFailedEntriesAreSkipped)
     arm(4, 3, 3);
     arm(2, 2, 11, 4);
     ActivateTrap(11, 2, 2, 0);
-    EXPECT_EQ(cards(), QStringList({"AddNewCard(1,0)", "AddNewCard(1,0)"}));
+    // The second time the card is known: experience instead.
+    EXPECT_EQ(cards(), QStringList({"AddNewCard(card_0_0)", "AddNewCard(card_xp)"}));
     EXPECT_FALSE(g.cells[4][3].trap);
     EXPECT_TRUE(g.cells[2][2].trap);
     EXPECT_EQ(g.etrap[1].tet, 9);
@@ -355,8 +361,8 @@ TEST_F(Events, NestedListsShareOneTable)
     ActivateTrap(11, 2, 2, 0);
     // After the inner list the outer one goes on from its next index over the
     // table the inner list filled.
-    EXPECT_EQ(cards(), QStringList({"AddNewCard(1,1)", "AddNewCard(1,20)", "AddNewCard(1,21)",
-                                    "AddNewCard(1,22)", "AddNewCard(1,22)", "AddNewCard(1,4)"}));
+    EXPECT_EQ(cards(), QStringList({"AddNewCard(card_1_0)", "AddNewCard(card_20_0)", "AddNewCard(card_21_0)",
+                                    "AddNewCard(card_22_0)", "AddNewCard(card_xp)", "AddNewCard(card_4_0)"}));
 }
 
 TEST_F(Events, ListsNestSixteenDeep)
@@ -386,9 +392,9 @@ TEST_F(Events, SelfRunningListStopsAfterItsEntryBudgetWithOneError)
     // The next event has a budget of its own.
     writeList(2, {"15", "8", "0"});
     arm(2, 2, 11, 2);
-    calls.clear();
+    watch();
     EXPECT_NO_THROW(ActivateTrap(11, 2, 2, 0));
-    EXPECT_EQ(cards(), QStringList({"AddNewCard(1,8)"}));
+    EXPECT_EQ(cards(), QStringList({"AddNewCard(card_8_0)"}));
 }
 
 TEST_F(Events, ListsThatCannotBeRunFailNamingTheFile)
@@ -401,7 +407,7 @@ TEST_F(Events, ListsThatCannotBeRunFailNamingTheFile)
     ActivateTrap(11, 2, 2, 0);
     EXPECT_EQ(cards().size(), 101);
 
-    calls.clear();
+    watch();
     writeList(5, lines + QStringList{"15", "101", "0"});
     for (int n : {5, 6}) {
         arm(2, 2, 11, n);
@@ -419,7 +425,7 @@ TEST_F(Events, ListsThatCannotBeRunFailNamingTheFile)
     arm(5, 5, 0, 5);
     arm(2, 2, 11, 7);
     EXPECT_NO_THROW(ActivateTrap(11, 2, 2, 0));
-    EXPECT_EQ(cards(), QStringList({"AddNewCard(1,9)"}));
+    EXPECT_EQ(cards(), QStringList({"AddNewCard(card_9_0)"}));
 }
 
 TEST_F(Events, TeleportGlowFadesInTenthsThenHides)

@@ -2,8 +2,13 @@
 
 #include "inputfakes.h"
 #include "platform/forms/guard.h"
+#include "platform/scene/fonts.h"
 #include "platform/scene/scene.h"
+#include "ui/hud.h"
+#include "world/levelscene.h"
 #include "world/loaderhud.h"
+
+#include <QFile>
 
 #include <functional>
 #include <stdexcept>
@@ -16,9 +21,11 @@ class InputHandlersTest : public mf::test::InputTest {
 protected:
     InputHandlersTest()
     {
-        forms::setMessageHook([this](const QString& m) { boxes << m; });
+        forms::setMessageHook([this](const QString& m) {
+            boxes << m;
+            rec(QStringLiteral("box(%1)").arg(m));
+        });
     }
-    ~InputHandlersTest() override { forms::setMessageHook({}); }
     QStringList boxes;
 };
 
@@ -26,7 +33,7 @@ protected:
 struct Action {
     const char* name;
     std::function<void()> run;
-    std::function<bool(const QStringList& calls, const GameState& before)> acted;
+    std::function<bool(const QStringList& effects, const GameState& before)> acted;
 };
 
 bool moved(const QStringList&, const GameState& b) { return G().plx != b.plx; }
@@ -46,9 +53,10 @@ TEST_F(InputHandlersTest, ModesGateTheKeysAndTheDoubleClick)
         {"Esc", [] { FormKeyUp(GameKey::Escape, false); },
          [](const QStringList&, const GameState& b) { return G().mmmode != b.mmmode; }},
         {"Tab", [] { FormKeyUp(GameKey::Tab, false); },
-         [](const QStringList& c, const GameState&) { return c.contains("OpenUI"); }},
+         [](const QStringList&, const GameState& b) { return G().invmode != b.invmode; }},
         {"F7", [] { FormKeyUp(GameKey::F7, false); },
-         [](const QStringList& c, const GameState&) { return c.contains("StartBattle(-1)"); }},
+         // No monster fits this level: the battle says it cannot start.
+         [](const QStringList& c, const GameState&) { return c.contains("box(Error starting battle.)"); }},
         {"dbl", [] { GLSceneViewer1DblClick(); }, moved},
     };
     struct Mode {
@@ -75,11 +83,11 @@ TEST_F(InputHandlersTest, ModesGateTheKeysAndTheDoubleClick)
             G().mx = 400;
             G().tsb = 0;
             m.set();
-            calls.clear();
+            watch();
             script({}, 50); // never an encounter
             const GameState before = G();
             actions[a].run();
-            EXPECT_EQ(actions[a].acted(calls, before), m.acts[a] == '1');
+            EXPECT_EQ(actions[a].acted(effects(), before), m.acts[a] == '1');
         }
     }
 }
@@ -103,14 +111,14 @@ TEST_F(InputHandlersTest, EveryKeyEventDrawsOnceExceptWhileLoading)
     EXPECT_EQ(r->ranges().size(), 3u);
 
     g.intren = false;
-    calls.clear();
+    watch();
     g.lip = true;
     FormKeyPress(QChar(u'w'));
     FormKeyUp(GameKey::F7, false);
     GLSceneViewer1DblClick();
     EXPECT_EQ(r->ranges().size(), 3u);
     EXPECT_FALSE(g.intren);
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(effects().isEmpty());
 }
 
 TEST_F(InputHandlersTest, DoubleClickQuartersCompareInRealNumbers)
@@ -174,42 +182,38 @@ TEST_F(InputHandlersTest, DeveloperKeys)
     GameState& g = G();
     g.rqform = true;
     g.btlmode = true;
+    g.gmmode = true;
+    g.strarr[34] = QStringLiteral("Saved");
+    game.mkdir(QStringLiteral("saves"));
+    g.epx = g.epy = 4; // a level with its exit inside, as a saved level must have
     FormKeyUp(GameKey::F4, false);
     FormKeyUp(GameKey::F9, false);
     FormKeyUp(GameKey::F8, false);
-    EXPECT_EQ(calls, QStringList({"showMapEditor", "showSettings", "SaveGame"}));
+    EXPECT_EQ(effects(), QStringList({"showMapEditor", "showSettings"}));
+    // The game is saved, with its notice.
+    EXPECT_TRUE(QFile::exists(game.path(QStringLiteral("saves/chsave1.sav"))));
+    EXPECT_EQ(g.rqfpool[1].ttl_text, "Saved");
 
-    calls.clear();
+    g.rqfpool[1] = rqftp{};
     g.hardcore = true;
     FormKeyUp(GameKey::F8, false);
-    EXPECT_FALSE(called("SaveGame"));
+    EXPECT_NE(g.rqfpool[1].ttl_text, "Saved");
 
-    // Without a level generator F6 leaves the level alone.
+    // F6: a random level in place of this one, the player on its start.
     g.mapid = QStringLiteral("level1");
     FormKeyUp(GameKey::F6, false);
-    EXPECT_EQ(g.mapid, "level1");
-    EXPECT_TRUE(g.cells[0][2].passable);
-
-    gameHooks().RandomMap = [this] {
-        rec("RandomMap");
-        G().mapid = QStringLiteral("random");
-        G().spx = 1;
-        G().spy = 4;
-        G().stdx = 2;
-    };
-    FormKeyUp(GameKey::F6, false);
-    EXPECT_TRUE(called("RandomMap"));
-    EXPECT_EQ(g.mapid, "random");
-    EXPECT_FALSE(g.cells[0][2].passable); // cleared to a walled room before the generator ran
-    EXPECT_EQ(g.plx, 1);
-    EXPECT_EQ(g.ply, 4);
-    EXPECT_EQ(g.lookside, 2);
+    EXPECT_EQ(g.mapid, "");
+    EXPECT_GE(g.dw, 15);
+    EXPECT_EQ(g.plx, g.spx);
+    EXPECT_EQ(g.ply, g.spy);
+    EXPECT_EQ(g.lookside, g.stdx);
 
     // Tab with Shift does not open the character screen.
-    calls.clear();
+    watch();
     g.rqform = g.btlmode = false;
+    g.invmode = false;
     FormKeyUp(GameKey::Tab, true);
-    EXPECT_FALSE(called("OpenUI"));
+    EXPECT_FALSE(g.invmode);
 }
 
 TEST_F(InputHandlersTest, F12ListsHandsThenForms)
@@ -286,17 +290,17 @@ TEST_F(InputHandlersTest, PressAndReleaseFindTheButtonAgain)
         b.w = b.h = 32;
     }
     g.gbtnv[12].visible = false;
-    calls.clear();
+    watch();
     g.ab = -1;
     GeneralMouseDown(100, 100);
     EXPECT_EQ(g.ab, 5);
     EXPECT_EQ(g.gbtnv[5].state, 2);
     GeneralMouseUp(100, 100, MouseButton::Right);
-    EXPECT_EQ(calls.filter("DoSound"), QStringList({"DoSound(snd_btn)"}));
+    EXPECT_EQ(effects().filter("DoSound"), QStringList({"DoSound(snd_btn)"}));
 
     // A hand card clicks without the button sound.
     g.gbtnv[12].visible = true;
-    calls.clear();
+    watch();
     GeneralMouseUp(100, 100, MouseButton::Left);
     EXPECT_EQ(g.ab, 12);
     EXPECT_FALSE(called("DoSound"));
@@ -317,7 +321,7 @@ TEST_F(InputHandlersTest, MouseInputDoesNothingWhileLoading)
     GeneralMouseUp(20, 20, MouseButton::Left);
     EXPECT_FALSE(g.mm); // mouse-look still ends with the button
     EXPECT_FALSE(g.intren);
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(effects().isEmpty());
 
     g.mm = true;
     GLSceneViewer1MouseLeave();
@@ -326,106 +330,128 @@ TEST_F(InputHandlersTest, MouseInputDoesNothingWhileLoading)
 
 TEST_F(InputHandlersTest, ListClicksPickCraftAndToggle)
 {
+    // What each click leaves: the item in hand and whether it is in use, a
+    // failed craft's notice, spell 6 switched on.
     struct Case {
         const char* what;
         bool spells, inHand;
         int iuc;
         MouseButton button;
-        QStringList calls;
         int pitem;
+        bool inUse, notice, spellOn;
     } cases[] = {
-        {"pick an item", false, false, 4, MouseButton::Left, {"InventoryButtonClick(0)", "SetupItemList"}, 4},
-        {"craft with the item in hand", false, true, 4, MouseButton::Right, {"TryToCraft(9,4)"}, 9},
-        {"no item in hand", false, false, 4, MouseButton::Middle, {}, 9},
-        {"toggle a spell", true, false, 6, MouseButton::Right, {"ToggleSpell(6)", "SetupItemList"}, 6},
-        {"nothing under the cursor", false, true, -1, MouseButton::Left, {}, 9},
-        {"spell list, nothing under the cursor", true, false, -1, MouseButton::Left, {}, 9},
+        {"pick an item", false, false, 4, MouseButton::Left, 4, true, false, false},
+        {"craft with the item in hand", false, true, 4, MouseButton::Right, 9, true, true, false},
+        {"no item in hand", false, false, 4, MouseButton::Middle, 9, false, false, false},
+        {"toggle a spell", true, false, 6, MouseButton::Right, 6, false, false, true},
+        {"nothing under the cursor", false, true, -1, MouseButton::Left, 9, true, false, false},
+        {"spell list, nothing under the cursor", true, false, -1, MouseButton::Left, 9, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         makeLevel();
         GameState& g = G();
+        g.rqfpool[1] = rqftp{};
         g.itemlistmode = true;
         g.showspell = c.spells;
         g.usepitem = c.inHand;
         g.iuc = c.iuc;
         g.pitem = 9;
-        calls.clear();
+        g.player.spellen[6] = false;
         GeneralMouseUp(1, 1, c.button);
-        EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(g.pitem, c.pitem);
+        EXPECT_EQ(g.usepitem, c.inUse);
+        EXPECT_EQ(g.rqfpool[1].active, c.notice);
+        EXPECT_EQ(g.player.spellen[6], c.spellOn);
     }
 }
 
+// Font metrics that fail, as the real ones may without a font.
+class FailingMetrics : public scene::FontMetrics {
+public:
+    int textWidth(scene::HudFont, const QString&) const override { throw std::runtime_error("no font"); }
+    int lineHeight(scene::HudFont) const override { return 10; }
+};
+
 TEST_F(InputHandlersTest, MoveShowsTooltipsAndListTitles)
 {
+    scene::FixedFontMetrics metrics{10, 7};
+    scene::setFontMetrics(&metrics);
+    scene::Scene sc;
+    attachWorldScene(sc);
+    buildInterfaceObjects(sc);
     GameState& g = G();
+    g.showtooltips = true;
+    Hud& h = hud();
+    // The tooltip on screen after a move, "" when none.
+    const auto tip = [&] { return h.dctooltip->visible() ? g.cttt : QString(); };
+
     g.mx = 3;
     g.my = 4;
-    GeneralMouseMove(11, 20);
+    GeneralMouseMove(311, 320);
     EXPECT_EQ(g.mposx, 3);
     EXPECT_EQ(g.mposy, 4);
-    EXPECT_EQ(g.mx, 11);
-    EXPECT_EQ(g.my, 20);
-    EXPECT_EQ(calls, QStringList({"tip(0,0,-,0)"}));
+    EXPECT_EQ(g.mx, 311);
+    EXPECT_EQ(g.my, 320);
+    EXPECT_EQ(tip(), "");
 
     // Character-screen rectangles: strictly inside, empty texts skipped.
     g.invmode = true;
     g.cttt = QStringLiteral("old");
     g.ttam = 2;
-    g.tta[0] = tooltiparea{10, 10, 50, 50, "edge"};
-    g.tta[1] = tooltiparea{0, 0, 100, 100, ""};
-    g.tta[2] = tooltiparea{0, 0, 100, 100, "inside"};
-    g.tta[3] = tooltiparea{0, 0, 100, 100, "past ttam"};
+    g.tta[0] = tooltiparea{310, 310, 350, 350, "edge"};
+    g.tta[1] = tooltiparea{300, 300, 400, 400, ""};
+    g.tta[2] = tooltiparea{300, 300, 400, 400, "inside"};
+    g.tta[3] = tooltiparea{300, 300, 400, 400, "past ttam"};
+    GeneralMouseMove(310, 320);
+    EXPECT_EQ(tip(), "inside");
+
+    // The sheet's named objects come after the rectangles.
     g.strarr[286] = QStringLiteral("Strength");
-    g.strarr[296] = QStringLiteral("Silver keys");
-    QStringList hits = {"char_strength", "key_silver_no"};
-    QStringList tested;
-    gameHooks().CheckMouseOnHUDObj = [&](const QString& o, int, int) {
-        tested << o;
-        return hits.contains(o);
-    };
-    calls.clear();
-    GeneralMouseMove(10, 20);
-    EXPECT_EQ(calls, QStringList({"tip(0,0,-,0)", "tip(10,20,inside,1)", "tip(10,20,Strength,1)",
-                                  "tip(10,20,Silver keys,1)"}));
-    EXPECT_TRUE(g.cttt.isEmpty());
-    EXPECT_EQ(tested.size(), 17);
+    h.char_strength->setPosition(305, 315);
+    h.char_strength->setText(QStringLiteral("10"));
+    GeneralMouseMove(310, 320);
+    EXPECT_EQ(tip(), "Strength");
 
     // In battle only the exploration display; in the main menu nothing.
     g.invmode = false;
     g.btlmode = true;
-    tested.clear();
-    GeneralMouseMove(10, 20);
-    EXPECT_EQ(tested, QStringList({"monster_ico", "monster_ico_no", "key_silver", "key_silver_no", "key_gold",
-                                   "key_gold_no"}));
+    g.strarr[296] = QStringLiteral("Silver keys");
+    GeneralMouseMove(310, 320);
+    EXPECT_EQ(tip(), "");
+    h.key_silver_no->setPosition(305, 315);
+    h.key_silver_no->setText(QStringLiteral("3"));
+    GeneralMouseMove(310, 320);
+    EXPECT_EQ(tip(), "Silver keys");
     g.mmmode = true;
-    tested.clear();
-    GeneralMouseMove(10, 20);
-    EXPECT_TRUE(tested.isEmpty());
+    GeneralMouseMove(310, 320);
+    EXPECT_EQ(tip(), "");
 
     // A failing hit test ends the step quietly; the item list still updates.
     g.mmmode = g.btlmode = false;
-    gameHooks().CheckMouseOnHUDObj = [](const QString&, int, int) -> bool { throw std::runtime_error("no font"); };
-    scene::Scene sc;
+    FailingMetrics failing;
+    scene::setFontMetrics(&failing);
     scene::HudText* title = sc.create<scene::HudText>();
     loaderHud().ilitemtitle = title;
     g.itemlistmode = true;
+    g.ilpage = 0;
+    g.itemlist[2][1][0] = 4; // the slot at (196, 135)
+    g.itemlist[0][0][0] = -1;
     g.itms[4].overridename = QStringLiteral("Rope");
     g.deck[4].name = QStringLiteral("Fireball");
-    int under = 4;
-    gameHooks().getilundercursor = [&](int, int) { return under; };
-    EXPECT_NO_THROW(GeneralMouseMove(30, 30));
+    EXPECT_NO_THROW(GeneralMouseMove(196, 135));
     EXPECT_EQ(g.iuc, 4);
     EXPECT_EQ(title->text(), "Rope");
     g.showspell = true;
-    GeneralMouseMove(30, 30);
+    GeneralMouseMove(196, 135);
     EXPECT_EQ(title->text(), "Fireball");
-    under = -1;
-    GeneralMouseMove(30, 30);
+    GeneralMouseMove(60, 70);
     EXPECT_EQ(g.iuc, -1);
     EXPECT_TRUE(title->text().isEmpty());
     loaderHud().ilitemtitle = nullptr;
+    scene::setFontMetrics(nullptr);
+    detachInterfaceObjects();
+    detachWorldScene();
 }
 
 TEST_F(InputHandlersTest, HoverSoundOnlyWhenReachingAButton)
@@ -441,10 +467,15 @@ TEST_F(InputHandlersTest, HoverSoundOnlyWhenReachingAButton)
     b.x = b.y = 100;
     b.w = b.h = 32;
     b.tooltip = QStringLiteral("Sheet");
-    calls.clear();
+    g.showtooltips = true;
+    scene::FixedFontMetrics metrics;
+    scene::setFontMetrics(&metrics);
+    watch();
     GeneralMouseMove(100, 100);
     GeneralMouseMove(101, 100);
-    EXPECT_EQ(calls, QStringList({"tip(100,100,Sheet,1)", "DoSound(snd_btnovr)", "tip(101,100,Sheet,1)"}));
+    scene::setFontMetrics(nullptr);
+    EXPECT_EQ(effects(), QStringList({"DoSound(snd_btnovr)"}));
+    EXPECT_EQ(g.cttt, "Sheet");
     EXPECT_EQ(g.oldab, 7);
 }
 

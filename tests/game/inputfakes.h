@@ -1,11 +1,16 @@
 #pragma once
-// Recording fakes for the game's slots and a small walkable level, shared by
+// A small walkable level and what input and movement leave behind (the app's
+// windows asked for, boxes, cells used, monsters queued, sounds), shared by
 // the movement and input tests.
 #include "core/gamestate.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
+#include "game/appwindows.h"
+#include "platform/forms/guard.h"
+#include "rules/battle.h"
+#include "support/playedsounds.h"
+#include "support/qstringprint.h"
 #include "support/testgame.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 #include "ui/requestform.h"
 
 #include <QStringList>
@@ -19,32 +24,49 @@ class InputTest : public GameTest {
 protected:
     InputTest()
     {
-        bindRecorders();
+        AppWindows& w = appWindows();
+        w.showMapEditor = [this] { rec(QStringLiteral("showMapEditor")); };
+        w.showSettings = [this] { rec(QStringLiteral("showSettings")); };
+        // A battle that cannot start says so in a plain box.
+        battleHost().plainBox = forms::showMessage;
+        forms::setMessageHook([this](const QString& m) { rec(QStringLiteral("box(%1)").arg(m)); });
         makeLevel();
+        watch();
     }
-    ~InputTest() override { resetGameHooks(); }
-
-    // Every slot the input and movement code calls records "Name(args)".
-    void bindRecorders()
+    ~InputTest() override
     {
-        GameHooks& h = gameHooks();
-        h.ActivateCell = [this](int x, int y) { rec(QStringLiteral("ActivateCell(%1,%2)").arg(x).arg(y)); };
-        h.StartBattle = [this](int m) { rec(QStringLiteral("StartBattle(%1)").arg(m)); };
-        h.AddToBL = [this](int m) { rec(QStringLiteral("AddToBL(%1)").arg(m)); };
-        h.GetRandomMonsterToFight = [] { return 7; };
-        h.defineparbonuses = [this] { rec(QStringLiteral("defineparbonuses")); };
-        h.DoSound = [this](const QString& n) { rec(QStringLiteral("DoSound(%1)").arg(n)); };
-        h.OpenUI = [this] { rec(QStringLiteral("OpenUI")); };
-        h.SaveGame = [this] { rec(QStringLiteral("SaveGame")); };
-        h.showMapEditor = [this] { rec(QStringLiteral("showMapEditor")); };
-        h.showSettings = [this] { rec(QStringLiteral("showSettings")); };
-        h.InventoryButtonClick = [this](int s) { rec(QStringLiteral("InventoryButtonClick(%1)").arg(s)); };
-        h.SetupItemList = [this] { rec(QStringLiteral("SetupItemList")); };
-        h.TryToCraft = [this](int a, int b) { rec(QStringLiteral("TryToCraft(%1,%2)").arg(a).arg(b)); };
-        h.ToggleSpell = [this](int c) { rec(QStringLiteral("ToggleSpell(%1)").arg(c)); };
-        h.handletooltip = [this](int x, int y, const QString& t, bool v) {
-            rec(QStringLiteral("tip(%1,%2,%3,%4)").arg(x).arg(y).arg(t).arg(v ? 1 : 0));
-        };
+        forms::setMessageHook({});
+        resetBattleHost();
+        appWindows() = AppWindows{};
+    }
+
+    // Starts a new record of effects.
+    void watch()
+    {
+        calls.clear();
+        sounds.played.clear();
+        GameState& g = G();
+        g.player.strength = unworked;
+        g.actcx = g.actcy = -1;
+        g.battlelist.fill(-2);
+    }
+    // What the routines left since watch(), as "Name(args)": the attributes
+    // worked out again, windows shown and boxes, the cell used, the monsters
+    // queued, then the sounds played.
+    QStringList effects() const
+    {
+        const GameState& g = G();
+        QStringList out;
+        if (g.player.strength != unworked)
+            out << QStringLiteral("defineparbonuses");
+        out << calls;
+        if (g.actcx != -1)
+            out << QStringLiteral("ActivateCell(%1,%2)").arg(g.actcx).arg(g.actcy);
+        for (int32_t m : g.battlelist)
+            if (m != -2)
+                out << QStringLiteral("AddToBL(%1)").arg(m);
+        out << sounds.played;
+        return out;
     }
 
     // A 5 x 5 level, all floor, the player in the middle facing +x, input open.
@@ -83,13 +105,16 @@ protected:
     void rec(const QString& s) { calls << s; }
     bool called(const QString& prefix) const
     {
-        for (const QString& c : calls)
+        for (const QString& c : effects())
             if (c.startsWith(prefix))
                 return true;
         return false;
     }
 
-    QStringList calls;
+    // Worked-out attributes never come to this: a change shows defineparbonuses ran.
+    static constexpr int32_t unworked = -123456;
+    QStringList calls; // windows shown and boxes, as they come
+    PlayedSounds sounds;
 };
 
 } // namespace mf::test

@@ -1,9 +1,9 @@
 #include "core/errors.h"
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
-#include "game/gamehooks.h"
 #include "game/levelflow.h"
 #include "game/savedgame.h"
+#include "rules/progress.h"
 #include "support/testgame.h"
 
 #include <QFile>
@@ -85,8 +85,7 @@ TEST_F(LevelFlowTest, DeathReturnsToTheMenuWithAFreshCharacterAndANotice)
     // The menu's level: a copy of the first level under its own name.
     QFile::copy(game.path("levels/startmap.map"), game.path("levels/mm_map.map"));
     GameState& g = G();
-    int resets = 0;
-    gameHooks().ResetStats = [&resets] { ++resets; };
+    g.player.name = QStringLiteral("Ada");
     g.strarr[128] = QStringLiteral("You died");
     g.strarr[129] = QStringLiteral("The fen keeps you.");
     g.gmmode = g.invmode = g.itemlistmode = true;
@@ -94,9 +93,9 @@ TEST_F(LevelFlowTest, DeathReturnsToTheMenuWithAFreshCharacterAndANotice)
     KillPlayer();
     EXPECT_TRUE(g.mmmode);
     EXPECT_FALSE(g.gmmode || g.invmode || g.itemlistmode);
-    EXPECT_EQ(g.level, -1);
+    EXPECT_EQ(g.level, 0); // the fresh character's
     EXPECT_EQ(g.plx, 1);
-    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(g.player.name, "Character"); // a fresh character
     const rqftp& f = g.rqfpool[1];
     EXPECT_TRUE(f.active);
     EXPECT_EQ(f.ttl_text, "You died");
@@ -111,7 +110,6 @@ TEST_F(LevelFlowTest, DeathReturnsToTheMenuWithAFreshCharacterAndANotice)
     EXPECT_THROW(KillPlayer(), GameError);
     EXPECT_TRUE(g.mmmode);
     EXPECT_FALSE(g.gmmode);
-    resetGameHooks();
 }
 
 } // namespace
@@ -124,22 +122,19 @@ TEST_F(LevelFlowTest, NextLevelReadsItsNumberedFileOrMakesARandomOne)
     writeStartMap(8, 8);
     QFile::copy(game.path("levels/startmap.map"), game.path("levels/map_0.map"));
     GameState& g = G();
-    int randoms = 0, saves = 0;
-    GameHooks& h = gameHooks();
-    h.RandomMap = [&randoms] {
-        ++randoms;
-        G().mapid.clear();
-        G().spx = G().spy = 4;
-    };
-    h.SaveGame = [&saves] { ++saves; };
+    g.gmmode = true;
+    game.mkdir(QStringLiteral("saves"));
+    const QString saved = game.path(QStringLiteral("saves/chsave1.sav"));
 
     struct Case {
         int level;
         bool randommode, hardcore;
-        int wantRandoms, wantSaves;
+        bool wantRandom, wantSave;
     };
-    for (const Case c : {Case{-1, false, false, 0, 0}, Case{-1, true, false, 1, 0}, Case{0, false, true, 1, 1}}) {
-        randoms = saves = 0;
+    for (const Case c : {Case{-1, false, false, false, false}, Case{-1, true, false, true, false},
+                         Case{0, false, true, true, true}}) {
+        SCOPED_TRACE(c.level * 10 + c.randommode);
+        QFile::remove(saved);
         g.level = c.level;
         g.randommode = c.randommode;
         g.hardcore = c.hardcore;
@@ -147,11 +142,12 @@ TEST_F(LevelFlowTest, NextLevelReadsItsNumberedFileOrMakesARandomOne)
         NextLevel();
         EXPECT_EQ(g.level, c.level + 1);
         EXPECT_EQ(g.levelsteps, 0);
-        EXPECT_EQ(randoms, c.wantRandoms) << c.level << c.randommode;
-        EXPECT_EQ(saves, c.wantSaves);
-        EXPECT_EQ(g.plx, c.wantRandoms ? 4 : 1);
+        // A random level has no folder, hence no name.
+        EXPECT_EQ(g.mapid.isEmpty(), c.wantRandom);
+        EXPECT_EQ(QFile::exists(saved), c.wantSave);
+        EXPECT_EQ(g.plx, g.spx);
+        EXPECT_EQ(g.ply, g.spy);
     }
-    resetGameHooks();
 }
 
 TEST_F(LevelFlowTest, NextLevelThatCannotBeMadeLeavesThePlayerInPlace)
@@ -163,15 +159,12 @@ TEST_F(LevelFlowTest, NextLevelThatCannotBeMadeLeavesThePlayerInPlace)
     g.level = -1;
     g.plx = 3;
     g.levelsteps = 5;
-    // A broken numbered level, then a missing one with no random levels to fall back on.
+    // A broken numbered level.
     EXPECT_THROW(NextLevel(), GameError);
     EXPECT_EQ(g.level, -1);
     EXPECT_EQ(g.mapid, "startmap");
     EXPECT_EQ(g.plx, 3);
     EXPECT_EQ(g.levelsteps, 5);
-    g.level = 0;
-    EXPECT_THROW(NextLevel(), GameError);
-    EXPECT_EQ(g.level, 0);
     EXPECT_FALSE(g.lip);
 }
 
@@ -183,7 +176,6 @@ TEST_F(LevelFlowTest, HardcoreNextLevelWritesASlotThatLoads)
     QFile::copy(game.path("levels/startmap.map"), game.path("levels/map_0.map"));
     game.mkdir("saves");
     GameState& g = G();
-    gameHooks().SaveGame = SaveGame;
     g.strarr[34] = QStringLiteral("Saved");
     g.strarr[35] = QStringLiteral("The game was saved.");
     LoadMap(game.path("levels/startmap.map"));
@@ -224,7 +216,6 @@ TEST_F(LevelFlowTest, HardcoreNextLevelWritesASlotThatLoads)
     EXPECT_EQ(l.itms[2].count, 4);
     EXPECT_TRUE(l.gmmode);
     EXPECT_FALSE(l.mmmode);
-    resetGameHooks();
 }
 
 } // namespace

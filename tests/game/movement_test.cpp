@@ -2,6 +2,7 @@
 
 #include "core/gamestate.h"
 #include "inputfakes.h"
+#include "world/worldfixture.h"
 #include "platform/scene/scene.h"
 #include "world/levelscene.h"
 
@@ -16,6 +17,9 @@ class MovementTest : public mf::test::InputTest {
 protected:
     MovementTest()
     {
+        // The meshes the cells stepped on are built with.
+        for (const char* m : {"meshes/m_wall.obj", "meshes/m_floor.obj", "meshes/m_door.obj"})
+            game.write(QString::fromLatin1(m), mf::test::quadObj());
         attachWorldScene(sc);
         worldScene().mcam->setPosition(40, 40, 10);
     }
@@ -69,7 +73,7 @@ TEST_F(MovementTest, AcceptedStepRunsItsStepsInOrder)
     EXPECT_EQ(g.tsb, 5);
     EXPECT_EQ(g.levelsteps, 11);
     EXPECT_TRUE(g.port);
-    EXPECT_EQ(calls, QStringList({"defineparbonuses", "ActivateCell(3,2)", "DoSound(snd_footsteps)"}));
+    EXPECT_EQ(effects(), QStringList({"defineparbonuses", "ActivateCell(3,2)", "DoSound(snd_footsteps)"}));
 }
 
 TEST_F(MovementTest, RefusedStepChangesNothing)
@@ -98,14 +102,14 @@ TEST_F(MovementTest, RefusedStepChangesNothing)
         g.levelsteps = 8;
         g.port = false;
         c.prepare();
-        calls.clear();
+        watch();
         ScriptedRandom* r = script({});
         MovePlayer(c.kx, 0, 0);
         EXPECT_EQ(g.plx, c.plx);
         EXPECT_EQ(g.tsb, 3);
         EXPECT_EQ(g.levelsteps, 8);
         EXPECT_FALSE(g.port);
-        EXPECT_TRUE(calls.isEmpty()) << calls.join(' ').toStdString();
+        EXPECT_TRUE(effects().isEmpty()) << effects().join(' ').toStdString();
         EXPECT_TRUE(r->ranges().empty());
     }
 }
@@ -139,25 +143,25 @@ TEST_F(MovementTest, EncounterOnPlainCellNotOnEventCell)
     ScriptedRandom* r = script({39});
     MovePlayer(1, 0, 5);
     EXPECT_EQ(g.tsb, 0);
-    EXPECT_EQ(calls, QStringList({"defineparbonuses", "StartBattle(-1)", "ActivateCell(3,2)", "DoSound(snd_footsteps)"}));
+    EXPECT_EQ(effects(), QStringList({"defineparbonuses", "box(Error starting battle.)", "ActivateCell(3,2)", "DoSound(snd_footsteps)"}));
     EXPECT_EQ(r->ranges(), std::vector<int32_t>({40}));
 
     // Six or more: no encounter.
-    calls.clear();
+    watch();
     worldScene().mcam->setPosition(60, 40, 10);
     g.reqx = 60;
     MovePlayer(1, 0, 6);
-    EXPECT_FALSE(called("StartBattle"));
+    EXPECT_FALSE(called("box(Error starting battle.)"));
     EXPECT_EQ(g.tsb, 1);
 
     // Any event on the cell, even of type 0, keeps the encounter away.
-    calls.clear();
+    watch();
     g.cells[3][3].trap = true;
     g.cells[3][3].traptype = 0;
     worldScene().mcam->setPosition(80, 40, 10);
     g.reqx = 80;
     MovePlayer(-1, 1, 0);
-    EXPECT_FALSE(called("StartBattle"));
+    EXPECT_FALSE(called("box(Error starting battle.)"));
     EXPECT_EQ(g.tsb, 2);
     EXPECT_TRUE(called("ActivateCell(3,3)"));
 }
@@ -165,16 +169,17 @@ TEST_F(MovementTest, EncounterOnPlainCellNotOnEventCell)
 TEST_F(MovementTest, RunOfFurtherMonstersGrowsWithLevel)
 {
     struct Case {
-        int lvl, queued;
+        int lvl, rounds;
     } cases[] = {{1, 1}, {5, 1}, {6, 2}, {21, 9}, {22, 10}, {60, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lvl);
         makeLevel();
         worldScene().mcam->setPosition(40, 40, 10);
         G().player.lvl = c.lvl;
-        calls.clear();
+        watch();
         // The run starts (below 10), then every round c = 1 and the pick
         // alternates between a monster chosen now (0) and one chosen later (1).
+        // No monster fits this level: one chosen now queues nothing.
         std::vector<int32_t> draws = {9};
         for (int k = 0; k < 20; ++k) {
             draws.push_back(1);
@@ -183,14 +188,12 @@ TEST_F(MovementTest, RunOfFurtherMonstersGrowsWithLevel)
         ScriptedRandom* r = script(draws);
         MovePlayer(1, 0, 0);
         QStringList queued;
-        for (const QString& s : calls)
+        for (const QString& s : effects())
             if (s.startsWith("AddToBL"))
                 queued << s;
-        ASSERT_EQ(queued.size(), c.queued);
-        for (int k = 0; k < queued.size(); ++k)
-            EXPECT_EQ(queued[k], k % 2 == 0 ? "AddToBL(7)" : "AddToBL(-1)");
+        EXPECT_EQ(queued, QStringList(c.rounds / 2, QStringLiteral("AddToBL(-1)")));
         std::vector<int32_t> ranges = {40};
-        for (int k = 0; k < c.queued; ++k) {
+        for (int k = 0; k < c.rounds; ++k) {
             ranges.push_back(2);
             ranges.push_back(2);
         }
@@ -202,18 +205,17 @@ TEST_F(MovementTest, RunEndsOnZeroAndNoRunAboveTen)
 {
     GameState& g = G();
     g.player.lvl = 22;
-    gameHooks().GetRandomMonsterToFight = nullptr;
-    // c = 0 in the second round ends the run after two; an empty monster slot gives -1.
-    script({0, 1, 0, 0, 0});
+    // c = 0 in the second round ends the run after two; both pick a monster later.
+    script({0, 1, 1, 0, 1});
     MovePlayer(1, 0, 0);
-    EXPECT_EQ(calls.filter("AddToBL"), QStringList({"AddToBL(-1)", "AddToBL(-1)"}));
+    EXPECT_EQ(effects().filter("AddToBL"), QStringList({"AddToBL(-1)", "AddToBL(-1)"}));
 
-    calls.clear();
+    watch();
     makeLevel();
     worldScene().mcam->setPosition(40, 40, 10);
     ScriptedRandom* r = script({10});
     MovePlayer(1, 0, 0);
-    EXPECT_TRUE(called("StartBattle(-1)"));
+    EXPECT_TRUE(called("box(Error starting battle.)"));
     EXPECT_FALSE(called("AddToBL"));
     EXPECT_EQ(r->ranges(), std::vector<int32_t>({40}));
 }
@@ -225,9 +227,15 @@ TEST_F(MovementTest, ExitCellAsksAfterTheEncounterAndBeforeActivation)
     g.epy = 2;
     g.strarr[9] = QStringLiteral("Exit");
     g.strarr[10] = QStringLiteral("Go down?");
+    // The encounter finds no monster and says so in a box; using the cell runs
+    // its script, which plays a sound: each notes whether the question is queued.
     bool queuedAtBattle = true, queuedAtActivation = false;
-    gameHooks().StartBattle = [&](int) { queuedAtBattle = G().rqfpool[1].active; };
-    gameHooks().ActivateCell = [&](int, int) { queuedAtActivation = G().rqfpool[1].active; };
+    forms::setMessageHook([&](const QString&) { queuedAtBattle = G().rqfpool[1].active; });
+    game.writeLines(QStringLiteral("levels/level1/script_3_2.txt"), {"PlaySound snd_door;"});
+    sounds.onPlay = [&] {
+        if (sounds.played.last() == "DoSound(snd_door)")
+            queuedAtActivation = G().rqfpool[1].active;
+    };
     script({39});
     MovePlayer(1, 0, 0);
     EXPECT_FALSE(queuedAtBattle);

@@ -1,5 +1,6 @@
 #include "core/gamestate.h"
-#include "game/loadscreen.h"
+#include "game/buttons.h"
+#include "ui/loadscreen.h"
 #include "game/tick.h"
 #include "support/testgame.h"
 #include "ui/hud.h"

@@ -4,10 +4,9 @@
 // so the game's generator sees only the draws the battle rules make.
 #include "core/gamestate.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
 #include "rules/battle.h"
 #include "rules/turns.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 
 #include <QString>
 
@@ -52,11 +51,6 @@ public:
     explicit BattleDriver(uint64_t playerSeed, bool instantLanding = true, double dt = 1.0 / 60)
         : rng_(playerSeed), instant_(instantLanding), dt_(dt)
     {
-        // The hand-card, skip and escape buttons reach the rules as a click would.
-        GameHooks& h = gameHooks();
-        h.PlayerDrawCard = PlayerDrawCard;
-        h.SkipTurn = SkipTurn;
-        h.TryToEscape = TryToEscape;
     }
 
     // One frame: the queue (section 1), the flight (section 3), the end of the

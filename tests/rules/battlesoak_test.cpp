@@ -5,7 +5,6 @@
 #include "core/config.h"
 #include "core/gamestate.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
 #include "rules/battle.h"
 #include "rules/battledriver.h"
 #include "script/script.h"
@@ -57,7 +56,6 @@ protected:
     }
     void TearDown() override
     {
-        resetGameHooks();
         resetBattleHost();
         resetGameState();
     }
@@ -180,7 +178,6 @@ TEST(BattleFlight, InstantAndFlyingCardsGiveTheSameBattle)
     EXPECT_EQ(a.enemyHp, b.enemyHp);
     EXPECT_EQ(a.playerHp, c.playerHp);
     EXPECT_EQ(a.enemyHp, c.enemyHp);
-    resetGameHooks();
     resetBattleHost();
     resetGameState();
 }

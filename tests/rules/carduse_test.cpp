@@ -3,6 +3,7 @@
 #include "core/gamestate.h"
 #include "core/random.h"
 #include "support/testgame.h"
+#include "ui/hud.h"
 
 #include <QStringList>
 
@@ -79,11 +80,25 @@ protected:
             scripts.push_back(c);
             return true;
         };
-        h.monsterImgCentre = [] { return QPointF(500, 100); };
-        h.plHpbarCentre = [] { return QPointF(300, 700); };
-        h.handButtonCentre = [](int slot) { return QPointF(100 + slot, 600); };
+        // The figures the floating numbers and played cards start from.
+        Hud& u = hud();
+        u.monster_img = sprite(500, 100);
+        u.pl_hpbar = sprite(300, 700);
+        for (int slot = 0; slot <= 5; ++slot)
+            u.gbtn[10 + slot] = sprite(100 + slot, 600);
     }
-    ~CardUseTest() override { resetBattleHost(); }
+    ~CardUseTest() override
+    {
+        hud() = Hud{};
+        resetBattleHost();
+    }
+    scene::HudSprite* sprite(double x, double y)
+    {
+        auto* s = sc.create<scene::HudSprite>();
+        s->setCenter(x, y);
+        return s;
+    }
+    scene::Scene sc;
 
     ScriptedRandom& script(std::vector<int32_t> values = {})
     {
@@ -736,7 +751,8 @@ TEST_F(CardUseTest, DamagePopsStandOverTheFighterConcerned)
         AddDmgPop(c.side, "1", c.ptype);
         EXPECT_EQ(G().dmpop[0].x, c.x) << c.side << " " << c.ptype;
     }
-    resetBattleHost();
+    // Without the monster's picture the number stands at the corner.
+    hud().monster_img = nullptr;
     G().dmpop[0].enabled = false;
     AddDmgPop(0, "1", 0);
     EXPECT_EQ(G().dmpop[0].x, 0);

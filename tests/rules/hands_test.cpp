@@ -1,9 +1,8 @@
 #include "core/gamestate.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
 #include "rules/battle.h"
 #include "support/testgame.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 
 #include <QStringList>
 
@@ -323,9 +322,6 @@ TEST_F(HandsTest, HandAndSkipButtonsActOnlyOnThePlayersTurnWithNoCardInFlight)
 {
     GameState& g = G();
     definebutsets();
-    QStringList calls;
-    gameHooks().PlayerDrawCard = [&](int k) { calls << QString("play %1").arg(k); };
-    gameHooks().SkipTurn = [&] { calls << "skip"; };
     struct Case {
         bool btlmode;
         int turn;
@@ -337,19 +333,18 @@ TEST_F(HandsTest, HandAndSkipButtonsActOnlyOnThePlayersTurnWithNoCardInFlight)
                                            {true, 1, false, false, false},
                                            {true, 0, true, false, false},
                                            {true, 0, false, true, false}}) {
-        g.btlmode = c.btlmode;
-        g.turn = c.turn;
-        g.cimx1 = c.cimx1;
-        g.cimx2 = c.cimx2;
-        calls.clear();
-        ClickGButton(10);
-        ClickGButton(15);
-        ClickGButton(16);
-        const QStringList want = c.acts ? QStringList{"play 0", "play 5", "skip"} : QStringList{};
-        EXPECT_EQ(calls, want)
-            << c.btlmode << c.turn << c.cimx1 << c.cimx2;
+        // A card played or a skip passes the turn.
+        for (int id : {10, 15, 16}) {
+            g.btlmode = c.btlmode;
+            g.turn = c.turn;
+            g.cimx1 = c.cimx1;
+            g.cimx2 = c.cimx2;
+            g.keepturn = false;
+            ClickGButton(id);
+            EXPECT_EQ(g.turn, c.acts ? c.turn + 1 : c.turn)
+                << id << " " << c.btlmode << c.turn << c.cimx1 << c.cimx2;
+        }
     }
-    resetGameHooks();
 }
 
 TEST_F(HandsTest, CodedPerkEffectsCountOwnedPerks)

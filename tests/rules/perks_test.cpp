@@ -1,5 +1,4 @@
 #include "core/gamestate.h"
-#include "game/gamehooks.h"
 #include "rules/perks.h"
 #include "support/testgame.h"
 #include "ui/requestform.h"
@@ -16,12 +15,11 @@ namespace {
 
 // Ten loaded items with no recipes, bonuses or cards, and perks with no
 // requirements. Button 35 reaches the real item stepping, as in the game; a
-// taught card queues a "card N" notice so its place among the notices shows.
+// taught card queues its notice, so its place among the notices shows.
 class PerksTest : public test::GameTest {
 protected:
     PerksTest()
     {
-        resetGameHooks();
         GameState& g = G();
         g.totitems = 10;
         for (loot& it : g.itms) {
@@ -39,12 +37,10 @@ protected:
         g.strarr[304] = "Item lost";
         g.strarr[318] = "Crafting failed";
         g.strarr[319] = "These items cannot be combined.";
-        gameHooks().InventoryButtonClick = [](int t) { InventoryButtonClick(t); };
-        gameHooks().AddNewCard = [](bool notice, int c) {
-            ShowRequestForm(QString("card %1").arg(c), QString::number(notice), 0, 5, 0, QString());
-        };
+        g.strarr[25] = "New card";
+        g.strarr[33] = "learned";
     }
-    ~PerksTest() override { resetGameHooks(); }
+    ~PerksTest() override = default;
 
     // The queued forms as "title|text|case|image".
     static QStringList forms()
@@ -224,7 +220,8 @@ TEST_F(PerksTest, AddItemTeachesItsCardAfterTheNotice)
     GameState& g = G();
     g.itms[5].lb_crd = 12;
     AddItem(5, 1);
-    EXPECT_EQ(forms(), (QStringList{"Item gained|item5|99|itm_5", "card 12|1|5|"}));
+    EXPECT_EQ(forms(), (QStringList{"Item gained|item5|99|itm_5", "New card|learned|5|card_12_0"}));
+    EXPECT_TRUE(g.player.spellbook[12]);
 
     // Known card, a count that fell to 0, a card outside the table: nothing taught.
     struct Case {

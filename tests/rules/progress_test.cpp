@@ -2,7 +2,6 @@
 
 #include "core/gamestate.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
 #include "platform/scene/scene.h"
 #include "support/testgame.h"
 #include "ui/hud.h"
@@ -19,7 +18,6 @@ class ProgressTest : public test::GameTest {
 protected:
     ProgressTest()
     {
-        resetGameHooks();
         // Progression draws nothing: any draw shows up in the recorded ranges.
         auto s = std::make_unique<ScriptedRandom>(std::vector<int32_t>{});
         rnd = s.get();
@@ -56,7 +54,6 @@ protected:
     {
         EXPECT_TRUE(rnd->ranges().empty());
         hud().spellfound = nullptr;
-        resetGameHooks();
     }
 
     static std::vector<rqftp> forms()
@@ -312,16 +309,12 @@ TEST_F(ProgressTest, ResetStatsMakesAFreshCharacterThenRecomputesBonuses)
     p.sex = 1;
     p.luc = 3;
 
-    int calls = 0;
-    gameHooks().defineparbonuses = [&] {
-        ++calls;
-        // Runs last, over the finished defaults.
-        EXPECT_TRUE(G().player.spellbook[1]);
-        EXPECT_EQ(G().sv[1000], QString());
-    };
+    // The worked-out attributes follow the new defaults at the end.
+    p.strength = p.sword = -1;
     ResetStats();
 
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(p.strength, 10);
+    EXPECT_EQ(p.sword, p.bsw);
     EXPECT_EQ(g.level, 0);
     for (int32_t v : {p.bstr, p.bend, p.bint, p.bspd, p.bsw, p.bbw, p.bar, p.bmg})
         EXPECT_EQ(v, 10);

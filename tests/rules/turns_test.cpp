@@ -1,10 +1,9 @@
 #include "core/gamestate.h"
 #include "core/random.h"
-#include "game/gamehooks.h"
 #include "rules/battle.h"
 #include "rules/turns.h"
 #include "support/testgame.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 
 #include <QStringList>
 
@@ -80,7 +79,6 @@ protected:
     void TearDown() override
     {
         resetBattleHost();
-        resetGameHooks();
     }
 
     // The draws one floating number makes (none until the display's rules are in).
@@ -651,7 +649,6 @@ TEST_F(TurnsTest, EscapeAndVeteranPerks)
 TEST_F(TurnsTest, EscapeButtonPassesTheTurnWhateverTheOutcome)
 {
     GameState& g = G();
-    gameHooks().TryToEscape = [] { TryToEscape(); };
     g.player.speed = 1; // always fails
     g.enemy.speed = 10;
     g.ucf1.x = 75;

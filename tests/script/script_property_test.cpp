@@ -78,21 +78,13 @@ private:
 
 TEST_F(ScriptTest, GeneratedScriptsStayInsideTheLevelAndTheTables)
 {
-    QStringList bad; // a routine called with an index outside its table
-    GameHooks& h = gameHooks();
-    h.AddToBL = [&bad](int m) {
-        if (m < -1 || m > 100)
-            bad << QStringLiteral("AddToBL %1").arg(m);
+    // The battle queue takes only monsters of the table, or -1 for one picked later.
+    const auto queueInTable = [] {
+        for (int32_t m : G().battlelist)
+            if (m != -2 && (m < -1 || m > 100))
+                return false;
+        return true;
     };
-    h.AddItem = [&bad](int i, int) {
-        if (i < 0 || i > 1000)
-            bad << QStringLiteral("AddItem %1").arg(i);
-    };
-    h.AddNewCard = [&bad](bool, int c) {
-        if (c < -1 || c > 1000)
-            bad << QStringLiteral("AddNewCard %1").arg(c);
-    };
-    h.DoSound = {};
 
     // Everything beyond the 6 x 6 level, as it stands before any script.
     const GameState& g = G();
@@ -118,7 +110,7 @@ TEST_F(ScriptTest, GeneratedScriptsStayInsideTheLevelAndTheTables)
         const QString text = gen.script(names);
         runScriptText(text);
         ASSERT_TRUE(faults.isEmpty()) << text.toStdString();
-        ASSERT_TRUE(bad.isEmpty()) << text.toStdString() << "\n" << bad.join(' ').toStdString();
+        ASSERT_TRUE(queueInTable()) << text.toStdString();
         ASSERT_TRUE(s.plx >= 0 && s.plx <= 5 && s.ply >= 0 && s.ply <= 5) << text.toStdString();
         ASSERT_TRUE(outsideUntouched()) << text.toStdString();
         ASSERT_FALSE(s.stext.contains(QLatin1Char('\r')) || s.stext.contains(QLatin1Char('\n')));

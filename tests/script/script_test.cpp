@@ -1,6 +1,7 @@
 #include "script/script.h"
 
 #include "core/gamestate.h"
+#include "core/levelfiles.h"
 #include "core/errors.h"
 #include "core/linebuffer.h"
 #include "core/random.h"
@@ -375,9 +376,23 @@ const Case kCases[] = {
 
     // Routines of the rest of the game.
     {"BattleItemsCards", "AddToBattleList -1;AddToBattleList 3;AddItem 5,-2;UnlockCard -1;UnlockCard 12;",
-     noSetup,
+     [] {
+         G().itms[5].count = 3;
+         G().itms[5].lb_crd = -1; // teaches no card
+     },
      [](const Calls& c) {
-         EXPECT_EQ(c, Calls({"AddToBL(-1)", "AddToBL(3)", "AddItem(5,-2)", "AddNewCard(1,-1)", "AddNewCard(1,12)"}));
+         EXPECT_EQ(c, Calls({"AddToBL(-1)", "AddToBL(3)"}));
+         EXPECT_EQ(G().itms[5].count, 1);
+         EXPECT_TRUE(G().player.spellbook[12]);
+         // Their notices in turn: the item, then the two cards.
+         QStringList notices;
+         for (int k = 1; queued(k).active; ++k)
+             if (queued(k).fcase != 1)
+                 notices << QStringLiteral("%1:%2").arg(queued(k).fcase).arg(queued(k).img);
+         ASSERT_EQ(notices.size(), 3) << notices.join(' ').toStdString();
+         EXPECT_EQ(notices[0], "99:itm_5");
+         EXPECT_TRUE(notices[1].startsWith("5:card_"));
+         EXPECT_EQ(notices[2], "5:card_12_0");
      }},
     {"SwapCardForThePlayer", "SwapCard 2,12;", [] { G().cside = 0; },
      [](const Calls&) {
@@ -400,19 +415,26 @@ const Case kCases[] = {
          EXPECT_EQ(queued(1).fcase, 1);
          EXPECT_FALSE(queued(2).active);
      }},
-    {"KillPlayer", "KillPlayer;", noSetup,
-     [](const Calls& c) {
+    // No menu level in this folder: the level is cleared and the menu comes up
+    // over it, and the failed load ends the step.
+    {"KillPlayer", "KillPlayer;", [] { cell(2, 2).wall = true; },
+     [](const Calls&) {
          EXPECT_TRUE(G().mmmode);
          EXPECT_FALSE(G().gmmode);
-         EXPECT_EQ(c, Calls({"KillPlayer"}));
+         EXPECT_FALSE(cell(2, 2).wall);
      }},
-    {"EndGame", "EndGame;", [] { cell(2, 2).wall = true; G().mapid = "demo"; },
-     [](const Calls& c) {
+    {"EndGame", "EndGame;",
+     [] {
+         cell(2, 2).wall = true;
+         G().mapid = "demo";
+         G().player.name = "Ada";
+     },
+     [](const Calls&) {
          EXPECT_TRUE(G().mmmode);
          EXPECT_FALSE(G().gmmode);
          EXPECT_FALSE(cell(2, 2).wall);
          EXPECT_EQ(G().mapid, "");
-         EXPECT_EQ(c, Calls({"ResetStats"}));
+         EXPECT_EQ(G().player.name, "Character"); // a fresh character
          EXPECT_EQ(queued(1).ttl_text, "The end");
          EXPECT_EQ(queued(1).main_text, "You won");
          EXPECT_EQ(queued(1).fcase, 1);
@@ -560,7 +582,7 @@ TEST_P(ScriptCaseTest, LeavesTheState)
     const Case& c = GetParam();
     c.setup();
     run(c.script);
-    c.check(calls);
+    c.check(effects());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptCaseTest, ::testing::ValuesIn(kCases),
@@ -638,7 +660,7 @@ TEST_F(ScriptTest, ScriptFilesRunThroughTheLineBuffer)
 TEST_F(ScriptTest, NoRunStartsInsideAnother)
 {
     game.write("scripts/inner.txt", "SetInt 8,8;");
-    gameHooks().DoSound = [this](const QString&) {
+    sounds.onPlay = [this] {
         runScriptText(QStringLiteral("SetInt 9,9;"));
         runScriptFile(game.path("scripts/inner.txt"));
     };
@@ -683,13 +705,13 @@ TEST_F(ScriptTest, EachFaultIsReportedWithTheScriptsOrigin)
 // again does not run it a second time.
 TEST_F(ScriptTest, FailedCommandKeepsItsEffectsAndDoesNotRunTwice)
 {
-    int kills = 0;
-    gameHooks().KillPlayer = [&kills] {
-        ++kills;
-        throw GameError(QStringLiteral("no menu"));
-    };
+    // No menu level here: KillPlayer puts the menu up, then its load fails.
+    // Each load attempt shows the load screen once.
+    int loads = 0;
+    setLoadScreenHook([&loads] { ++loads; });
     run(QStringLiteral("KillPlayer;SetInt 1,1;"));
-    EXPECT_EQ(kills, 1);
+    setLoadScreenHook({});
+    EXPECT_EQ(loads, 1);
     EXPECT_TRUE(G().mmmode);
     EXPECT_EQ(iv(1), 1);
 }

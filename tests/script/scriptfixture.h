@@ -1,10 +1,10 @@
 #pragma once
-// A walled 6 x 6 level, message texts in "en", and fake routines that record
-// what scripts ask of the rest of the game.
+// A walled 6 x 6 level, message texts in "en", and a record of the sounds that
+// scripts play and the monsters they queue.
 #include "core/gamestate.h"
-#include "game/gamehooks.h"
 #include "script/script.h"
 #include "script/scriptfaults.h"
+#include "support/playedsounds.h"
 #include "support/testgame.h"
 #include "world/cellplan.h"
 
@@ -16,12 +16,12 @@ class ScriptTest : public GameTest {
 protected:
     ScriptTest()
     {
-        resetGameHooks();
         GameState& g = G();
         g.dw = g.dh = 5;
         ClearLevel();
         g.lang = QStringLiteral("en");
         g.plx = g.ply = 2;
+        g.battlelist.fill(-2); // the empty queue, as a game starts
         g.strarr[180] = QStringLiteral("Perk");
         g.strarr[181] = QStringLiteral("New perk");
         g.strarr[242] = QStringLiteral("The end");
@@ -35,15 +35,6 @@ protected:
         game.write(QStringLiteral("text/en/ch_yes.txt"), "Yes");
         game.write(QStringLiteral("text/en/ch_no.txt"), "No");
 
-        GameHooks& h = gameHooks();
-        h.AddToBL = [this](int m) { calls << QStringLiteral("AddToBL(%1)").arg(m); };
-        h.AddItem = [this](int i, int n) { calls << QStringLiteral("AddItem(%1,%2)").arg(i).arg(n); };
-        h.AddNewCard = [this](bool notice, int c) {
-            calls << QStringLiteral("AddNewCard(%1,%2)").arg(int(notice)).arg(c);
-        };
-        h.ResetStats = [this] { calls << QStringLiteral("ResetStats"); };
-        h.KillPlayer = [this] { calls << QStringLiteral("KillPlayer"); };
-        h.DoSound = [this](const QString& n) { calls << QStringLiteral("DoSound(%1)").arg(n); };
         setScriptFaultHandler([this](const ScriptFault& f) {
             (f.own ? reports : faults) << scriptFaultLine(f);
         });
@@ -53,12 +44,21 @@ protected:
         // A failure that is not the script's own (an unchecked index) is a fault.
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         setScriptFaultHandler({});
-        resetGameHooks();
     }
 
     static void run(const QString& s) { runScriptText(s); }
 
-    QStringList calls;
+    // The sounds played, then the battle queue's entries.
+    QStringList effects() const
+    {
+        QStringList out = sounds.played;
+        for (int32_t m : G().battlelist)
+            if (m != -2)
+                out << QStringLiteral("AddToBL(%1)").arg(m);
+        return out;
+    }
+
+    PlayedSounds sounds{"7", "^pn", "snd", "x"};
     QStringList faults;  // faults of the game's code
     QStringList reports; // the scripts' own faults, as the game reports them
 };

@@ -88,7 +88,6 @@ protected:
     }
     void TearDown() override
     {
-        resetGameHooks();
         resetBattleHost();
         resetGameState();
     }

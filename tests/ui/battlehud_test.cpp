@@ -3,7 +3,7 @@
 #include "core/gamestate.h"
 #include "platform/scene/fonts.h"
 #include "support/testgame.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 #include "ui/hud.h"
 #include "world/levelscene.h"
 

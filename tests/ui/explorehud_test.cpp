@@ -6,7 +6,7 @@
 #include "support/testgame.h"
 #include "ui/hud.h"
 #include "world/levelscene.h"
-#include "world/minimap.h"
+#include "game/minimap.h"
 
 #include <vector>
 

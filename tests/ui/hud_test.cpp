@@ -1,7 +1,7 @@
 #include "ui/hud.h"
 
 #include "core/random.h"
-#include "game/loadscreen.h"
+#include "ui/loadscreen.h"
 #include "support/testgame.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"

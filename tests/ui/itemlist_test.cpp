@@ -1,10 +1,9 @@
 #include "ui/itemlist.h"
 
 #include "core/gamestate.h"
-#include "game/gamehooks.h"
 #include "platform/scene/fonts.h"
 #include "support/testgame.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 #include "ui/hud.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
@@ -61,7 +60,6 @@ protected:
         buildInterfaceObjects(sc);
         prepareuiobjects();
         materialLoaderHooks().createItemListObjects();
-        gameHooks().SetupItemList = SetupItemList;
         g.scrn = {1024, 768};
         g.totcards = 50;
         g.totitems = 50;
@@ -70,7 +68,6 @@ protected:
     }
     ~ItemListTest() override
     {
-        resetGameHooks();
         loaderHud() = LoaderHud{};
         detachInterfaceObjects();
         detachWorldScene();

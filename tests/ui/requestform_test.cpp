@@ -1,8 +1,10 @@
 #include "ui/requestform.h"
 
+#include "core/errors.h"
 #include "core/gamestate.h"
-#include "game/gamehooks.h"
+#include "game/buttons.h"
 #include "platform/scene/fonts.h"
+#include "script/scriptfaults.h"
 #include "support/testgame.h"
 #include "ui/hud.h"
 #include "world/materials.h"
@@ -18,17 +20,16 @@ protected:
     RequestFormTest()
     {
         materialLoaderHooks() = MaterialLoaderHooks{};
-        resetGameHooks();
         scene::setFontMetrics(&metrics);
         buildInterfaceObjects(sc);
         G().scrn = {1024, 768};
     }
     ~RequestFormTest() override
     {
+        setScriptFaultHandler({});
         detachInterfaceObjects();
         scene::setFontMetrics(nullptr);
         materialLoaderHooks() = MaterialLoaderHooks{};
-        resetGameHooks();
     }
 
     // One frame as the tick runs it: the layout of section 4, then section 5
@@ -244,10 +245,12 @@ TEST_F(RequestFormTest, TopPositionUsesTheHeightLastLaidOut)
 
 TEST_F(RequestFormTest, OkRunsTheActionOfItsCase)
 {
-    std::vector<QString> calls;
-    gameHooks().NextLevel = [&] { calls.push_back(QStringLiteral("next")); };
-    gameHooks().AltarAction = [&](int c) { calls.push_back(QStringLiteral("altar%1").arg(c)); };
+    // No numbered next level here: descending makes a random one.
     GameState& g = G();
+    g.mapid = QStringLiteral("level2");
+    g.level = 2;
+    g.player.spec = 0;
+    g.player.bint = g.player.bstr = g.player.bend = 10;
 
     // Name entry: the CR that Enter typed does not reach the name.
     g.player.name = QStringLiteral("old");
@@ -270,51 +273,57 @@ TEST_F(RequestFormTest, OkRunsTheActionOfItsCase)
         RequestFormOk();
         EXPECT_FALSE(g.rqform) << c;
     }
-    EXPECT_EQ(calls, (std::vector<QString>{"next", "altar20", "altar21", "altar22"}));
+    EXPECT_EQ(g.level, 3);
+    EXPECT_TRUE(g.mapid.isEmpty()); // a random level has no folder
+    // Each altar raises its attribute; the last one chosen names the path.
+    EXPECT_EQ(g.player.bint, 30);
+    EXPECT_EQ(g.player.bstr, 30);
+    EXPECT_EQ(g.player.bend, 30);
+    EXPECT_EQ(g.player.spec, 3);
 
     // Cancel leaves the player where the question was asked.
-    calls.clear();
     g.rqform = true;
     g.rf_case = rfc_descend;
     RequestFormCancel();
     EXPECT_FALSE(g.rqform);
     // No form on screen: the buttons do nothing.
     RequestFormOk();
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(g.level, 3);
 }
 
 TEST_F(RequestFormTest, OkClosesItsFormEvenWhenTheActionFails)
 {
-    gameHooks().NextLevel = [] { throw std::runtime_error("level missing"); };
+    // The next level's file is broken.
+    game.write(QStringLiteral("levels/map_1.map"), "not a level\r\n");
+    G().level = 0;
     G().rqform = true;
     G().rf_case = rfc_descend;
-    EXPECT_THROW(RequestFormOk(), std::runtime_error);
+    EXPECT_THROW(RequestFormOk(), GameError);
     EXPECT_FALSE(G().rqform);
 }
 
 TEST_F(RequestFormTest, ChoiceRunsTheFollowUpScript)
 {
-    std::vector<QString> scripts;
-    gameHooks().RunScript = [&](const QString& t, const QString& origin) {
-        scripts.push_back(t);
-        EXPECT_EQ(origin, "scripts/after.txt");
-    };
+    // Every script here leaves its mark in variable 5; a fault names its file.
+    QStringList origins;
+    setScriptFaultHandler([&origins](const ScriptFault& f) { origins << f.origin; });
     GameState& g = G();
-    game.writeLines(QStringLiteral("scripts/after.txt"), {"say 1", "end"});
-    game.writeLines(QStringLiteral("x.txt"), {"outside"});
-    game.writeLines(QStringLiteral("scripts/sub/x.txt"), {"nested"});
+    game.writeLines(QStringLiteral("scripts/after.txt"), {"SetInt 5,1;SetInt 1001,1;"});
+    game.writeLines(QStringLiteral("x.txt"), {"SetInt 5,2;"});
+    game.writeLines(QStringLiteral("scripts/sub/x.txt"), {"SetInt 5,3;"});
 
     g.afterch = QStringLiteral("after");
     g.rqform = true;
     RequestFormChoice(3);
     EXPECT_EQ(g.bchoice, 3);
     EXPECT_FALSE(g.rqform);
-    EXPECT_EQ(scripts, (std::vector<QString>{"say 1\r\nend"}));
-    EXPECT_EQ(g.stext, QStringLiteral("say 1\r\nend"));
+    EXPECT_EQ(g.iv[5], 1);
+    EXPECT_EQ(g.stext, QStringLiteral("SetInt 5,1;SetInt 1001,1;"));
+    EXPECT_EQ(origins, QStringList{"scripts/after.txt"});
 
     // A missing script, or a name that is not one plain file name: the choice
     // is still taken, nothing runs.
-    scripts.clear();
+    g.iv[5] = 0;
     for (const char* name : {"missing", "../x", "sub/x", "", ".."}) {
         g.afterch = QString::fromUtf8(name);
         g.rqform = true;
@@ -323,7 +332,7 @@ TEST_F(RequestFormTest, ChoiceRunsTheFollowUpScript)
         EXPECT_FALSE(g.rqform) << name;
         g.bchoice = 0;
     }
-    EXPECT_TRUE(scripts.empty());
+    EXPECT_EQ(g.iv[5], 0);
 
     // Enter on a choice form closes it without a choice.
     g.afterch = QStringLiteral("after");
@@ -333,7 +342,7 @@ TEST_F(RequestFormTest, ChoiceRunsTheFollowUpScript)
     RequestFormOk();
     EXPECT_FALSE(g.rqform);
     EXPECT_EQ(g.bchoice, 4);
-    EXPECT_TRUE(scripts.empty());
+    EXPECT_EQ(g.iv[5], 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/render/sceneview.h"
 #include "support/glview.h"
 #include "support/testgame.h"
+#include "world/cellplan.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
 #include "world/materials.h"

@@ -1,4 +1,4 @@
-#include "rules/portrait.h"
+#include "ui/portrait.h"
 
 #include "core/errors.h"
 #include "core/gamestate.h"

@@ -1,4 +1,4 @@
-#include "world/minimap.h"
+#include "game/minimap.h"
 
 #include "core/gamestate.h"
 #include "core/numbers.h"

@@ -1,12 +1,11 @@
 #include "core/gamestate.h"
-#include "game/gamehooks.h"
 #include "platform/forms/guard.h"
 #include "platform/scene/fonts.h"
 #include "rules/battle.h"
 #include "rules/perks.h"
 #include "support/testgame.h"
-#include "ui/buttons.h"
-#include "ui/charscreen.h"
+#include "game/buttons.h"
+#include "game/charscreen.h"
 #include "ui/hud.h"
 #include "world/levelscene.h"
 
@@ -22,58 +21,58 @@ class OpenUITest : public mf::test::GameTest {
 protected:
     OpenUITest()
     {
-        GameHooks& h = gameHooks();
-        h.defineparbonuses = [this] { calls << "defineparbonuses"; };
-        h.FindNextSpell = [this](int start, const character& ch) {
-            calls << QStringLiteral("FindNextSpell(%1,%2)").arg(start).arg(&ch == &G().enemy ? "enemy" : "player");
-            if (failSearch)
-                throw std::runtime_error("no card");
-            return 42;
-        };
-        G().totcards = 52;
+        GameState& g = G();
+        g.totcards = 52;
+        // The search starts after the last card and wraps to the first known one.
+        g.player.spellbook[42] = true;
+        g.enemy.spellbook[7] = true;
     }
-    ~OpenUITest() override { resetGameHooks(); }
-    QStringList calls;
-    bool failSearch = false;
+    // The worked-out strength is marked; it comes back from the base value
+    // when the player's attributes are worked out again.
+    static void mark() { G().player.strength = -1; }
+    static bool workedOut() { return G().player.strength != -1; }
 };
 
 TEST_F(OpenUITest, OpensOnTheFirstKnownCardAndCloses)
 {
     GameState& g = G();
+    mark();
     OpenUI();
     EXPECT_TRUE(g.invmode);
     EXPECT_EQ(g.spelltosee, 42);
     EXPECT_TRUE(g.intren);
-    EXPECT_EQ(calls, (QStringList{"defineparbonuses", "FindNextSpell(51,player)"}));
+    EXPECT_TRUE(workedOut());
 
-    calls.clear();
+    mark();
     g.intren = false;
     OpenUI();
     EXPECT_FALSE(g.invmode);
     EXPECT_TRUE(g.intren);
-    EXPECT_EQ(calls, QStringList{"defineparbonuses"});
+    EXPECT_TRUE(workedOut());
 }
 
 TEST_F(OpenUITest, EnemyViewLooksAtTheEnemyAndEndsOnClosing)
 {
     GameState& g = G();
     g.showenemy = true;
+    mark();
     OpenUI();
     EXPECT_TRUE(g.invmode);
-    EXPECT_EQ(calls, QStringList{"FindNextSpell(51,enemy)"}) << "the player's bonuses are left alone";
+    EXPECT_EQ(g.spelltosee, 7);
+    EXPECT_FALSE(workedOut()) << "the player's bonuses are left alone";
     OpenUI();
     EXPECT_FALSE(g.invmode);
     EXPECT_FALSE(g.showenemy);
 }
 
-TEST_F(OpenUITest, AFailedCardSearchStillOpens)
+TEST_F(OpenUITest, AnEmptyBookStillOpens)
 {
     GameState& g = G();
+    g.player.spellbook.fill(false);
     g.spelltosee = 3;
-    failSearch = true;
     OpenUI();
     EXPECT_TRUE(g.invmode);
-    EXPECT_EQ(g.spelltosee, 3);
+    EXPECT_TRUE(g.intren);
 }
 
 struct Pt {
@@ -105,15 +104,11 @@ protected:
         definebutsets();
         g.invmode = true;
         g.intren = true;
-        GameHooks& h = gameHooks();
-        h.defineparbonuses = defineparbonuses;
-        h.checkperkrq = checkperkrq;
         forms::setMessageHook([this](const QString& m) { boxes << m; });
     }
     ~SheetTest() override
     {
         forms::setMessageHook({});
-        resetGameHooks();
         detachInterfaceObjects();
         detachWorldScene();
         scene::setFontMetrics(nullptr);

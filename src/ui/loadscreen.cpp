@@ -1,4 +1,4 @@
-#include "game/loadscreen.h"
+#include "ui/loadscreen.h"
 
 namespace mf {
 

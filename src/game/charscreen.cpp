@@ -1,12 +1,13 @@
-#include "ui/charscreen.h"
+#include "game/charscreen.h"
 
 #include "core/gamestate.h"
 #include "core/numbers.h"
-#include "game/gamehooks.h"
 #include "rules/battle.h"
-#include "rules/portrait.h"
+#include "rules/perks.h"
+#include "ui/portrait.h"
 #include "ui/hud.h"
 #include "ui/hudwrite.h"
+#include "ui/itemlist.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,20 +17,15 @@ namespace mf {
 void OpenUI()
 {
     GameState& g = G();
-    const GameHooks& h = gameHooks();
     if (!g.showenemy)
-        callHook(h.defineparbonuses);
+        defineparbonuses();
     if (g.invmode) {
         g.invmode = false;
         g.showenemy = false;
     } else {
         g.invmode = true;
         // The first card the shown character knows: the search starts after the last card.
-        try {
-            if (h.FindNextSpell)
-                g.spelltosee = h.FindNextSpell(g.totcards - 1, g.showenemy ? g.enemy : g.player);
-        } catch (...) {
-        }
+        g.spelltosee = FindNextSpell(g.totcards - 1, g.showenemy ? g.enemy : g.player);
     }
     g.intren = true;
 }
@@ -207,7 +203,7 @@ void RefreshCharacterScreen()
 
     formperkvisuals(g.showenemy ? g.enemy : g.player);
 
-    callHook(gameHooks().defineparbonuses);
+    defineparbonuses();
     if (u.csbackground)
         u.csbackground->moveFirst();
 
@@ -306,7 +302,7 @@ void LayoutPerkPanel()
         name->setText(p.name);
         if (g.player.perks[cp])
             name->setColor(1, 1, 1);
-        else if (gameHooks().checkperkrq && gameHooks().checkperkrq(cp))
+        else if (checkperkrq(cp))
             name->setColor(0, 1, 0);
         else
             name->setColor(1, 0, 0);

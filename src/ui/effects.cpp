@@ -1,6 +1,6 @@
 // Names and descriptions of the effect types and species, and the packed
 // lists of the effects running on each fighter that the icons show.
-#include "rules/battle.h"
+#include "ui/battledisplay.h"
 
 #include "core/gamestate.h"
 

@@ -1,12 +1,16 @@
+#include "core/errors.h"
 #include "core/gamestate.h"
-#include "game/gamehooks.h"
+#include "game/appwindows.h"
 #include "platform/forms/guard.h"
 #include "support/testgame.h"
-#include "ui/buttons.h"
+#include "game/buttons.h"
 #include "ui/hud.h"
 #include "world/loaderhud.h"
 
+#include <QFile>
 #include <QStringList>
+
+#include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -58,7 +62,7 @@ protected:
     {
         hud() = Hud{};
         loaderHud().itemlistbg = nullptr;
-        resetGameHooks();
+        appWindows() = AppWindows{};
         forms::setMessageHook({});
     }
     scene::HudSprite* sprite(scene::Object* parent, double x, double y, float w, float h)
@@ -529,35 +533,25 @@ TEST_F(ButtonsTest, SpritesAndCaptionsFollowTheRecords)
 
 // ---------------------------------------------------------------- dispatch
 
-// Records every slot the buttons call, with its arguments.
+// Clicks on a small level; the app's windows and the boxes are recorded, the
+// rest shows in the game state.
 class ClickTest : public ButtonsTest {
 protected:
     ClickTest()
     {
         definebutsets();
-        GameHooks& h = gameHooks();
-        h.OpenUI = [this] {
-            log << "OpenUI";
-            G().invmode = !G().invmode;
-        };
-        h.StartNewGame = [this] { log << "StartNewGame"; };
-        h.VisualizeBattle = [this](int e) { log << QString("VisualizeBattle %1").arg(e); };
-        h.PlayerSearch = [this](int x, int y) { log << QString("PlayerSearch %1 %2").arg(x).arg(y); };
-        h.ActivateCell = [this](int x, int y) { log << QString("ActivateCell %1 %2").arg(x).arg(y); };
-        h.PlayerDrawCard = [this](int k) { log << QString("PlayerDrawCard %1").arg(k); };
-        h.SkipTurn = [this] { log << "SkipTurn"; };
-        h.TryToEscape = [this] { log << "TryToEscape"; };
-        h.LoadGame = [this] { log << "LoadGame"; };
-        h.SaveGame = [this] { log << "SaveGame"; };
-        h.ResetStats = [this] { log << "ResetStats"; };
-        h.quitApplication = [this] { log << "quit"; };
-        h.showSettings = [this] { log << "settings"; };
-        h.showMapEditor = [this] { log << "editor"; };
-        h.InventoryButtonClick = [this](int s) { log << QString("InventoryButtonClick %1").arg(s); };
-        h.ToggleSpell = [this](int c) { log << QString("ToggleSpell %1").arg(c); };
-        h.SetupItemList = [this] { log << QString("SetupItemList spells=%1").arg(G().showspell); };
-        h.AddNewCard = [this](bool n, int c) { log << QString("AddNewCard %1 %2").arg(int(n)).arg(c); };
+        AppWindows& a = appWindows();
+        a.quit = [this] { log << "quit"; };
+        a.showSettings = [this] { log << "settings"; };
+        a.showMapEditor = [this] { log << "editor"; };
         forms::setMessageHook([this](const QString& m) { log << "box " + m; });
+        GameState& g = G();
+        g.dw = g.dh = 9;
+        for (int i = 0; i <= 9; ++i)
+            for (int j = 0; j <= 9; ++j)
+                g.cells[i][j].passable = g.cells[i][j].floor = true;
+        g.battlelist.fill(-2);
+        g.lip = false; // no level being read
     }
     QStringList click(int id)
     {
@@ -568,68 +562,105 @@ protected:
     QStringList log;
 };
 
-TEST_F(ClickTest, SlotsAreCalledWithTheirArguments)
+TEST_F(ClickTest, EachButtonRunsItsAction)
 {
     GameState& g = G();
     g.plx = 4, g.ply = 7, g.cdx = 0, g.cdy = -1;
+    g.cells[4][6].trap = true;
+    g.cells[4][6].traptype = 1;
     g.spelltosee = 33;
     g.btlmode = true; // the hand cards and skip need the player's turn in a battle
+    g.totitems = 3;
+    g.itms[0].count = g.itms[1].count = g.itms[2].count = 1;
     struct Case {
         int id;
-        QStringList calls;
+        std::function<bool()> acted;
+        QStringList log;
     };
-    for (const Case& c : std::vector<Case>{{5, {"PlayerSearch 4 6"}},
-                                           {6, {"ActivateCell 4 6"}},
-                                           {7, {"OpenUI"}},
-                                           {10, {"PlayerDrawCard 0"}},
-                                           {15, {"PlayerDrawCard 5"}},
-                                           {16, {"SkipTurn"}},
-                                           {21, {"LoadGame"}},
-                                           {22, {"quit"}},
-                                           {32, {"settings"}},
-                                           {33, {"InventoryButtonClick -1"}},
-                                           {34, {"InventoryButtonClick 0"}},
-                                           {35, {"InventoryButtonClick 1"}},
-                                           {36, {"editor"}},
-                                           {46, {"ToggleSpell 33"}},
-                                           {27, {}}}) {
+    const std::vector<Case> cases = {
+        {5, [&] { return g.rqfpool[1].main_text == "s324"; }, {}}, // the search describes the event ahead
+        {6, [&] { return g.actcx == 4 && g.actcy == 6; }, {}},     // the cell ahead used
+        {7, [&] { return g.invmode; }, {}},                        // the character screen
+        {10, [&] { return g.turn == 1; }, {}},                     // a hand card played: the turn passes
+        {15, [&] { return g.turn == 1; }, {}},
+        {16, [&] { return g.turn == 1; }, {}}, // skipped
+        {22, [] { return true; }, {"quit"}},
+        {32, [] { return true; }, {"settings"}},
+        {33, [&] { return g.pitem == 0 && !g.usepitem; }, {}}, // the item before
+        {34, [&] { return g.pitem == 1 && !g.usepitem; }, {}}, // use toggled
+        {35, [&] { return g.pitem == 2 && !g.usepitem; }, {}}, // the item after
+        {36, [] { return true; }, {"editor"}},
+        {46, [&] { return g.player.spellen[33]; }, {}}, // the shown spell switched on
+        {27, [] { return true; }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        g.rqfpool[1] = rqftp{};
+        g.actcx = g.actcy = -1;
+        g.invmode = false;
+        g.turn = 0;
+        g.keepturn = false;
+        g.pitem = 1;
         g.usepitem = true;
-        EXPECT_EQ(click(c.id), c.calls) << c.id;
-        if (c.id == 33 || c.id == 35) {
-            EXPECT_FALSE(g.usepitem);
-        }
+        g.player.spellen[33] = false;
+        g.spelltosee = 33;
+        EXPECT_EQ(click(c.id), c.log);
+        EXPECT_TRUE(c.acted());
     }
+}
+
+TEST_F(ClickTest, LoadWithoutASavedGameFailsNamingTheFile)
+{
+    G().mmmode = true;
+    game.mkdir(QStringLiteral("saves"));
+    try {
+        click(21);
+        ADD_FAILURE() << "no error";
+    } catch (const GameError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("saves/saved.map"))) << e.what();
+    }
+    EXPECT_TRUE(G().mmmode);
+    EXPECT_EQ(G().gbtnv[21].state, 0);
 }
 
 TEST_F(ClickTest, SheetOkClosesAndStartsTheGameOrReturnsToTheBattle)
 {
     GameState& g = G();
+    // No first level in this folder: the new game fails, and the menu stays up.
     g.invmode = true;
     g.chargen = true;
-    EXPECT_EQ(click(0), (QStringList{"OpenUI", "StartNewGame"}));
+    EXPECT_THROW(click(0), GameError);
+    EXPECT_FALSE(g.invmode);
+    EXPECT_FALSE(g.chargen);
+    EXPECT_TRUE(g.mmmode);
 
+    // Back to the battle: its picture is shown again.
+    g.mmmode = false;
     g.invmode = true;
-    g.chargen = false;
     g.btlmode = true;
     g.eno = 12;
-    EXPECT_EQ(click(0), (QStringList{"OpenUI", "VisualizeBattle 12"}));
-
-    // The screen stayed open: no battle picture.
-    g.invmode = true;
-    gameHooks().OpenUI = [this] { log << "OpenUI"; };
-    EXPECT_EQ(click(0), (QStringList{"OpenUI"}));
+    hud().monster_img = sprite(nullptr, 0, 0, 10, 10);
+    EXPECT_TRUE(click(0).isEmpty());
+    EXPECT_FALSE(g.invmode);
+    EXPECT_EQ(hud().monster_img->materialName(), "mon_12");
 }
 
 TEST_F(ClickTest, EscapeKeepsOrPassesTheTurn)
 {
     GameState& g = G();
+    // The monster is far quicker: every attempt fails with its notice.
+    g.btlmode = true;
+    g.player.speed = 1;
+    g.enemy.speed = 1000;
     g.turn = 3;
     g.keepturn = true;
-    EXPECT_EQ(click(17), QStringList{"TryToEscape"});
+    click(17);
     EXPECT_FALSE(g.keepturn);
     EXPECT_EQ(g.turn, 3);
-    EXPECT_EQ(click(17), QStringList{"TryToEscape"});
+    EXPECT_EQ(g.rqfpool[1].ttl_text, "s248");
+    click(17);
     EXPECT_EQ(g.turn, 4);
+    EXPECT_TRUE(g.btlmode);
 }
 
 TEST_F(ClickTest, WhileAFormIsUpOnlyItsButtonsActAndEveryLookResets)
@@ -675,7 +706,8 @@ TEST_F(ClickTest, ListPagesWrap)
     };
     for (const Case& c : std::vector<Case>{{0, 38, 9}, {9, 39, 0}, {4, 38, 3}, {4, 39, 5}}) {
         G().ilpage = c.from;
-        EXPECT_EQ(click(c.id), QStringList{"SetupItemList spells=0"});
+        loaderHud().itemlisttitle = nullptr;
+        click(c.id);
         EXPECT_EQ(G().ilpage, c.to) << c.from << " " << c.id;
     }
 }
@@ -685,12 +717,16 @@ TEST_F(ClickTest, ListsOpenAndClose)
     GameState& g = G();
     g.invmode = true;
     g.showspell = true;
-    EXPECT_EQ(click(29), QStringList{"SetupItemList spells=0"});
+    click(29);
+    EXPECT_FALSE(g.showspell);
     EXPECT_TRUE(g.itemlistmode);
     EXPECT_FALSE(g.invmode);
+    // The list is laid out: its background placed.
+    EXPECT_EQ(loaderHud().itemlistbg->center(), QPointF(364, 364));
 
     g.invmode = true;
-    EXPECT_EQ(click(47), QStringList{"SetupItemList spells=1"});
+    click(47);
+    EXPECT_TRUE(g.showspell);
     EXPECT_TRUE(g.itemlistmode);
     EXPECT_FALSE(g.invmode);
 
@@ -734,14 +770,14 @@ TEST_F(ClickTest, TakingAPerk)
     GameState& g = G();
     g.currperk = 6;
     g.bperks[6].addcard = 42;
-    bool met = true;
-    gameHooks().checkperkrq = [&](int p) {
-        log << QString("checkperkrq %1").arg(p);
-        return met;
-    };
+    // Perks ask nothing unless a test says so.
+    for (perk& p : g.bperks)
+        p.recperk = p.recrace = -1;
 
     g.perkpoints = 2;
-    EXPECT_EQ(click(18), (QStringList{"checkperkrq 6", "AddNewCard 1 42"}));
+    EXPECT_TRUE(click(18).isEmpty());
+    EXPECT_TRUE(g.player.spellbook[42]); // the perk's card, with its notice
+    EXPECT_EQ(g.rqfpool[1].fcase, 5);
     EXPECT_TRUE(g.player.perks[6]);
     EXPECT_EQ(g.perkpoints, 1);
 
@@ -752,27 +788,25 @@ TEST_F(ClickTest, TakingAPerk)
     // A perk without a card.
     g.currperk = 7;
     g.bperks[7].addcard = -1;
-    EXPECT_EQ(click(18), QStringList{"checkperkrq 7"});
+    EXPECT_TRUE(click(18).isEmpty());
     EXPECT_TRUE(g.player.perks[7]);
     EXPECT_EQ(g.perkpoints, 0);
 
-    // Requirements not met: nothing taken.
+    // Requirements not met (strength too low): nothing taken, the notice instead.
     g.currperk = 8;
     g.perkpoints = 1;
-    met = false;
-    EXPECT_EQ(click(18), QStringList{"checkperkrq 8"});
+    g.bperks[8].recst = 50;
+    for (rqftp& f : g.rqfpool)
+        f = rqftp{};
+    g.player.strength = 49;
+    EXPECT_TRUE(click(18).isEmpty());
     EXPECT_FALSE(g.player.perks[8]);
     EXPECT_EQ(g.perkpoints, 1);
+    EXPECT_EQ(g.rqfpool[1].ttl_text, "s183");
 
     // No points left: the plain box.
     g.perkpoints = 0;
     EXPECT_EQ(click(18), QStringList{"box s171"});
-    EXPECT_FALSE(g.player.perks[8]);
-
-    // Without a requirement check nothing is met.
-    gameHooks().checkperkrq = nullptr;
-    g.perkpoints = 1;
-    EXPECT_TRUE(click(18).isEmpty());
     EXPECT_FALSE(g.player.perks[8]);
 }
 
@@ -781,7 +815,9 @@ TEST_F(ClickTest, CharacterCreation)
     GameState& g = G();
     g.mmmode = true;
     g.gmmode = false;
-    EXPECT_EQ(click(20), QStringList{"ResetStats"});
+    g.player.name = QStringLiteral("Ada");
+    click(20);
+    EXPECT_EQ(g.player.name, "Character"); // a fresh character
     EXPECT_TRUE(g.gmmode && g.chargen && g.invmode && g.intren);
     EXPECT_FALSE(g.mmmode);
 
@@ -827,39 +863,46 @@ TEST_F(ClickTest, AttributePointsAndToggles)
     EXPECT_FALSE(g.showperks);
 
     g.showenemy = false;
-    EXPECT_EQ(click(31), QStringList{"OpenUI"});
+    g.invmode = false;
+    click(31);
     EXPECT_TRUE(g.showenemy);
+    EXPECT_TRUE(g.invmode);
 }
 
 TEST_F(ClickTest, SaveRefusedInHardcore)
 {
-    G().hardcore = true;
+    GameState& g = G();
+    g.gmmode = true;
+    g.mmmode = false;
+    game.mkdir(QStringLiteral("saves"));
+    const QString saved = game.path(QStringLiteral("saves/chsave1.sav"));
+    g.hardcore = true;
     EXPECT_TRUE(click(28).isEmpty());
-    G().hardcore = false;
-    EXPECT_EQ(click(28), QStringList{"SaveGame"});
+    EXPECT_FALSE(QFile::exists(saved));
+    g.hardcore = false;
+    EXPECT_TRUE(click(28).isEmpty());
+    EXPECT_TRUE(QFile::exists(saved));
 }
 
 TEST_F(ClickTest, SpellCardStepsThroughTheShownCharactersBook)
 {
     GameState& g = G();
-    const character* asked = nullptr;
-    gameHooks().FindNextSpell = [&](int start, const character& ch) {
-        asked = &ch;
-        return start + 5;
-    };
+    g.totcards = 20;
+    g.player.spellbook[8] = true;
+    g.player.spellbook[15] = true;
+    g.enemy.spellbook[13] = true;
     g.spelltosee = 3;
     click(30);
     EXPECT_EQ(g.spelltosee, 8);
-    EXPECT_EQ(asked, &g.player);
     EXPECT_EQ(g.gbtnv[30].matoverride, "card_8_");
+    click(30);
+    EXPECT_EQ(g.spelltosee, 15);
 
     g.showenemy = true;
     click(30);
-    EXPECT_EQ(asked, &g.enemy);
     EXPECT_EQ(g.spelltosee, 13);
 
-    // No spell found: the start again.
-    gameHooks().FindNextSpell = nullptr;
+    // The only card of the book: the same again.
     click(30);
     EXPECT_EQ(g.spelltosee, 13);
     EXPECT_EQ(g.gbtnv[30].matoverride, "card_13_");

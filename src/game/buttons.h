@@ -21,4 +21,11 @@ void RenderButtons();
 // returns to normal afterwards.
 void ClickGButton(int id);
 
+// The message form's buttons: OK (48) runs the action of the form's case,
+// Cancel (49) closes it, a choice (40 + k) is taken and its follow-up
+// script runs. Each acts only on a form that is on screen.
+void RequestFormOk();
+void RequestFormCancel();
+void RequestFormChoice(int k);
+
 } // namespace mf

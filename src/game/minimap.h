@@ -21,7 +21,8 @@ void WorkOnMinimap();
 // places it.
 void LayoutMinimap();
 
-// The map-picture window as the game sees it; the application fills the slots.
+// The map-picture window as the game sees it: a seam, since the window is the
+// app's; the application binds it.
 struct MapPictureSink {
     // The size of the window's picture while the window is visible, else empty.
     std::function<QSize()> visibleSize;

@@ -1,17 +1,96 @@
-#include "ui/buttons.h"
+#include "game/buttons.h"
 
 #include "core/gamestate.h"
+#include "core/linebuffer.h"
 #include "core/numbers.h"
-#include "game/gamehooks.h"
+#include "core/paths.h"
+#include "game/appwindows.h"
+#include "game/cells.h"
+#include "game/charscreen.h"
+#include "game/events.h"
+#include "game/levelflow.h"
+#include "game/savedgame.h"
 #include "platform/forms/guard.h"
+#include "rules/battle.h"
+#include "rules/perks.h"
+#include "rules/progress.h"
+#include "script/script.h"
+#include "ui/battlehud.h"
 #include "ui/hud.h"
 #include "ui/hudwrite.h"
+#include "ui/itemlist.h"
 #include "ui/requestform.h"
 #include "world/loaderhud.h"
 
 #include <algorithm>
 
 namespace mf {
+
+void RequestFormOk()
+{
+    GameState& g = G();
+    // The form's buttons act only on a form that is on screen.
+    if (!g.rqform)
+        return;
+    try {
+        switch (g.rf_case) {
+        case rfc_name: {
+            // The Enter that confirmed the entry typed a CR: no control
+            // character ends up in the name.
+            QString name;
+            for (QChar c : g.rf_main_text)
+                if (c.category() != QChar::Other_Control)
+                    name += c;
+            g.player.name = savedText(name); // as a save carries it
+            g.intren = true;
+            break;
+        }
+        case rfc_descend:
+            NextLevel();
+            break;
+        case rfc_altar_angel:
+        case rfc_altar_demon:
+        case rfc_altar_undead:
+            AltarAnswer(g.rf_case);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        // The form closes even when its action fails; the failure is reported
+        // by whoever clicked.
+        G().rqform = false;
+        throw;
+    }
+    G().rqform = false;
+}
+
+void RequestFormCancel()
+{
+    GameState& g = G();
+    if (!g.rqform)
+        return;
+    g.rqform = false;
+}
+
+void RequestFormChoice(int k)
+{
+    GameState& g = G();
+    if (!g.rqform)
+        return;
+    g.bchoice = k;
+    g.rqform = false;
+    // The follow-up script's name comes from a script: only a plain file name
+    // inside scripts/ can name one.
+    if (!isSafeName(g.afterch))
+        return;
+    const QString path = gamePath(QStringLiteral("scripts/") + g.afterch + QStringLiteral(".txt"));
+    if (!fileExists(path))
+        return;
+    Memo1().loadFromFile(path);
+    g.stext = Memo1().text();
+    runScriptText(g.stext, QStringLiteral("scripts/") + g.afterch + QStringLiteral(".txt"));
+}
 
 namespace {
 
@@ -113,13 +192,13 @@ void takePerk()
         return;
     const bool owned = g.player.perks[cp];
     if (g.perkpoints > 0 && !owned) {
-        const bool met = gameHooks().checkperkrq ? gameHooks().checkperkrq(cp) : false;
+        const bool met = checkperkrq(cp);
         if (met) {
             g.player.perks[cp] = true;
             --g.perkpoints;
             const int card = g.bperks[cp].addcard;
             if (card != -1)
-                callHook(gameHooks().AddNewCard, true, card);
+                AddNewCard(true, card);
         } else {
             ShowRequestForm(str(183), str(175), rft_ok, rfc_notice, rfp_centre, QString());
         }
@@ -141,7 +220,7 @@ void openList(bool spells)
 {
     GameState& g = G();
     g.showspell = spells;
-    callHook(gameHooks().SetupItemList);
+    SetupItemList();
     g.itemlistmode = true;
     g.invmode = false;
 }
@@ -149,14 +228,13 @@ void openList(bool spells)
 void act(int id)
 {
     GameState& g = G();
-    GameHooks& h = gameHooks();
     switch (id) {
     case 0:
-        callHook(h.OpenUI);
+        OpenUI();
         if (g.chargen)
-            callHook(h.StartNewGame);
+            StartNewGame();
         if (g.btlmode && !g.invmode)
-            callHook(h.VisualizeBattle, int(g.eno));
+            VisualizeBattle(int(g.eno));
         break;
     case 1:
     case 2:
@@ -170,13 +248,13 @@ void act(int id)
         }
         break;
     case 5:
-        callHook(h.PlayerSearch, g.plx + g.cdx, g.ply + g.cdy);
+        PlayerSearch(g.plx + g.cdx, g.ply + g.cdy);
         break;
     case 6:
-        callHook(h.ActivateCell, g.plx + g.cdx, g.ply + g.cdy);
+        ActivateCell(g.plx + g.cdx, g.ply + g.cdy);
         break;
     case 7:
-        callHook(h.OpenUI);
+        OpenUI();
         break;
     case 8:
         nextPerk();
@@ -192,13 +270,13 @@ void act(int id)
     case 13:
     case 14:
     case 15:
-        callHook(h.PlayerDrawCard, id - 10);
+        PlayerDrawCard(id - 10);
         break;
     case 16:
-        callHook(h.SkipTurn);
+        SkipTurn();
         break;
     case 17:
-        callHook(h.TryToEscape);
+        TryToEscape();
         if (g.keepturn)
             g.keepturn = false;
         else
@@ -217,14 +295,14 @@ void act(int id)
         g.invmode = true;
         g.intren = true;
         g.mmmode = false;
-        callHook(h.ResetStats);
+        ResetStats();
         showNameForm();
         break;
     case 21:
-        callHook(h.LoadGame);
+        LoadGame();
         break;
     case 22:
-        callHook(h.quitApplication);
+        callSeam(appWindows().quit);
         break;
     case 23:
     case 24:
@@ -248,36 +326,36 @@ void act(int id)
         if (g.hardcore)
             ShowRequestForm(str(305), str(306), rft_ok, rfc_notice, rfp_centre, QString());
         else
-            callHook(h.SaveGame);
+            SaveGame();
         break;
     case 29:
         openList(false);
         break;
     case 30: {
         const character& who = g.showenemy ? g.enemy : g.player;
-        g.spelltosee = h.FindNextSpell ? h.FindNextSpell(g.spelltosee, who) : g.spelltosee;
+        g.spelltosee = FindNextSpell(g.spelltosee, who);
         B(30).matoverride = "card_" + QString::number(g.spelltosee) + "_";
         g.intren = true;
         break;
     }
     case 31:
         g.showenemy = true;
-        callHook(h.OpenUI);
+        OpenUI();
         break;
     case 32:
-        callHook(h.showSettings);
+        callSeam(appWindows().showSettings);
         break;
     case 33:
     case 35:
-        callHook(h.InventoryButtonClick, id - 34);
+        InventoryButtonClick(id - 34);
         g.usepitem = false;
         g.intren = true;
         break;
     case 34:
-        callHook(h.InventoryButtonClick, 0);
+        InventoryButtonClick(0);
         break;
     case 36:
-        callHook(h.showMapEditor);
+        callSeam(appWindows().showMapEditor);
         break;
     case 37:
         showNameForm();
@@ -289,7 +367,7 @@ void act(int id)
             g.ilpage = 9;
         else if (g.ilpage > 9)
             g.ilpage = 0;
-        callHook(h.SetupItemList);
+        SetupItemList();
         break;
     case 40:
     case 41:
@@ -300,7 +378,7 @@ void act(int id)
         RequestFormChoice(id - 40);
         break;
     case 46:
-        callHook(h.ToggleSpell, int(g.spelltosee));
+        ToggleSpell(int(g.spelltosee));
         break;
     case 47:
         openList(true);
