@@ -7,7 +7,6 @@
 #include "core/numbers.h"
 #include "editors/mapeditor.h"
 #include "editors/vareditor.h"
-#include "game/gamehooks.h"
 #include "game/levelflow.h"
 #include "game/savedgame.h"
 #include "platform/forms/guard.h"
@@ -116,7 +115,6 @@ protected:
         setScriptFaultHandler({});
         forms::setErrorBoxHook({});
         forms::setMessageHook({});
-        resetGameHooks();
     }
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
