@@ -120,7 +120,9 @@ TEST_F(PlayGlTest, MenuButtonsThenWalkingTheStartMap)
     run(3);
     EXPECT_TRUE(g.mmmode);
 
-    // A player put on the start map as a new game puts him.
+    // A player put on the start map as a new game puts him; no random
+    // encounter interrupts the walk.
+    setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 60));
     LoadMap(QStringLiteral(MF_GAME_DIR "/levels/startmap.map"));
     BuildLevel();
     GoToStart();
@@ -192,7 +194,6 @@ TEST_F(PlayGlTest, MenuButtonsThenWalkingTheStartMap)
     ASSERT_TRUE(g.cells[g.plx][g.ply].passable);
     ASSERT_TRUE(settle());
     run(18);
-    setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 60)); // no encounter
     QTest::keyClick(&w, Qt::Key_Up);
     ASSERT_TRUE(settle());
     ASSERT_EQ(g.plx, g.epx);

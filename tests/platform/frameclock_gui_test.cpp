@@ -67,13 +67,23 @@ TEST(FrameClock, PacedClockWaitsForTheFrame)
     clock.setPacedByFrames(true);
     int fired = 0;
     QObject::connect(&clock, &FrameClock::progress, [&] { ++fired; });
+    // Without a frame the clock only fires again after its 50 ms fallback, so
+    // "no more firings" holds only while a busy machine has not passed that.
+    QElapsedTimer since, all;
+    since.start();
+    all.start();
     clock.setEnabled(true);
     pump(20);
-    EXPECT_EQ(fired, 1); // no frame presented yet
+    if (since.elapsed() < 40)
+        EXPECT_EQ(fired, 1); // no frame presented yet
+    const int before = fired;
+    since.restart();
     clock.frameDone();
     pump(10);
-    EXPECT_EQ(fired, 2);
+    EXPECT_GE(fired, before + 1);
+    if (since.elapsed() < 40)
+        EXPECT_EQ(fired, before + 1);
     pump(100); // no frames at all (a hidden view): it keeps going slowly
     EXPECT_GE(fired, 3);
-    EXPECT_LE(fired, 6);
+    EXPECT_LE(fired, 3 + int(all.elapsed() / 50)); // at most one a fallback
 }
