@@ -74,15 +74,17 @@ TEST(FrameClock, PacedClockWaitsForTheFrame)
     all.start();
     clock.setEnabled(true);
     pump(20);
-    if (since.elapsed() < 40)
+    if (since.elapsed() < 40) {
         EXPECT_EQ(fired, 1); // no frame presented yet
+    }
     const int before = fired;
     since.restart();
     clock.frameDone();
     pump(10);
     EXPECT_GE(fired, before + 1);
-    if (since.elapsed() < 40)
+    if (since.elapsed() < 40) {
         EXPECT_EQ(fired, before + 1);
+    }
     pump(100); // no frames at all (a hidden view): it keeps going slowly
     EXPECT_GE(fired, 3);
     EXPECT_LE(fired, 3 + int(all.elapsed() / 50)); // at most one a fallback
