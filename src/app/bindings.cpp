@@ -73,26 +73,15 @@ void bindGameRoutines(StartupHooks& h)
 void bindBattleHost()
 {
     BattleHost& b = battleHost();
-    b.DoSound = DoSound;
-    b.KillPlayer = KillPlayer;
-    b.VisualizeBattle = VisualizeBattle;
     b.ShowBattleLog = [] {
         if (G().showblog)
             editorWindows(); // a battle before the first frame still has its log
         ShowBattleLog();
     };
-    b.AddXP = AddXP;
     b.AddToBattleLog = AddToBattleLog;
-    b.resetMonsterPicture = [] {
-        if (scene::HudSprite* s = hud().monster_img)
-            s->setSize(10, 10);
-    };
-    b.zoomHandCard = [](int slot, int w, int h) {
-        if (scene::HudSprite* s = hud().cardind[slot])
-            s->setSize(float(w), float(h));
-    };
-    b.plainBox = [](const QString& m) { forms::showMessage(m); };
-    b.ShowCardInfo = ShowCardInfo;
+    b.VisualizeBattle = VisualizeBattle;
+    b.KillPlayer = KillPlayer;
+    b.AddXP = AddXP;
     b.runCardScript = [](int card) {
         return runScriptFile(gamePath(QStringLiteral("cards/") + QString::number(card) + QStringLiteral("_script.txt")));
     };

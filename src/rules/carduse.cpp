@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/random.h"
 #include "ui/hud.h"
+#include "ui/sound.h"
 #include "ui/requestform.h"
 
 #include <QStringList>
@@ -92,8 +93,7 @@ void log(const QString& line)
 
 void sound(const QString& name)
 {
-    if (battleHost().DoSound)
-        battleHost().DoSound(name);
+    DoSound(name);
 }
 
 void notice(const QString& title, const QString& text, int pos)
