@@ -14,9 +14,7 @@
 #include "game/levelflow.h"
 #include "game/savedgame.h"
 #include "editors/battlelog.h"
-#include "ui/battlehud.h"
 #include "game/buttons.h"
-#include "ui/carddesc.h"
 #include "game/charscreen.h"
 #include "ui/itemlist.h"
 #include "ui/sound.h"
@@ -79,9 +77,6 @@ void bindBattleHost()
         ShowBattleLog();
     };
     b.AddToBattleLog = AddToBattleLog;
-    b.VisualizeBattle = VisualizeBattle;
-    b.KillPlayer = KillPlayer;
-    b.AddXP = AddXP;
     b.runCardScript = [](int card) {
         return runScriptFile(gamePath(QStringLiteral("cards/") + QString::number(card) + QStringLiteral("_script.txt")));
     };

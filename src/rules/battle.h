@@ -18,9 +18,6 @@ struct character;
 // the editors and a card's script runs in the script engine, both above the
 // rules. Empty entries do nothing (or give the value named with them).
 struct BattleHost {
-    std::function<void(int oppon)> VisualizeBattle;
-    std::function<void()> KillPlayer;
-    std::function<void(int reason, int amount, character& cta)> AddXP;
     std::function<void()> ShowBattleLog;
     std::function<void(const QString& line)> AddToBattleLog;
     std::function<bool(int card)> runCardScript; // cards/<n>_script.txt; false when absent

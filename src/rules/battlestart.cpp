@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/random.h"
 #include "platform/forms/guard.h"
+#include "ui/battlehud.h"
 #include "ui/carddesc.h"
 #include "ui/hud.h"
 #include "ui/requestform.h"
@@ -111,8 +112,7 @@ void startFrom(int m)
     setBattleVitals(g.player, true);
     setBattleVitals(en, false);
 
-    if (battleHost().VisualizeBattle)
-        battleHost().VisualizeBattle(g.eno);
+    VisualizeBattle(g.eno);
 
     g.player.luc = -1;
     en.luc = -1;

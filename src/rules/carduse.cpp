@@ -7,6 +7,7 @@
 #include "core/gamestate.h"
 #include "core/numbers.h"
 #include "core/random.h"
+#include "rules/progress.h"
 #include "ui/hud.h"
 #include "ui/sound.h"
 #include "ui/requestform.h"
@@ -423,8 +424,7 @@ void UseCard(int no, int side, character& user, character& target)
 
     if (side == 0 && Random(100) > gslc && Random(100) < g.skupch) {
         auto xp = [&](int reason, int amount) {
-            if (battleHost().AddXP)
-                battleHost().AddXP(reason, amount, user);
+            AddXP(reason, amount, user);
         };
         switch (c.govskill) {
         case 0: user.bsw = add32(user.bsw, 1); xp(xr_sword, user.sword); break;

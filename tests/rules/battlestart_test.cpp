@@ -58,7 +58,6 @@ protected:
         forms::setMessageHook([this](const QString& s) { log << "box " + s; });
         h.AddToBattleLog = [this](const QString& s) { log << "log " + s; };
         h.ShowBattleLog = [this] { log << "showlog"; };
-        h.VisualizeBattle = [this](int e) { log << QString("visualize %1").arg(e); };
         sprites.monster().setSize(64, 64);
     }
     ~BattleStartTest() override
@@ -152,7 +151,8 @@ TEST_F(BattleStartTest, StartsInOrderWithBothHandsDealt)
     script(handsThen(0, 0));
     StartBattle(1);
     const GameState& g = G();
-    EXPECT_EQ(log, (QStringList{"showlog", "log Battle with Rat (1)", "visualize 1"}));
+    EXPECT_EQ(log, (QStringList{"showlog", "log Battle with Rat (1)"}));
+    EXPECT_EQ(sprites.monster().materialName(), "mon_1");
     EXPECT_EQ(sprites.monster().width(), 10); // shrunk, to grow in as the battle opens
     EXPECT_EQ(sprites.monster().height(), 10);
     EXPECT_EQ(g.eno, 1);

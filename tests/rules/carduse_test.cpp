@@ -21,11 +21,6 @@ namespace {
 
 using Ranges = std::vector<int32_t>;
 
-struct Xp {
-    int reason, amount;
-    bool operator==(const Xp&) const = default;
-};
-
 class CardUseTest : public test::GameTest {
 protected:
     CardUseTest()
@@ -75,7 +70,6 @@ protected:
 
         BattleHost& h = battleHost();
         h.AddToBattleLog = [this](const QString& l) { log << l; };
-        h.AddXP = [this](int r, int a, character&) { xp.push_back({r, a}); };
         h.runCardScript = [this](int c) {
             scripts.push_back(c);
             return true;
@@ -140,7 +134,6 @@ protected:
 
     ScriptedRandom* rng = nullptr;
     QStringList log;
-    std::vector<Xp> xp;
     test::PlayedSounds played{"skl_sword", "skl_bow", "skl_magic", "skl_armour"};
     QStringList sounds() const
     {
@@ -182,7 +175,10 @@ TEST_F(CardUseTest, DamageCardRunsTheChainInOrder)
     EXPECT_EQ(g.tar, 10);
     // The skill rose: base sword + 1, experience for the skill before the rise.
     EXPECT_EQ(g.player.bsw, 1);
-    EXPECT_EQ(xp, (std::vector<Xp>{{0, 20}}));
+    EXPECT_EQ(g.player.xp, 20);
+    EXPECT_TRUE(g.rqfpool[1].active);
+    EXPECT_EQ(g.rqfpool[1].ttl_text, "s105: s40"); // for the sword
+    EXPECT_EQ(g.rqfpool[1].main_text.section("\n", 0, 0), "s104: 20");
 
     // The damage number over the monster, the mana cost over the player.
     const pop& hit = g.dmpop[0];
@@ -218,7 +214,8 @@ TEST_F(CardUseTest, MonsterHealsGainsManaAndPaysOnlyHitPoints)
     EXPECT_TRUE(g.cimx1);
     EXPECT_EQ(g.ucf1.sx, 500);
     EXPECT_EQ(g.ucf1.y, 100);
-    EXPECT_TRUE(xp.empty());
+    EXPECT_EQ(g.player.xp, 0);
+    EXPECT_EQ(g.enemy.xp, 0);
     // Heal, mana and the hit-point cost all stand over the monster.
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(g.dmpop[i].x, 500) << i;
