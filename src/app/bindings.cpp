@@ -48,19 +48,8 @@
 
 namespace mf {
 
-void bindGameRoutines(StartupHooks& h)
+void bindGameRoutines()
 {
-    h.ReadConfig = ReadConfig;
-    h.fillstrarr = fillstrarr;
-    h.getcpeids = getcpeids;
-    h.preparematerials = preparematerials;
-    h.prepareuiobjects = prepareuiobjects;
-    h.definebutsets = definebutsets;
-    h.ClearLevel = ClearLevel;
-    h.ResetStats = ResetStats;
-    h.LoadMap = static_cast<void (*)(const QString&)>(LoadMap);
-    h.GoToStart = GoToStart;
-    h.BuildLevel = BuildLevel;
     MaterialLoaderHooks& m = materialLoaderHooks();
     m.getmaxfaces = getmaxfaces;
     m.getmaxhair = getmaxhair;
@@ -133,13 +122,9 @@ StartupHooks gameStartupHooks(TForm1& w)
     StartupHooks h;
     h.setCaption = [&w](const QString& c) { w.setCaption(c); };
     h.processMessages = [&w] { w.pumpOnce(); };
-    // Without a device the game runs mute instead of failing to start.
-    h.initSound = [] { sound::openSoundDevice(); };
-    // Our HUD fonts are drawn by Qt and cover every character already.
-    h.setGlyphRanges = [] {};
     h.executableFolder = executableFolder;
     h.enableFrameClock = [&w] { w.setFrameClockEnabled(true); };
-    bindGameRoutines(h);
+    bindGameRoutines();
     return h;
 }
 

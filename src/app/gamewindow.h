@@ -2,7 +2,7 @@
 // The game window: the 3D view, the frame clock that drives the tick, and the
 // window events of start-up and shutdown. The game logic lives in free
 // functions; this class only binds events to them.
-#include "core/startup.h"
+#include "game/startup.h"
 #include "game/tick.h"
 #include "platform/render/sceneview.h"
 #include "platform/scene/frameclock.h"
