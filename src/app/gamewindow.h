@@ -26,7 +26,7 @@ public:
     // The loading sequence; a failure is shown in the error box and leaves
     // the splash up and the frame clock off.
     void FormCreate();
-    void FormCreate(const StartupHooks& hooks); // tests: other folder or routines
+    void FormCreate(const StartupHooks& hooks); // tests: another game folder
     // Close box, system menu, Alt+F4: release OpenAL and end the program.
     void FormClose();
     // Program end: release OpenAL (harmless when already released).
