@@ -14,9 +14,7 @@
 #include "game/levelflow.h"
 #include "game/savedgame.h"
 #include "editors/battlelog.h"
-#include "ui/battlehud.h"
 #include "game/buttons.h"
-#include "ui/carddesc.h"
 #include "game/charscreen.h"
 #include "ui/itemlist.h"
 #include "ui/sound.h"
@@ -50,19 +48,8 @@
 
 namespace mf {
 
-void bindGameRoutines(StartupHooks& h)
+void bindGameRoutines()
 {
-    h.ReadConfig = ReadConfig;
-    h.fillstrarr = fillstrarr;
-    h.getcpeids = getcpeids;
-    h.preparematerials = preparematerials;
-    h.prepareuiobjects = prepareuiobjects;
-    h.definebutsets = definebutsets;
-    h.ClearLevel = ClearLevel;
-    h.ResetStats = ResetStats;
-    h.LoadMap = static_cast<void (*)(const QString&)>(LoadMap);
-    h.GoToStart = GoToStart;
-    h.BuildLevel = BuildLevel;
     MaterialLoaderHooks& m = materialLoaderHooks();
     m.getmaxfaces = getmaxfaces;
     m.getmaxhair = getmaxhair;
@@ -73,26 +60,12 @@ void bindGameRoutines(StartupHooks& h)
 void bindBattleHost()
 {
     BattleHost& b = battleHost();
-    b.DoSound = DoSound;
-    b.KillPlayer = KillPlayer;
-    b.VisualizeBattle = VisualizeBattle;
     b.ShowBattleLog = [] {
         if (G().showblog)
             editorWindows(); // a battle before the first frame still has its log
         ShowBattleLog();
     };
-    b.AddXP = AddXP;
     b.AddToBattleLog = AddToBattleLog;
-    b.resetMonsterPicture = [] {
-        if (scene::HudSprite* s = hud().monster_img)
-            s->setSize(10, 10);
-    };
-    b.zoomHandCard = [](int slot, int w, int h) {
-        if (scene::HudSprite* s = hud().cardind[slot])
-            s->setSize(float(w), float(h));
-    };
-    b.plainBox = [](const QString& m) { forms::showMessage(m); };
-    b.ShowCardInfo = ShowCardInfo;
     b.runCardScript = [](int card) {
         return runScriptFile(gamePath(QStringLiteral("cards/") + QString::number(card) + QStringLiteral("_script.txt")));
     };
@@ -149,13 +122,9 @@ StartupHooks gameStartupHooks(TForm1& w)
     StartupHooks h;
     h.setCaption = [&w](const QString& c) { w.setCaption(c); };
     h.processMessages = [&w] { w.pumpOnce(); };
-    // Without a device the game runs mute instead of failing to start.
-    h.initSound = [] { sound::openSoundDevice(); };
-    // Our HUD fonts are drawn by Qt and cover every character already.
-    h.setGlyphRanges = [] {};
     h.executableFolder = executableFolder;
     h.enableFrameClock = [&w] { w.setFrameClockEnabled(true); };
-    bindGameRoutines(h);
+    bindGameRoutines();
     return h;
 }
 

@@ -1,14 +1,13 @@
 #pragma once
-// The one place where the start-up hooks meet the game's real routines.
-#include "core/startup.h"
+// The one place where the seams meet the routines above them.
+#include "game/startup.h"
 
 namespace mf {
 
 class TForm1;
 
-// The routines of the subsystems (configuration, string tables, materials,
-// interface, level files, level building, character).
-void bindGameRoutines(StartupHooks& hooks);
+// The routines the materials' loading reaches above the world.
+void bindGameRoutines();
 
 // The seams through which the layers below reach the app's windows: the map
 // editor, the settings and quitting, the editors the map editor opens, the
@@ -17,7 +16,7 @@ void bindSeams();
 // What the battle rules show and call elsewhere.
 void bindBattleHost();
 
-// The window services of the game window, plus the routines above.
+// The window services of the game window; binds the routines above too.
 StartupHooks gameStartupHooks(TForm1& window);
 
 } // namespace mf

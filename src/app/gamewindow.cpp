@@ -6,7 +6,7 @@
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
 #include "core/pump.h"
-#include "core/startup.h"
+#include "game/startup.h"
 #include "game/gameview.h"
 #include "ui/loadscreen.h"
 #include "platform/forms/guard.h"

@@ -2,7 +2,7 @@
 // The game window: the 3D view, the frame clock that drives the tick, and the
 // window events of start-up and shutdown. The game logic lives in free
 // functions; this class only binds events to them.
-#include "core/startup.h"
+#include "game/startup.h"
 #include "game/tick.h"
 #include "platform/render/sceneview.h"
 #include "platform/scene/frameclock.h"
@@ -26,7 +26,7 @@ public:
     // The loading sequence; a failure is shown in the error box and leaves
     // the splash up and the frame clock off.
     void FormCreate();
-    void FormCreate(const StartupHooks& hooks); // tests: other folder or routines
+    void FormCreate(const StartupHooks& hooks); // tests: another game folder
     // Close box, system menu, Alt+F4: release OpenAL and end the program.
     void FormClose();
     // Program end: release OpenAL (harmless when already released).

@@ -1,7 +1,7 @@
 #pragma once
 // Card battles: start and queue, hands and decks, card use, turns, effects,
-// the monster's choice and escape. Headless over the game state; what the
-// battle shows or calls elsewhere goes through BattleHost.
+// the monster's choice and escape, over the game state and the HUD; the
+// battle log and a card's script are reached through BattleHost.
 #include "core/darray.h"
 #include "ui/battledisplay.h"
 
@@ -14,20 +14,13 @@ namespace mf {
 
 struct character;
 
-// What the rules ask of the display and of other subsystems. Empty slots do
-// nothing (or give the value named with them).
+// What the battle reaches through a binding: the battle log is a window of
+// the editors and a card's script runs in the script engine, both above the
+// rules. Empty entries do nothing (or give the value named with them).
 struct BattleHost {
-    std::function<void(int oppon)> VisualizeBattle;
-    std::function<void()> resetMonsterPicture;                // monster_img to 10 x 10 at a battle's start
-    std::function<void(int slot, int w, int h)> zoomHandCard; // cardind[slot] sized w x h
     std::function<void()> ShowBattleLog;
     std::function<void(const QString& line)> AddToBattleLog;
-    std::function<void(const QString& name)> DoSound;
-    std::function<void()> KillPlayer;
-    std::function<void(int reason, int amount, character& cta)> AddXP;
-    std::function<QString(int card)> ShowCardInfo;            // empty: ""
-    std::function<bool(int card)> runCardScript;              // cards/<n>_script.txt; false when absent
-    std::function<void(const QString& message)> plainBox;     // "Error starting battle." and the shuffle error
+    std::function<bool(int card)> runCardScript; // cards/<n>_script.txt; false when absent
 };
 
 BattleHost& battleHost();

@@ -4,6 +4,10 @@
 #include "core/gamestate.h"
 #include "core/numbers.h"
 #include "core/random.h"
+#include "platform/forms/guard.h"
+#include "ui/battlehud.h"
+#include "ui/carddesc.h"
+#include "ui/hud.h"
 #include "ui/requestform.h"
 
 #include <algorithm>
@@ -108,8 +112,7 @@ void startFrom(int m)
     setBattleVitals(g.player, true);
     setBattleVitals(en, false);
 
-    if (battleHost().VisualizeBattle)
-        battleHost().VisualizeBattle(g.eno);
+    VisualizeBattle(g.eno);
 
     g.player.luc = -1;
     en.luc = -1;
@@ -131,8 +134,7 @@ void startFrom(int m)
 
 void showBox(const QString& text)
 {
-    if (battleHost().plainBox)
-        battleHost().plainBox(text);
+    forms::showMessage(text);
 }
 
 } // namespace
@@ -165,8 +167,8 @@ void StartBattle(int fo)
 {
     GameState& g = G();
     try {
-        if (battleHost().resetMonsterPicture)
-            battleHost().resetMonsterPicture();
+        if (scene::HudSprite* picture = hud().monster_img)
+            picture->setSize(10, 10);
         if (battleHost().ShowBattleLog)
             battleHost().ShowBattleLog();
         g.ucn = -1;
@@ -227,9 +229,9 @@ void ShuffleHand(character& hando, bool forceall)
                 continue;
             stage = 3;
             auto zoom = [&] {
-                if (isPlayer && battleHost().zoomHandCard)
-                    battleHost().zoomHandCard(i, sat32(int64_t(g.gbtnv[10 + i].w) * 2),
-                                              sat32(int64_t(g.gbtnv[10 + i].h) * 2));
+                if (scene::HudSprite* face = hud().cardind[i]; isPlayer && face)
+                    face->setSize(float(sat32(int64_t(g.gbtnv[10 + i].w) * 2)),
+                               float(sat32(int64_t(g.gbtnv[10 + i].h) * 2)));
             };
             for (;;) {
                 k = Random(g.totcards);
@@ -279,8 +281,7 @@ void ShuffleHand(character& hando, bool forceall)
             QString name, info;
             if (g.deck.inRange(c)) {
                 name = g.deck[c].name;
-                if (battleHost().ShowCardInfo)
-                    info = battleHost().ShowCardInfo(c);
+                info = ShowCardInfo(c);
             }
             g.gbtnv[10 + i].tooltip = name + QStringLiteral("\r\n") + QString(26, QLatin1Char('-'))
                                       + QStringLiteral("\r\n") + info;

@@ -7,7 +7,9 @@
 #include "core/gamestate.h"
 #include "core/numbers.h"
 #include "core/random.h"
+#include "rules/progress.h"
 #include "ui/hud.h"
+#include "ui/sound.h"
 #include "ui/requestform.h"
 
 #include <QStringList>
@@ -92,8 +94,7 @@ void log(const QString& line)
 
 void sound(const QString& name)
 {
-    if (battleHost().DoSound)
-        battleHost().DoSound(name);
+    DoSound(name);
 }
 
 void notice(const QString& title, const QString& text, int pos)
@@ -423,8 +424,7 @@ void UseCard(int no, int side, character& user, character& target)
 
     if (side == 0 && Random(100) > gslc && Random(100) < g.skupch) {
         auto xp = [&](int reason, int amount) {
-            if (battleHost().AddXP)
-                battleHost().AddXP(reason, amount, user);
+            AddXP(reason, amount, user);
         };
         switch (c.govskill) {
         case 0: user.bsw = add32(user.bsw, 1); xp(xr_sword, user.sword); break;

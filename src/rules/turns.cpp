@@ -4,6 +4,8 @@
 #include "core/numbers.h"
 #include "core/random.h"
 #include "rules/battle.h"
+#include "rules/progress.h"
+#include "ui/battlehud.h"
 #include "ui/requestform.h"
 
 #include <cmath>
@@ -45,8 +47,7 @@ int32_t mul(int64_t a, int64_t b)
 
 void visualize(int oppon)
 {
-    if (auto& f = battleHost().VisualizeBattle)
-        f(oppon);
+    VisualizeBattle(oppon);
 }
 
 void logLine(const QString& line)
@@ -57,8 +58,7 @@ void logLine(const QString& line)
 
 void addXP(int amount)
 {
-    if (auto& f = battleHost().AddXP)
-        f(xr_battle, amount, G().player);
+    AddXP(xr_battle, amount, G().player);
 }
 
 void clearEffects(character& c)
@@ -118,8 +118,7 @@ void CheckBattleEnd()
             g.battlelist[i] = -2;
         g.hpkept = -1;
         g.mpkept = -1;
-        if (auto& f = battleHost().KillPlayer)
-            f();
+        KillPlayer();
     } else {
         g.hpkept = g.player.hp;
         g.mpkept = g.player.mana;

@@ -63,7 +63,6 @@ TEST_F(LoadScreenGlTest, ALoadDrawsBackdropPictureAndText)
     TForm1 w;
     StartupHooks hooks = gameStartupHooks(w);
     hooks.executableFolder = [this] { return game.root(); };
-    hooks.prepareuiobjects = prepareuiobjects;
     w.FormCreate(hooks);
     w.show();
     ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();

@@ -62,7 +62,6 @@ protected:
 
         forms::setErrorBoxHook([this](const QString& m) { errors << m; });
         forms::setMessageHook([this](const QString& m) { messages << m; });
-        battleHost().plainBox = [this](const QString& m) { battleBoxes << m; };
         ed = std::make_unique<TForm4>();
         ed->Timer1->stop(); // the tests tick it themselves
         ed->show();
@@ -102,10 +101,10 @@ protected:
             out.emplace_back(QString::fromLatin1(f), game.read(QString::fromLatin1(f)));
         return out;
     }
-    QString noBoxes() const { return (errors + messages + battleBoxes).join("\n"); }
+    QString noBoxes() const { return (errors + messages).join("\n"); }
 
     std::unique_ptr<TForm4> ed;
-    QStringList errors, messages, battleBoxes;
+    QStringList errors, messages;
 };
 
 TEST_F(CharEditor, OpensWithTheMonsterListAndLoadsFromIt)
@@ -294,7 +293,7 @@ TEST_F(CharEditor, BadInputShowsAMessageAndWritesNothing)
         click(ed.get()->*c.button);
         ASSERT_EQ(errors.size(), 1) << noBoxes().toStdString();
         EXPECT_TRUE(errors[0].startsWith(QString::fromLatin1(c.field) + ":")) << errors[0].toStdString();
-        EXPECT_TRUE(messages.isEmpty() && battleBoxes.isEmpty()) << noBoxes().toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << noBoxes().toStdString();
         EXPECT_EQ(files(), before);
         EXPECT_EQ(g.tempchar.name, tempBefore.name);
         EXPECT_EQ(g.tempchar.lvl, tempBefore.lvl);
@@ -346,8 +345,7 @@ TEST_F(CharEditor, FightStartsABattleAgainstTheMonsterAsLoadedAtStart)
     // An empty slot is in range but is no monster: the battle's own box.
     type(ed->Edit1, "2");
     click(ed->Button3);
-    EXPECT_EQ(battleBoxes, QStringList{"Error starting battle."});
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(messages, QStringList{"Error starting battle."});
 }
 
 TEST_F(CharEditor, ReadAndApplyPlayerSwapTheBaseValues)

@@ -28,7 +28,6 @@ protected:
         w.showMapEditor = [this] { rec(QStringLiteral("showMapEditor")); };
         w.showSettings = [this] { rec(QStringLiteral("showSettings")); };
         // A battle that cannot start says so in a plain box.
-        battleHost().plainBox = forms::showMessage;
         forms::setMessageHook([this](const QString& m) { rec(QStringLiteral("box(%1)").arg(m)); });
         makeLevel();
         watch();

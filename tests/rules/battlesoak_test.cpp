@@ -83,9 +83,7 @@ TEST_P(BattleSoak, EveryFrameStaysSoundAndEveryBattleEnds)
         for (int k = 0; k <= 100; ++k)
             g.player.perks[k] = g.bperks[k].enabled && setup() % 8 == 0;
 
-        bool died = false;
         BattleHost& host = battleHost();
-        host.KillPlayer = [&died] { died = true; };
         host.runCardScript = [](int card) {
             return runScriptFile(packDir() + QStringLiteral("/cards/") + QString::number(card) + QStringLiteral("_script.txt"));
         };
@@ -130,6 +128,7 @@ TEST_P(BattleSoak, EveryFrameStaysSoundAndEveryBattleEnds)
         ASSERT_FALSE(HasFatalFailure()) << "round " << round;
         ASSERT_TRUE(ended) << "round " << round << " did not end";
         ++battles;
+        const bool died = g.mmmode; // death takes the player back to the menu
         if (died)
             ++deaths;
         else if (fought && g.enemy.hp <= 0)

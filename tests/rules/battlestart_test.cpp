@@ -1,6 +1,8 @@
 #include "core/gamestate.h"
 #include "core/random.h"
+#include "platform/forms/guard.h"
 #include "rules/battle.h"
+#include "support/battlesprites.h"
 #include "support/testgame.h"
 
 #include <QStringList>
@@ -53,13 +55,16 @@ protected:
         g.monstersno = 3;
 
         BattleHost& h = battleHost();
-        h.plainBox = [this](const QString& s) { log << "box " + s; };
+        forms::setMessageHook([this](const QString& s) { log << "box " + s; });
         h.AddToBattleLog = [this](const QString& s) { log << "log " + s; };
-        h.VisualizeBattle = [this](int e) { log << QString("visualize %1").arg(e); };
-        h.resetMonsterPicture = [this] { log << "picture"; };
         h.ShowBattleLog = [this] { log << "showlog"; };
+        sprites.monster().setSize(64, 64);
     }
-    ~BattleStartTest() override { resetBattleHost(); }
+    ~BattleStartTest() override
+    {
+        resetBattleHost();
+        forms::setMessageHook({});
+    }
 
     ScriptedRandom& script(std::vector<int32_t> v, int32_t fallback = 0)
     {
@@ -77,6 +82,7 @@ protected:
     }
 
     QStringList log;
+    test::BattleSprites sprites;
 };
 
 TEST(DiffMod, ScalesByTheCubeOfTheDifficulty)
@@ -145,7 +151,10 @@ TEST_F(BattleStartTest, StartsInOrderWithBothHandsDealt)
     script(handsThen(0, 0));
     StartBattle(1);
     const GameState& g = G();
-    EXPECT_EQ(log, (QStringList{"picture", "showlog", "log Battle with Rat (1)", "visualize 1"}));
+    EXPECT_EQ(log, (QStringList{"showlog", "log Battle with Rat (1)"}));
+    EXPECT_EQ(sprites.monster().materialName(), "mon_1");
+    EXPECT_EQ(sprites.monster().width(), 10); // shrunk, to grow in as the battle opens
+    EXPECT_EQ(sprites.monster().height(), 10);
     EXPECT_EQ(g.eno, 1);
     EXPECT_EQ(g.ucn, -1);
     EXPECT_EQ(g.ucn2, -1);
@@ -297,8 +306,10 @@ TEST_F(BattleStartTest, NoMonsterToFightFailsTheStart)
         g.eno = 7;
         g.ucn = 3;
         ScriptedRandom& r = script({});
+        sprites.monster().setSize(64, 64);
         StartBattle(m);
-        EXPECT_EQ(log, (QStringList{"picture", "showlog", "box Error starting battle."})) << m;
+        EXPECT_EQ(log, (QStringList{"showlog", "box Error starting battle."})) << m;
+        EXPECT_EQ(sprites.monster().width(), 10) << m;
         EXPECT_FALSE(g.btlmode);
         EXPECT_EQ(g.eno, 7);
         EXPECT_EQ(g.ucn, -1);

@@ -2,6 +2,7 @@
 
 #include "core/gamestate.h"
 #include "core/random.h"
+#include "support/playedsounds.h"
 #include "support/testgame.h"
 #include "ui/hud.h"
 
@@ -19,11 +20,6 @@ namespace mf {
 namespace {
 
 using Ranges = std::vector<int32_t>;
-
-struct Xp {
-    int reason, amount;
-    bool operator==(const Xp&) const = default;
-};
 
 class CardUseTest : public test::GameTest {
 protected:
@@ -74,8 +70,6 @@ protected:
 
         BattleHost& h = battleHost();
         h.AddToBattleLog = [this](const QString& l) { log << l; };
-        h.DoSound = [this](const QString& n) { sounds << n; };
-        h.AddXP = [this](int r, int a, character&) { xp.push_back({r, a}); };
         h.runCardScript = [this](int c) {
             scripts.push_back(c);
             return true;
@@ -139,8 +133,15 @@ protected:
     }
 
     ScriptedRandom* rng = nullptr;
-    QStringList log, sounds;
-    std::vector<Xp> xp;
+    QStringList log;
+    test::PlayedSounds played{"skl_sword", "skl_bow", "skl_magic", "skl_armour"};
+    QStringList sounds() const
+    {
+        QStringList names;
+        for (const QString& p : played.played)
+            names << p.mid(8, p.size() - 9); // inside "DoSound(...)"
+        return names;
+    }
     std::vector<int> scripts;
 };
 
@@ -159,7 +160,7 @@ TEST_F(CardUseTest, DamageCardRunsTheChainInOrder)
     EXPECT_EQ(g.bmsgn, "Hero s103 Slash. Hero s64 Rat s65 15 s66");
     EXPECT_EQ(g.enemy.hp, 25);
     EXPECT_EQ(g.player.mana, 8);
-    EXPECT_EQ(sounds, QStringList{"skl_sword"});
+    EXPECT_EQ(sounds(), QStringList{"skl_sword"});
     EXPECT_EQ(g.player.luc, 2);
     EXPECT_EQ(g.ucn2, 0);
     EXPECT_TRUE(g.manado);
@@ -174,7 +175,10 @@ TEST_F(CardUseTest, DamageCardRunsTheChainInOrder)
     EXPECT_EQ(g.tar, 10);
     // The skill rose: base sword + 1, experience for the skill before the rise.
     EXPECT_EQ(g.player.bsw, 1);
-    EXPECT_EQ(xp, (std::vector<Xp>{{0, 20}}));
+    EXPECT_EQ(g.player.xp, 20);
+    EXPECT_TRUE(g.rqfpool[1].active);
+    EXPECT_EQ(g.rqfpool[1].ttl_text, "s105: s40"); // for the sword
+    EXPECT_EQ(g.rqfpool[1].main_text.section("\n", 0, 0), "s104: 20");
 
     // The damage number over the monster, the mana cost over the player.
     const pop& hit = g.dmpop[0];
@@ -204,13 +208,14 @@ TEST_F(CardUseTest, MonsterHealsGainsManaAndPaysOnlyHitPoints)
     EXPECT_EQ(ranges(), (Ranges{2, 100, 100, 2, 100, 100, 2, 100, 100}));
     EXPECT_EQ(log, (QStringList{"Rat s103 Mend. ", "s134: 0 (0)"}));
     EXPECT_EQ(g.bmsgn, "Rat s103 Mend. Rat s68 14 s66 Rat s67 7 s66");
-    EXPECT_EQ(sounds, QStringList{"skl_magic"});
+    EXPECT_EQ(sounds(), QStringList{"skl_magic"});
     EXPECT_EQ(g.ucn, 1);
     EXPECT_EQ(g.ucn2, -1);
     EXPECT_TRUE(g.cimx1);
     EXPECT_EQ(g.ucf1.sx, 500);
     EXPECT_EQ(g.ucf1.y, 100);
-    EXPECT_TRUE(xp.empty());
+    EXPECT_EQ(g.player.xp, 0);
+    EXPECT_EQ(g.enemy.xp, 0);
     // Heal, mana and the hit-point cost all stand over the monster.
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(g.dmpop[i].x, 500) << i;
@@ -276,7 +281,7 @@ TEST_F(CardUseTest, PerksMakeCriticalHitsAndReduceDamage)
                                        "s193 (36)", "s143: 36"}));
     EXPECT_EQ(g.dmpop[0].txt, "36!");
     EXPECT_EQ(g.bmsgn, "Hero s103 Blow. Hero s64 Rat s65 36 s66 s178");
-    EXPECT_TRUE(sounds.isEmpty());
+    EXPECT_TRUE(sounds().isEmpty());
 
     // A roll of 89 is no critical hit.
     g.enemy.hp = 40;
@@ -568,7 +573,7 @@ TEST_F(CardUseTest, CostsRefuseThePlayerButNeverTheMonster)
     EXPECT_TRUE(log.isEmpty());
     EXPECT_TRUE(ranges().empty());
     // The sound came before the check; no card is shown as played.
-    EXPECT_EQ(sounds, QStringList{"skl_sword"});
+    EXPECT_EQ(sounds(), QStringList{"skl_sword"});
     EXPECT_EQ(g.ucn2, -1);
     EXPECT_TRUE(g.manado);
 

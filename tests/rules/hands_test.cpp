@@ -1,6 +1,9 @@
 #include "core/gamestate.h"
 #include "core/random.h"
+#include "platform/forms/guard.h"
 #include "rules/battle.h"
+#include "support/battlesprites.h"
+#include "ui/carddesc.h"
 #include "support/testgame.h"
 #include "game/buttons.h"
 
@@ -42,12 +45,27 @@ protected:
             p.hand[i] = 9;
         p.luc = -1;
 
-        BattleHost& h = battleHost();
-        h.plainBox = [this](const QString& s) { log << "box " + s; };
-        h.zoomHandCard = [this](int slot, int w, int hh) { log << QString("zoom %1 %2x%3").arg(slot).arg(w).arg(hh); };
-        h.ShowCardInfo = [](int c) { return QString("info %1").arg(c); };
+        forms::setMessageHook([this](const QString& s) { log << "box " + s; });
+        unzoom();
     }
-    ~HandsTest() override { resetBattleHost(); }
+    ~HandsTest() override { forms::setMessageHook({}); }
+
+    // The player's hand cards drawn anew, zoomed to twice their button's size.
+    QStringList zoomed()
+    {
+        QStringList out;
+        for (int i = 0; i <= 5; ++i)
+            if (sprites.card(i).width() != 1)
+                out << QString("zoom %1 %2x%3").arg(i).arg(sprites.card(i).width()).arg(sprites.card(i).height());
+        unzoom();
+        return out;
+    }
+    void unzoom()
+    {
+        for (int i = 0; i <= 5; ++i)
+            sprites.card(i).setSize(1, 1);
+    }
+    test::BattleSprites sprites;
 
     ScriptedRandom& script(std::vector<int32_t> v, int32_t fallback = 0)
     {
@@ -93,7 +111,7 @@ TEST_F(HandsTest, WhichSlotsAreRedrawn)
         // A frozen hand still rolls its six freeze draws.
         const std::size_t draws = std::size_t(redrawn) + (c.frozen ? 6 : 0);
         EXPECT_EQ(r.ranges().size(), draws);
-        EXPECT_EQ(log.size(), redrawn); // one zoom per new player card
+        EXPECT_EQ(zoomed().size(), redrawn); // every new player card zoomed
         log.clear();
     }
 }
@@ -107,8 +125,9 @@ TEST_F(HandsTest, DrawsUntilAHitAndZoomsThePlayersNewCards)
     ShuffleHand(g.player, true);
     EXPECT_EQ(hand(g.player), (std::vector<int>{3, 1, 1, 1, 1, 1}));
     EXPECT_EQ(r.ranges(), std::vector<int32_t>(9, 10));
-    EXPECT_EQ(log.first(), "zoom 0 100x120");
-    EXPECT_EQ(log.last(), "zoom 5 110x120");
+    const QStringList z = zoomed();
+    EXPECT_EQ(z.first(), "zoom 0 100x120");
+    EXPECT_EQ(z.last(), "zoom 5 110x120");
 }
 
 TEST_F(HandsTest, FallbackAfterAHundredThousandMisses)
@@ -131,7 +150,7 @@ TEST_F(HandsTest, FallbackAfterAHundredThousandMisses)
     EXPECT_EQ(r.ranges().size(), 100001u);
     EXPECT_EQ(g.player.hand[0], 3);
     EXPECT_EQ(g.player.hand[1], 9);
-    EXPECT_EQ(log, (QStringList{"zoom 0 100x120", "zoom 0 100x120"}));
+    EXPECT_EQ(zoomed(), QStringList{"zoom 0 100x120"});
 }
 
 TEST_F(HandsTest, ASlotWithNothingToDrawStaysEmpty)
@@ -148,7 +167,7 @@ TEST_F(HandsTest, ASlotWithNothingToDrawStaysEmpty)
     ShuffleHand(en, false);
     EXPECT_EQ(hand(en), (std::vector<int>{4, 4, -1, 4, 4, 4}));
     EXPECT_EQ(r.ranges().size(), 100001u);
-    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(zoomed().isEmpty());
 }
 
 TEST_F(HandsTest, OnlyThePlayersOwnRecordIsThePlayer)
@@ -163,14 +182,14 @@ TEST_F(HandsTest, OnlyThePlayersOwnRecordIsThePlayer)
     ShuffleHand(en, true);
     EXPECT_EQ(hand(en), std::vector<int>(6, 5));
     EXPECT_EQ(r.ranges().size(), 6u);
-    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(zoomed().isEmpty());
 
     // A copy of the player is not the player either: no zoom.
     character copy = g.player;
     script({}, 1);
     ShuffleHand(copy, true);
     EXPECT_EQ(hand(copy), std::vector<int>(6, 1));
-    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(zoomed().isEmpty());
 }
 
 TEST_F(HandsTest, FrozenHandsAndHandChaos)
@@ -213,16 +232,17 @@ TEST_F(HandsTest, TooltipsDescribeThePlayersHand)
     // Refreshing the monster's hand writes the player's tooltips too.
     g.enemy.spellbook[0] = true;
     ShuffleHand(g.enemy, false);
-    EXPECT_EQ(g.gbtnv[10].tooltip, "card9\r\n" + rule + "\r\ninfo 9");
+    EXPECT_EQ(g.gbtnv[10].tooltip, "card9\r\n" + rule + "\r\n"); // not in the spell book: no description
     EXPECT_EQ(g.gbtnv[13].tooltip, "\r\n" + rule + "\r\n");
     g.player.hand[0] = 1;
+    ASSERT_FALSE(ShowCardInfo(1).isEmpty());
     ShuffleHand(g.player, false);
-    EXPECT_EQ(g.gbtnv[10].tooltip, "Fireball\r\n" + rule + "\r\ninfo 1");
+    EXPECT_EQ(g.gbtnv[10].tooltip, "Fireball\r\n" + rule + "\r\n" + ShowCardInfo(1));
 
     g.showtooltips = false;
     g.player.hand[0] = 2;
     ShuffleHand(g.player, false);
-    EXPECT_EQ(g.gbtnv[10].tooltip, "Fireball\r\n" + rule + "\r\ninfo 1");
+    EXPECT_EQ(g.gbtnv[10].tooltip, "Fireball\r\n" + rule + "\r\n" + ShowCardInfo(1));
 }
 
 TEST_F(HandsTest, ABadDrawReportsAndKeepsTheSlot)

@@ -1,7 +1,10 @@
 #include "core/gamestate.h"
 #include "core/random.h"
 #include "rules/battle.h"
+#include "rules/progress.h"
 #include "rules/turns.h"
+#include "core/levelfiles.h"
+#include "support/battlesprites.h"
 #include "support/testgame.h"
 #include "game/buttons.h"
 
@@ -35,6 +38,26 @@ struct Draws {
 
 class TurnsTest : public test::GameTest {
 protected:
+    TurnsTest()
+    {
+        // The menu's level, where a death takes the player.
+        game.mkdir("levels");
+        GameState& g = G();
+        g.dw = g.dh = 3;
+        for (int i = 0; i <= 3; ++i)
+            for (int j = 0; j <= 3; ++j)
+                g.cells[i][j].passable = g.cells[i][j].floor = true;
+        g.spx = g.spy = 1;
+        SaveMap(game.path("levels/mm_map.map"));
+        resetGameState();
+        G().gameexe = game.root();
+        // The draws the way back to the menu makes, after the battle's own.
+        ScriptedRandom* r = script({});
+        KillPlayer();
+        deathDraws = r->ranges();
+        resetGameState();
+        G().gameexe = game.root();
+    }
     void SetUp() override
     {
         popDraws = measurePopDraws();
@@ -68,13 +91,11 @@ protected:
         g.enemy.hp = 40;
 
         BattleHost& h = battleHost();
-        h.VisualizeBattle = [this](int o) { visualized.push_back(o); };
         h.AddToBattleLog = [this](const QString& l) { log << l; };
-        h.KillPlayer = [this] { ++kills; };
-        h.AddXP = [this](int reason, int amount, character& cta) {
-            EXPECT_EQ(&cta, &G().player);
-            xp.emplace_back(reason, amount);
-        };
+        g.strarr[104] = QStringLiteral("Experience");
+        g.strarr[106] = QStringLiteral("Victory");
+        g.mmmode = false;
+        sprites.monster().setMaterialName(QString());
     }
     void TearDown() override
     {
@@ -118,10 +139,35 @@ protected:
     }
 
     std::vector<int32_t> popDraws;
-    std::vector<int> visualized;
+    std::vector<int32_t> deathDraws;
+    // The monster shown anew since the last look ("mon_<n>" on its picture).
+    std::vector<int> visualized()
+    {
+        const QString name = sprites.monster().materialName();
+        sprites.monster().setMaterialName(QString());
+        if (!name.startsWith(QLatin1String("mon_")))
+            return {};
+        return {name.mid(4).toInt()};
+    }
+    // The battle experience gained, as (reason, amount) from its notices.
+    static std::vector<std::pair<int, int>> xp()
+    {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 1; i <= 100; ++i)
+            if (const rqftp& f = G().rqfpool[i]; f.active && f.ttl_text == QLatin1String("Victory"))
+                out.emplace_back(1, f.main_text.section(QStringLiteral(": "), 1).toInt());
+        return out;
+    }
+    static void clearNotices()
+    {
+        for (int i = 1; i <= 100; ++i)
+            G().rqfpool[i] = rqftp{};
+    }
+    // Death takes the player back to the menu.
+    static bool died() { return G().mmmode; }
+
+    test::BattleSprites sprites;
     QStringList log;
-    int kills = 0;
-    std::vector<std::pair<int, int>> xp;
 };
 
 // ------------------------------------------------------------ the turn machine
@@ -164,7 +210,7 @@ TEST_F(TurnsTest, OneFrameOfTheTurnMachine)
         // Cards resting at their edges: the flight leaves the flags alone.
         g.ucf1.x = 75;
         g.ucf2.x = 1024 - 75;
-        visualized.clear();
+        visualized();
         script({});
 
         CheckBattleEnd();
@@ -173,7 +219,7 @@ TEST_F(TurnsTest, OneFrameOfTheTurnMachine)
 
         EXPECT_EQ(g.turn, c.turnAfter);
         EXPECT_EQ(g.keepturn, c.keepturnAfter);
-        EXPECT_EQ(!visualized.empty() && visualized.back() == monsterNo, c.monsterPlayed);
+        EXPECT_EQ(visualized() == std::vector<int>{monsterNo}, c.monsterPlayed);
         EXPECT_EQ(g.player.e[4], c.countedDown ? 2 : 3);
         EXPECT_EQ(g.btlmode, c.btlmode);
     }
@@ -196,19 +242,19 @@ TEST_F(TurnsTest, MonsterPlaysOnTheFrameThePlayersCardLands)
         ++frames;
         if (g.cimx2) {
             EXPECT_EQ(g.turn, 1) << "frame " << frames;
-            EXPECT_TRUE(visualized.empty());
+            EXPECT_TRUE(visualized().empty());
         }
     }
     // 437 px to go at 2000 px/s; the card lands once it is within 200 px.
     EXPECT_EQ(frames, 9);
-    EXPECT_EQ(visualized, std::vector<int>{monsterNo});
+    EXPECT_EQ(visualized(), std::vector<int>{monsterNo});
     EXPECT_EQ(g.turn, 0);
     EXPECT_EQ(g.enemy.e[2], 1);
 
     // The player's turn now waits for a click; the monster does not play again.
     for (int i = 0; i < 10; ++i)
         frame(1.0 / 60);
-    EXPECT_EQ(visualized.size(), 1u);
+    EXPECT_TRUE(visualized().empty()); // not again
     EXPECT_EQ(g.turn, 0);
 }
 
@@ -247,7 +293,7 @@ TEST_F(TurnsTest, MonsterTurnDrawsInOrderAndHurtsBothSides)
     EXPECT_EQ(g.enemy.hp, 40 - 5 - 2);
     EXPECT_EQ(log, (QStringList{"Poison: 3", "Bleeding: 4", "Poison: 5", "Bleeding: 2"}));
     EXPECT_EQ(g.player.mana, 36);
-    EXPECT_EQ(visualized, std::vector<int>{monsterNo});
+    EXPECT_EQ(visualized(), std::vector<int>{monsterNo});
     // Counters are not touched here; the monster never regains mana.
     EXPECT_EQ(g.player.e[7], 2);
     EXPECT_EQ(g.enemy.mana, 10);
@@ -372,9 +418,9 @@ TEST_F(TurnsTest, BattleEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        kills = 0;
-        xp.clear();
-        visualized.clear();
+        G().mmmode = false;
+        clearNotices();
+        visualized();
         GameState& g = G();
         g.player.hp = c.playerHp;
         g.player.mana = 17;
@@ -391,14 +437,14 @@ TEST_F(TurnsTest, BattleEnd)
         CheckBattleEnd();
         ScheduleTurn();
 
-        EXPECT_TRUE(r->ranges().empty());
+        EXPECT_EQ(r->ranges(), c.dies ? deathDraws : std::vector<int32_t>{});
         EXPECT_EQ(g.btlmode, !c.ends);
-        EXPECT_EQ(kills, c.dies ? 1 : 0);
+        EXPECT_EQ(died(), c.dies);
         EXPECT_EQ(g.battlelist[0], c.dies ? -2 : 3);
         if (c.xpGiven < 0) {
-            EXPECT_TRUE(xp.empty());
+            EXPECT_TRUE(xp().empty());
         } else {
-            EXPECT_EQ(xp, (std::vector<std::pair<int, int>>{{1, c.xpGiven}}));
+            EXPECT_EQ(xp(), (std::vector<std::pair<int, int>>{{1, c.xpGiven}}));
         }
         if (!c.ends) {
             EXPECT_EQ(g.hpkept, 5);
@@ -408,7 +454,7 @@ TEST_F(TurnsTest, BattleEnd)
         EXPECT_EQ(g.hpkept, c.dies ? -1 : c.playerHp);
         EXPECT_EQ(g.mpkept, c.dies ? -1 : 17);
         EXPECT_EQ(g.player.e[3] + g.player.estr[3] + g.enemy.e[7] + g.enemy.estr[7], 0);
-        EXPECT_EQ(visualized, std::vector<int>{0});
+        EXPECT_EQ(visualized(), std::vector<int>{0});
     }
 }
 
@@ -419,7 +465,7 @@ TEST_F(TurnsTest, ExperienceForAKillSaturates)
     g.enemy.hpmax = 100000;
     g.enemy.lvl = 100000;
     CheckBattleEnd();
-    EXPECT_EQ(xp, (std::vector<std::pair<int, int>>{{1, INT32_MAX}}));
+    EXPECT_EQ(xp(), (std::vector<std::pair<int, int>>{{1, INT32_MAX}}));
 }
 
 TEST_F(TurnsTest, Revival)
@@ -440,19 +486,24 @@ TEST_F(TurnsTest, Revival)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(givePerk(9, 2)); // a death leaves a fresh character without it
         G().btlmode = true;
-        kills = 0;
-        xp.clear();
+        G().mmmode = false;
+        clearNotices();
         G().player.hp = 0;
         G().player.hpmax = c.hpmax;
         G().enemy.hp = c.enemyHp;
         ScriptedRandom* r = script({c.roll});
         CheckBattleEnd();
-        EXPECT_EQ(r->ranges(), std::vector<int32_t>{100});
+        std::vector<int32_t> draws{100};
+        if (c.dies)
+            draws.insert(draws.end(), deathDraws.begin(), deathDraws.end());
+        EXPECT_EQ(r->ranges(), draws);
         EXPECT_FALSE(G().btlmode);
-        EXPECT_EQ(G().player.hp, c.hpAfter);
-        EXPECT_EQ(kills, c.dies ? 1 : 0);
-        EXPECT_EQ(!xp.empty(), c.xpGiven);
+        EXPECT_EQ(died(), c.dies);
+        if (!c.dies) // the dead start again as a fresh character
+            EXPECT_EQ(G().player.hp, c.hpAfter);
+        EXPECT_EQ(!xp().empty(), c.xpGiven);
         if (!c.dies) {
             EXPECT_EQ(G().hpkept, c.hpAfter);
         }
@@ -596,8 +647,8 @@ TEST_F(TurnsTest, Escape)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        xp.clear();
-        visualized.clear();
+        clearNotices();
+        visualized();
         GameState& g = G();
         for (int i = 1; i <= 100; ++i)
             g.rqfpool[i] = rqftp{};
@@ -617,12 +668,13 @@ TEST_F(TurnsTest, Escape)
         EXPECT_EQ(g.hpkept, 12);
         if (c.escapes) {
             // rnd(30 x 3 / 4) = rnd(22.5) = 22
-            EXPECT_EQ(xp, (std::vector<std::pair<int, int>>{{1, 22}}));
+            EXPECT_EQ(xp(), (std::vector<std::pair<int, int>>{{1, 22}}));
             EXPECT_EQ(g.enemy.e[1] + g.player.e[1], 0);
-            EXPECT_EQ(visualized, std::vector<int>{0});
-            EXPECT_FALSE(g.rqfpool[1].active);
+            EXPECT_EQ(visualized(), std::vector<int>{0});
+            EXPECT_EQ(g.rqfpool[1].ttl_text, "Victory"); // the experience only, no escape notice
+            EXPECT_FALSE(g.rqfpool[2].active);
         } else {
-            EXPECT_TRUE(xp.empty());
+            EXPECT_TRUE(xp().empty());
             EXPECT_TRUE(g.rqfpool[1].active);
             EXPECT_EQ(g.rqfpool[1].ttl_text, QStringLiteral("Escape"));
             EXPECT_EQ(g.rqfpool[1].main_text, QStringLiteral("You: %1. Enemy: %2").arg(c.te1).arg(c.enemySpeed));
@@ -643,7 +695,7 @@ TEST_F(TurnsTest, EscapeAndVeteranPerks)
     script({9}); // rnd(9 x 1.25) = 11: two escape perks count once
     TryToEscape();
     EXPECT_FALSE(g.btlmode);
-    EXPECT_EQ(xp, (std::vector<std::pair<int, int>>{{1, 44}}));
+    EXPECT_EQ(xp(), (std::vector<std::pair<int, int>>{{1, 44}}));
 }
 
 TEST_F(TurnsTest, EscapeButtonPassesTheTurnWhateverTheOutcome)
@@ -662,7 +714,7 @@ TEST_F(TurnsTest, EscapeButtonPassesTheTurnWhateverTheOutcome)
     // The monster answers before the player's next attempt.
     frame(1.0 / 60);
     EXPECT_EQ(g.turn, 0);
-    EXPECT_EQ(visualized, std::vector<int>{monsterNo});
+    EXPECT_EQ(visualized(), std::vector<int>{monsterNo});
 
     g.keepturn = true;
     ClickGButton(17);

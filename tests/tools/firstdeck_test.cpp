@@ -126,9 +126,7 @@ TEST_P(FirstDeck, AffordableAndWinsMostStartMapFights)
         g.battlelist.fill(-2);
         seedRandom(setup());
         g.lsk = double(setup() % 51) / 100.0;
-        bool died = false;
         BattleHost& host = battleHost();
-        host.KillPlayer = [&died] { died = true; };
         host.runCardScript = [](int card) {
             return runScriptFile(packDir() + QStringLiteral("/cards/") + QString::number(card) + QStringLiteral("_script.txt"));
         };
@@ -140,6 +138,7 @@ TEST_P(FirstDeck, AffordableAndWinsMostStartMapFights)
         StartBattle(-1);
         ASSERT_TRUE(g.btlmode);
         ASSERT_TRUE(driver.run(20000)) << "round " << round;
+        const bool died = g.mmmode; // death takes the player back to the menu
         wins += !died && g.enemy.hp <= 0;
         for (int i = 1; i <= 10000 && g.rqfpool[i].active; ++i)
             noMana += g.rqfpool[i].ttl_text == g.strarr[75] && g.rqfpool[i].main_text == g.strarr[76];

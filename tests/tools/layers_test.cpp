@@ -16,7 +16,7 @@ const QStringList kOrder = {"core", "platform", "world", "ui", "rules", "script"
 // the windows), so no include points up:
 //   game/appwindows.h        the map editor, the settings and quitting
 //   rules/battle.h           BattleHost: the battle log window, a card's script
-//   core/startup.h           StartupHooks: the game window's services while loading
+//   game/startup.h           StartupHooks: the game window's services while loading
 //   world/materials.h        MaterialLoaderHooks: the scene the materials go to
 //   core/pump.h, core/levelfiles.h, core/savegame.h
 //                            the event loop and the load screen during long reads

@@ -1,8 +1,17 @@
-#include "core/startup.h"
+#include "game/startup.h"
 
 #include "core/gamestate.h"
 #include "core/paths.h"
+#include "core/config.h"
+#include "core/levelfiles.h"
 #include "core/random.h"
+#include "game/buttons.h"
+#include "platform/sound/device.h"
+#include "rules/progress.h"
+#include "ui/hud.h"
+#include "world/cellplan.h"
+#include "world/levelscene.h"
+#include "world/materials.h"
 
 #include "mf_version.h"
 
@@ -47,7 +56,8 @@ void runLoadingSequence(const StartupHooks& h)
     for (long long i = 0; i <= 10; ++i)
         g.battlelist[i] = -2;
 
-    call(h.initSound);
+    // Without a device the game runs mute instead of failing to start.
+    sound::openSoundDevice();
 
     for (rqftp& r : g.rqfpool)
         r.active = false;
@@ -56,12 +66,10 @@ void runLoadingSequence(const StartupHooks& h)
 
     handOff(h, QStringLiteral("Loading config"));
 
-    call(h.setGlyphRanges);
-
     if (h.executableFolder)
         g.gameexe = h.executableFolder();
 
-    call(h.ReadConfig);
+    ReadConfig();
 
     for (long long n = 0; n <= 1000; ++n) {
         g.deck[n].enabled = false;
@@ -70,21 +78,21 @@ void runLoadingSequence(const StartupHooks& h)
 
     handOff(h, QStringLiteral("Loading localization"));
 
-    call(h.fillstrarr, g.lang, g.strarr);
+    fillstrarr(g.lang, g.strarr);
     g.celang = g.lang;
 
-    call(h.getcpeids);
+    getcpeids();
 
-    call(h.preparematerials);
-
-    handOff(h, g.strarr[162]);
-    call(h.prepareuiobjects);
+    preparematerials();
 
     handOff(h, g.strarr[162]);
-    call(h.definebutsets);
+    prepareuiobjects();
 
-    call(h.ClearLevel);
-    call(h.ResetStats);
+    handOff(h, g.strarr[162]);
+    definebutsets();
+
+    ClearLevel();
+    ResetStats();
 
     g.mmmode = true;
     g.gmmode = false;
@@ -93,9 +101,9 @@ void runLoadingSequence(const StartupHooks& h)
 
     handOff(h, g.strarr[163]);
 
-    call(h.LoadMap, gamePath(QStringLiteral("levels/mm_map.map")));
-    call(h.GoToStart);
-    call(h.BuildLevel);
+    LoadMap(gamePath(QStringLiteral("levels/mm_map.map")));
+    GoToStart();
+    BuildLevel();
 
     g.loadinprogress = false;
 
