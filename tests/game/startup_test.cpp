@@ -6,7 +6,11 @@
 
 #include "mf_version.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QStringList>
 
 using namespace mf;
@@ -91,23 +95,61 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirHandOffs)
     EXPECT_FALSE(g.loadinprogress);
 }
 
+// A copy of the pack made of links to its files, so that a case can take one away.
+void linkPack(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = to + QLatin1Char('/') + it.fileName();
+        if (it.fileInfo().isDir())
+            linkPack(src, dst);
+        else
+            QFile::link(src, dst);
+    }
+}
+
 TEST_F(StartupTest, AFailingStepEndsTheSequenceThere)
 {
-    // A configuration one line short: the first reading step fails.
-    game.writeLines("mf.cfg", mf::test::defaultConfigLines().mid(0, 16));
-    Recorder r;
-    r.folder = game.root();
-    try {
-        runLoadingSequence(r.hooks());
-        ADD_FAILURE() << "no error";
-    } catch (const GameError& e) {
-        EXPECT_TRUE(e.message().contains("mf.cfg")) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("line 17")) << e.message().toStdString();
+    if (!QFile::exists(packDir() + QStringLiteral("/levels/mm_map.map")))
+        GTEST_SKIP() << "the content pack is not built";
+    struct Case {
+        const char* missing;     // the pack file taken away
+        const char* lastMessage; // the load screen's message when it fails ("" for the menu's)
+        int pumps;               // hand-offs before the failure
+    };
+    const Case cases[] = {
+        {"mf.cfg", "Loading config", 1},
+        {"text/en/strings.txt", "Loading localization", 2},
+        {"textures/uilist.txt", "Loading: Cards", 2},
+        {"levels/mm_map.map", "", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        resetGameState();
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        linkPack(packDir(), dir.path());
+        ASSERT_TRUE(QFile::remove(dir.filePath(QString::fromUtf8(c.missing))));
+        Recorder r;
+        r.folder = dir.path();
+        try {
+            runLoadingSequence(r.hooks());
+            ADD_FAILURE() << "no error";
+        } catch (const GameError& e) {
+            EXPECT_TRUE(e.message().contains(QFileInfo(QString::fromUtf8(c.missing)).fileName()))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(r.steps.count("pump"), c.pumps);
+        EXPECT_FALSE(r.steps.contains("enableFrameClock")) << "the frame clock stays off";
+        EXPECT_TRUE(G().loadinprogress);
+        if (*c.lastMessage)
+            EXPECT_EQ(G().loadmessage, QString::fromUtf8(c.lastMessage));
+        else
+            EXPECT_EQ(G().loadmessage, G().strarr[163]);
+        sound::releaseSoundDevice();
     }
-    EXPECT_EQ(r.steps, (QStringList{"setCaption", "pump", "executableFolder"}));
-    EXPECT_TRUE(G().loadinprogress);
-    EXPECT_EQ(G().loadmessage, "Loading config");
-    EXPECT_TRUE(G().strarr[162].isEmpty()) << "later steps do not run";
 }
 
 } // namespace
