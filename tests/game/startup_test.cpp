@@ -5,6 +5,7 @@
 #include "support/testgame.h"
 
 #include "mf_version.h"
+#include "support/packdir.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,13 +18,7 @@ using namespace mf;
 
 namespace {
 
-// The built pack: the sanitizer build has none of its own and is pointed at
-// the normal build's by MF_PACK_DIR.
-QString packDir()
-{
-    const QByteArray env = qgetenv("MF_PACK_DIR");
-    return env.isEmpty() ? QStringLiteral(MF_GAME_DIR) : QString::fromLocal8Bit(env);
-}
+using mf::test::packDir;
 
 // Records what the window is asked for, with what the game state holds then.
 struct Recorder {

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "platform/scene/fastimage.h"
 #include "platform/scene/imagefile.h"
+#include "support/packdir.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -16,13 +17,7 @@ using namespace mf::scene;
 
 namespace {
 
-// The built pack: the sanitizer build has none of its own and is pointed at
-// the normal build's by MF_PACK_DIR.
-QString packDir()
-{
-    const QByteArray env = qgetenv("MF_PACK_DIR");
-    return env.isEmpty() ? QStringLiteral(MF_GAME_DIR) : QString::fromLocal8Bit(env);
-}
+using mf::test::packDir;
 
 // Turns the fast path off for a scope: what the general decoders give.
 struct GeneralOnly {

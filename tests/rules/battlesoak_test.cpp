@@ -9,6 +9,7 @@
 #include "rules/battledriver.h"
 #include "script/script.h"
 #include "world/materials.h"
+#include "support/packdir.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,13 +21,7 @@ using namespace mf;
 
 namespace {
 
-// The built pack: the sanitizer build has none of its own and is pointed at
-// the normal build's by MF_PACK_DIR.
-QString packDir()
-{
-    const QByteArray env = qgetenv("MF_PACK_DIR");
-    return env.isEmpty() ? QStringLiteral(MF_GAME_DIR) : QString::fromLocal8Bit(env);
-}
+using mf::test::packDir;
 
 bool packBuilt() { return QFile::exists(packDir() + QStringLiteral("/levels/startmap.map")); }
 

@@ -13,6 +13,7 @@
 #include "rules/progress.h"
 #include "script/script.h"
 #include "world/materials.h"
+#include "support/packdir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -24,11 +25,7 @@ using namespace mf;
 
 namespace {
 
-QString packDir()
-{
-    const QByteArray env = qgetenv("MF_PACK_DIR");
-    return env.isEmpty() ? QStringLiteral(MF_GAME_DIR) : QString::fromLocal8Bit(env);
-}
+using mf::test::packDir;
 
 const GameState& packState()
 {
