@@ -7,6 +7,7 @@
 #include "rules/battle.h"
 #include "rules/battledriver.h"
 #include "rules/turns.h"
+#include "world/loaderhud.h"
 #include "world/materials.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ const GameState* pack()
         g.gameexe = dir;
         ReadConfig();
         fillstrarr(g.lang, g.strarr);
-        materialLoaderHooks() = MaterialLoaderHooks{};
+        unbindMaterialLoader();
         preparematerials();
         test::makeFighter(3, 20);
         return new GameState(g);

@@ -127,7 +127,6 @@ void BM_ExploreFrame(benchmark::State& state)
     scene::Scene sc;
     // The world and the interface, as start-up makes them, so the loader
     // gives the interface its pictures.
-    materialLoaderHooks() = MaterialLoaderHooks{};
     attachWorldScene(sc);
     buildInterfaceObjects(sc);
     preparematerials();

@@ -3,59 +3,30 @@
 #include "app/fullscreen.h"
 #include "app/gamewindow.h"
 #include "app/windows.h"
-#include "core/config.h"
-#include "core/levelfiles.h"
-#include "editors/mapeditor.h"
-#include "editors/mappicture.h"
-#include "editors/settings.h"
-#include "game/cells.h"
-#include "game/events.h"
-#include "game/appwindows.h"
-#include "game/levelflow.h"
-#include "game/savedgame.h"
-#include "editors/battlelog.h"
-#include "game/buttons.h"
-#include "game/charscreen.h"
-#include "ui/itemlist.h"
-#include "ui/sound.h"
-#include "ui/tooltips.h"
-#include "ui/portrait.h"
-#include "core/errors.h"
+#include "core/gamestate.h"
 #include "core/paths.h"
-#include "platform/forms/guard.h"
-#include "rules/battle.h"
-#include "rules/perks.h"
-#include "rules/progress.h"
-#include "script/script.h"
-#include "script/scriptfaults.h"
-#include "ui/hud.h"
-#include "world/cellplan.h"
-#include "world/levelscene.h"
-#include "world/materials.h"
-#include "game/minimap.h"
-#include "world/randomlevel.h"
-#include "platform/sound/device.h"
+#include "editors/battlelog.h"
 #include "editors/cardeditor.h"
 #include "editors/chareditor.h"
 #include "editors/debugform.h"
 #include "editors/itemeditor.h"
+#include "editors/mapeditor.h"
+#include "editors/mappicture.h"
 #include "editors/monsterlist.h"
 #include "editors/perkeditor.h"
+#include "editors/settings.h"
 #include "editors/texteditor.h"
 #include "editors/vareditor.h"
+#include "game/appwindows.h"
+#include "game/minimap.h"
+#include "platform/forms/guard.h"
+#include "rules/battle.h"
+#include "script/script.h"
+#include "script/scriptfaults.h"
 
 #include <QCoreApplication>
 
 namespace mf {
-
-void bindGameRoutines()
-{
-    MaterialLoaderHooks& m = materialLoaderHooks();
-    m.getmaxfaces = getmaxfaces;
-    m.getmaxhair = getmaxhair;
-    m.getmaxcloth = getmaxcloth;
-    m.LoadSounds = LoadSounds;
-}
 
 void bindBattleHost()
 {
@@ -124,7 +95,6 @@ StartupHooks gameStartupHooks(TForm1& w)
     h.processMessages = [&w] { w.pumpOnce(); };
     h.executableFolder = executableFolder;
     h.enableFrameClock = [&w] { w.setFrameClockEnabled(true); };
-    bindGameRoutines();
     return h;
 }
 

@@ -6,9 +6,6 @@ namespace mf {
 
 class TForm1;
 
-// The routines the materials' loading reaches above the world.
-void bindGameRoutines();
-
 // The seams through which the layers below reach the app's windows: the map
 // editor, the settings and quitting, the editors the map editor opens, the
 // full-screen viewer, the map picture, and the battle host.
@@ -16,7 +13,7 @@ void bindSeams();
 // What the battle rules show and call elsewhere.
 void bindBattleHost();
 
-// The window services of the game window; binds the routines above too.
+// The window services of the game window.
 StartupHooks gameStartupHooks(TForm1& window);
 
 } // namespace mf

@@ -185,7 +185,8 @@ private:
 
 // Shows another program window by its number (3 card editor, 4 character
 // editor, 6 variable editor, 7 item editor, 8 text editor, 11 perk editor,
-// 13 monster-list editor, 14 debug form); bound by the program.
+// 13 monster-list editor, 14 debug form). A seam: the program (src/app) makes
+// and owns the windows, so it binds this.
 std::function<void(int form)>& showFormHook();
 
 } // namespace mf

@@ -52,8 +52,8 @@ private:
     void connectActions();
 };
 
-// What the hidden "init" button runs (the program binds the switch to the
-// full-screen viewer); empty: nothing.
+// What the hidden "init" button runs. A seam: the full-screen viewer is the
+// program's (src/app), which binds the switch to it; empty: nothing.
 std::function<void()>& initFullscreenHook();
 
 } // namespace mf

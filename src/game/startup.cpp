@@ -9,6 +9,7 @@
 #include "platform/sound/device.h"
 #include "rules/progress.h"
 #include "ui/hud.h"
+#include "ui/sound.h"
 #include "world/cellplan.h"
 #include "world/levelscene.h"
 #include "world/materials.h"
@@ -84,6 +85,7 @@ void runLoadingSequence(const StartupHooks& h)
     getcpeids();
 
     preparematerials();
+    LoadSounds();
 
     handOff(h, g.strarr[162]);
     prepareuiobjects();

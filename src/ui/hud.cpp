@@ -247,6 +247,7 @@ void detachInterfaceObjects()
         w.inventory = nullptr;
     }
     hud() = Hud{};
+    unbindMaterialLoader();
 }
 
 void prepareuiobjects()

@@ -6,15 +6,10 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "ui/hud.h"
-#include "world/materials.h"
 
 #include <algorithm>
 
 namespace mf {
-
-int getmaxfaces(int sex) { return countBodyPictures(sex, QStringLiteral("head")); }
-int getmaxhair(int sex) { return countBodyPictures(sex, QStringLiteral("hair")); }
-int getmaxcloth(int sex) { return countBodyPictures(sex, QStringLiteral("armor")); }
 
 namespace {
 

@@ -4,10 +4,6 @@
 
 namespace mf {
 
-// Numbers of consecutive face, hair and clothing pictures of a sex.
-int getmaxfaces(int sex);
-int getmaxhair(int sex);
-int getmaxcloth(int sex);
 // Reads one body-part metric file (bpt 0 head, 1 front hair, 2 back hair,
 // 3 torso); throws a GameError naming the file when it is missing or a value
 // does not read.

@@ -1,11 +1,13 @@
 #include "world/materials.h"
 
+#include "core/contentfiles.h"
 #include "core/linebuffer.h"
 #include "core/paths.h"
 #include "core/pump.h"
 #include "platform/scene/imagefile.h"
 #include "world/cellplan.h"
 #include "world/levelscene.h"
+#include "world/loaderhud.h"
 
 namespace mf {
 
@@ -25,6 +27,8 @@ QString inQ(const QString& rel)
 
 } // namespace
 
+namespace {
+
 int countBodyPictures(int sex, const QString& prefix)
 {
     int n = 0;
@@ -32,8 +36,6 @@ int countBodyPictures(int sex, const QString& prefix)
         ++n;
     return n;
 }
-
-namespace {
 
 QString fallbackTexture() { return gamePath(QStringLiteral("textures/") + inQ(QStringLiteral("empty.tga"))); }
 
@@ -63,12 +65,6 @@ void decodeFirst(const QStringList& rels)
     decodeAhead->queue(files, true);
 }
 
-void add(const MaterialDef& d)
-{
-    if (auto& f = materialLoaderHooks().addMaterial)
-        f(d);
-}
-
 // A registration that bypasses FastAddMaterial: lam stays as it is.
 void addDirect(const QString& name, const QString& rel, bool emissionSet, float emission)
 {
@@ -78,7 +74,7 @@ void addDirect(const QString& name, const QString& rel, bool emissionSet, float 
     d.emissionSet = emissionSet;
     d.emission = emission;
     d.mode = 0;
-    add(d);
+    addLoadedMaterial(d);
 }
 
 // Quality-folder picture with emission 1 and modulate.
@@ -94,17 +90,6 @@ void step(int entry, bool withPrefix = true)
     pumpEvents();
 }
 
-void call(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
-
-int countOr(const std::function<int(int)>& f, int sex, const QString& prefix)
-{
-    return f ? f(sex) : countBodyPictures(sex, prefix);
-}
-
 // A language's name for a monster or perk, when it has one.
 void applyOverride(const QString& kind, int id, QString& name)
 {
@@ -115,7 +100,6 @@ void applyOverride(const QString& kind, int id, QString& name)
 void stepInterface()
 {
     step(150);
-    auto& hooks = materialLoaderHooks();
     for (const UiMaterial& m : uiMaterials()) {
         const QString name = QString::fromLatin1(m.name);
         if (name == QLatin1String("trbg"))
@@ -124,28 +108,25 @@ void stepInterface()
             FastAddMaterial(inQ(name + QStringLiteral(".tga")), name, 0.0, 0);
         else
             addQ(name, name + QStringLiteral(".tga"));
-        if (hooks.assignFormSprite)
-            for (const char* s : m.sprites)
-                hooks.assignFormSprite(QString::fromLatin1(s), G().lam);
-        if (name == QLatin1String("title") && hooks.sizeFormSprite)
-            hooks.sizeFormSprite(QStringLiteral("titlecard"), 400, 200);
+        for (const char* s : m.sprites)
+            assignFormSprite(QString::fromLatin1(s), G().lam);
+        if (name == QLatin1String("title"))
+            sizeFormSprite(QStringLiteral("titlecard"), 400, 200);
     }
-    call(hooks.createItemListObjects);
-    if (hooks.assignFormSprite)
-        hooks.assignFormSprite(QStringLiteral("invitmdesc"), QStringLiteral("ui_bg"));
+    createItemListObjects();
+    assignFormSprite(QStringLiteral("invitmdesc"), QStringLiteral("ui_bg"));
 }
 
 void stepPortraits()
 {
     step(151);
     GameState& g = G();
-    auto& h = materialLoaderHooks();
-    g.maxheadsm = countOr(h.getmaxfaces, 0, QStringLiteral("head"));
-    g.maxheadsf = countOr(h.getmaxfaces, 1, QStringLiteral("head"));
-    g.maxhairm = countOr(h.getmaxhair, 0, QStringLiteral("hair"));
-    g.maxhairf = countOr(h.getmaxhair, 1, QStringLiteral("hair"));
-    g.maxclothm = countOr(h.getmaxcloth, 0, QStringLiteral("armor"));
-    g.maxclothf = countOr(h.getmaxcloth, 1, QStringLiteral("armor"));
+    g.maxheadsm = getmaxfaces(0);
+    g.maxheadsf = getmaxfaces(1);
+    g.maxhairm = getmaxhair(0);
+    g.maxhairf = getmaxhair(1);
+    g.maxclothm = getmaxcloth(0);
+    g.maxclothf = getmaxcloth(1);
     const QString b = QStringLiteral("bodies/");
     for (int n = 0; n < g.maxheadsm; ++n)
         addQ(QStringLiteral("mal_face_") + num(n), b + QStringLiteral("0/head_") + num(n) + QStringLiteral(".tga"));
@@ -180,8 +161,7 @@ void stepPortraits()
         addQ(QStringLiteral("loadscr_") + num(n), file);
         ++g.loadscrs;
     }
-    if (h.assignFormSprite)
-        h.assignFormSprite(QStringLiteral("loadscr_f"), QStringLiteral("---"));
+    assignFormSprite(QStringLiteral("loadscr_f"), QStringLiteral("---"));
 }
 
 void stepEnvironment()
@@ -215,7 +195,6 @@ void stepCards()
 {
     step(154);
     GameState& g = G();
-    auto& h = materialLoaderHooks();
     Memo1().loadFromFile(gamePath(QStringLiteral("textures/uilist.txt")));
     // Registration reads images, never the line buffer, so the lines stay put.
     const int lines = Memo1().count();
@@ -229,7 +208,7 @@ void stepCards()
     for (const QString& l : names)
         FastAddMaterial(inQ(l + QStringLiteral(".tga")), l, 1.0, 0);
 
-    call(h.createTeleportGlow);
+    createTeleportGlow();
 
     FastAddMaterial(QStringLiteral("cards/") + g.lang + QStringLiteral("/xp.png"), QStringLiteral("card_xp"), 1.0, 0);
 
@@ -244,8 +223,7 @@ void stepCards()
                 FastAddMaterial(QStringLiteral("cards/%1/%2_%3.png").arg(g.lang).arg(n).arg(v),
                                 QStringLiteral("card_%1_%2").arg(n).arg(v), 1.0, 0);
             FastAddMaterial(QStringLiteral("cards/h%1.jpg").arg(n), QStringLiteral("ch_") + num(n), 1.0, 0);
-            if (h.LoadCard)
-                g.deck[n] = h.LoadCard(gamePath(file), g.lang);
+            g.deck[n] = LoadCard(gamePath(file), g.lang);
         } catch (const std::exception&) {
             // One broken card does not stop the loading; the count goes on past it.
         }
@@ -265,7 +243,6 @@ void stepMonstersAndPerks()
 {
     step(155);
     GameState& g = G();
-    auto& h = materialLoaderHooks();
     for (character& m : g.monsters)
         m.name = QStringLiteral("none");
     int a = 0;
@@ -275,8 +252,7 @@ void stepMonstersAndPerks()
         if (!exists(file))
             break;
         addQ(QStringLiteral("mon_") + num(a), QStringLiteral("monsters/") + num(a) + QStringLiteral(".tga"));
-        if (h.LoadChar)
-            g.monsters[a] = h.LoadChar(gamePath(file));
+        g.monsters[a] = LoadChar(gamePath(file));
         applyOverride(QStringLiteral("monsters"), a, g.monsters[a].name);
     }
     g.monstersno = a + 1;
@@ -287,8 +263,7 @@ void stepMonstersAndPerks()
             g.bperks[p].enabled = false;
             continue;
         }
-        if (h.LoadPerk)
-            g.bperks[p] = h.LoadPerk(p, gamePath(file));
+        g.bperks[p] = LoadPerk(p, gamePath(file));
         applyOverride(QStringLiteral("perks"), p, g.bperks[p].name);
     }
 }
@@ -298,7 +273,7 @@ void stepEffects()
     step(156);
     for (int n = 1; n <= 100; ++n)
         addQ(QStringLiteral("effect_") + num(n), QStringLiteral("effect_") + num(n) + QStringLiteral(".tga"));
-    call(materialLoaderHooks().createEffectObjects);
+    createEffectObjects();
 }
 
 void stepSkyBoxes()
@@ -318,15 +293,12 @@ void stepItems()
 {
     step(158);
     GameState& g = G();
-    auto& h = materialLoaderHooks();
     for (int n = 0;; ++n) {
         addQ(QStringLiteral("itm_") + num(n), QStringLiteral("items/") + num(n) + QStringLiteral(".tga"));
         try {
-            if (h.LoadLoot) {
-                g.itms[n] = h.LoadLoot(gamePath(QStringLiteral("items/") + num(n) + QStringLiteral(".lot")));
-                if (n == 0)
-                    g.itms[0].count = 1;
-            }
+            g.itms[n] = LoadLoot(gamePath(QStringLiteral("items/") + num(n) + QStringLiteral(".lot")));
+            if (n == 0)
+                g.itms[0].count = 1;
         } catch (const std::exception&) {
             // An unreadable item file leaves its entry as it was.
         }
@@ -345,19 +317,18 @@ void stepItems()
 QStringList plannedPictures()
 {
     GameState& g = G();
-    auto& h = materialLoaderHooks();
     QStringList rels;
     for (const UiMaterial& m : uiMaterials()) {
         const QString name = QString::fromLatin1(m.name);
         rels << (name == QLatin1String("trbg") ? QStringLiteral("trbg.tga") : inQ(name + QStringLiteral(".tga")));
     }
     const QString b = QStringLiteral("bodies/");
-    const int headsm = countOr(h.getmaxfaces, 0, QStringLiteral("head"));
-    const int headsf = countOr(h.getmaxfaces, 1, QStringLiteral("head"));
-    const int hairm = countOr(h.getmaxhair, 0, QStringLiteral("hair"));
-    const int hairf = countOr(h.getmaxhair, 1, QStringLiteral("hair"));
-    const int clothm = countOr(h.getmaxcloth, 0, QStringLiteral("armor"));
-    const int clothf = countOr(h.getmaxcloth, 1, QStringLiteral("armor"));
+    const int headsm = getmaxfaces(0);
+    const int headsf = getmaxfaces(1);
+    const int hairm = getmaxhair(0);
+    const int hairf = getmaxhair(1);
+    const int clothm = getmaxcloth(0);
+    const int clothf = getmaxcloth(1);
     auto body = [&](int sex, const char* what, int n) {
         rels << inQ(b + num(sex) + QLatin1Char('/') + QLatin1String(what) + QLatin1Char('_') + num(n) + QStringLiteral(".tga"));
     };
@@ -430,11 +401,9 @@ QStringList plannedPictures()
 
 } // namespace
 
-MaterialLoaderHooks& materialLoaderHooks()
-{
-    static MaterialLoaderHooks h;
-    return h;
-}
+int getmaxfaces(int sex) { return countBodyPictures(sex, QStringLiteral("head")); }
+int getmaxhair(int sex) { return countBodyPictures(sex, QStringLiteral("hair")); }
+int getmaxcloth(int sex) { return countBodyPictures(sex, QStringLiteral("armor")); }
 
 void FastAddMaterial(const QString& fn, const QString& mn, double emission, int mode)
 {
@@ -444,7 +413,7 @@ void FastAddMaterial(const QString& fn, const QString& mn, double emission, int 
     d.emissionSet = true;
     d.emission = float(emission);
     d.mode = mode;
-    add(d);
+    addLoadedMaterial(d);
     G().lam = mn;
 }
 
@@ -479,8 +448,8 @@ void preparematerials()
     stepEffects();
     stepSkyBoxes();
     stepItems();
+    // The sounds load next, under this message.
     step(159, false);
-    call(materialLoaderHooks().LoadSounds);
 }
 
 const std::vector<UiMaterial>& uiMaterials()

@@ -78,6 +78,7 @@ TEST_F(StartupTest, StepsRunInOrderWithTheirHandOffs)
     EXPECT_EQ(g.mapid, "mm_map");
     EXPECT_EQ(g.celang, g.lang);
     EXPECT_GT(g.dw, 0); // the menu's level is loaded and built
+    EXPECT_FALSE(g.soundarr[0].name.isEmpty()) << "the sound list is read";
 
     for (long long i = 0; i <= 10; ++i)
         EXPECT_EQ(g.battlelist[i], -2) << i;
@@ -118,6 +119,7 @@ TEST_F(StartupTest, AFailingStepEndsTheSequenceThere)
         {"mf.cfg", "Loading config", 1},
         {"text/en/strings.txt", "Loading localization", 2},
         {"textures/uilist.txt", "Loading: Cards", 2},
+        {"sounds/audio/soundlist.txt", "Loading sounds and music", 2},
         {"levels/mm_map.map", "", 5},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "rules/battle.h"
 #include "rules/battledriver.h"
 #include "script/script.h"
+#include "world/loaderhud.h"
 #include "world/materials.h"
 #include "support/packdir.h"
 
@@ -34,7 +35,7 @@ const GameState& packState()
         g.gameexe = packDir();
         ReadConfig();
         fillstrarr(g.lang, g.strarr);
-        materialLoaderHooks() = MaterialLoaderHooks{};
+        unbindMaterialLoader();
         preparematerials();
         return new GameState(g);
     }();

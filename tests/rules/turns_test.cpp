@@ -501,8 +501,7 @@ TEST_F(TurnsTest, Revival)
         EXPECT_EQ(r->ranges(), draws);
         EXPECT_FALSE(G().btlmode);
         EXPECT_EQ(died(), c.dies);
-        if (!c.dies) // the dead start again as a fresh character
-            EXPECT_EQ(G().player.hp, c.hpAfter);
+        EXPECT_EQ(G().player.hp, c.hpAfter); // a failed roll revives no one
         EXPECT_EQ(!xp().empty(), c.xpGiven);
         if (!c.dies) {
             EXPECT_EQ(G().hpkept, c.hpAfter);

@@ -12,6 +12,7 @@
 #include "rules/perks.h"
 #include "rules/progress.h"
 #include "script/script.h"
+#include "world/loaderhud.h"
 #include "world/materials.h"
 #include "support/packdir.h"
 
@@ -35,7 +36,7 @@ const GameState& packState()
         g.gameexe = packDir();
         ReadConfig();
         fillstrarr(g.lang, g.strarr);
-        materialLoaderHooks() = MaterialLoaderHooks{};
+        unbindMaterialLoader();
         preparematerials();
         // The start map's monster list, as a new game meets it.
         LoadMap(packDir() + QStringLiteral("/levels/startmap.map"));

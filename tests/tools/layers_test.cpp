@@ -13,17 +13,15 @@ const QStringList kOrder = {"core", "platform", "world", "ui", "rules", "script"
 
 // No include goes against the order. Where a lower folder must reach a higher
 // one it cannot know, it owns a seam, bound from above (src/app/bindings.cpp,
-// the windows), so no include points up:
+// the game window), so no include points up:
 //   game/appwindows.h        the map editor, the settings and quitting
 //   rules/battle.h           BattleHost: the battle log window, a card's script
 //   game/startup.h           StartupHooks: the game window's services while loading
-//   world/materials.h        MaterialLoaderHooks: the scene the materials go to
-//   core/pump.h, core/levelfiles.h, core/savegame.h
+//   core/pump.h, core/levelfiles.h
 //                            the event loop and the load screen during long reads
 //   game/minimap.h           the map-picture window
 //   editors/mapeditor.h, editors/settings.h
 //                            the other editors' windows, the full-screen viewer
-//   platform/sound/audio.h   the sound device
 
 TEST(Layers, EveryIncludeOfSrcPointsDownTheOrder)
 {

@@ -16,20 +16,17 @@ class BattleEffectsTest : public mf::test::GameTest {
 protected:
     BattleEffectsTest()
     {
-        materialLoaderHooks() = MaterialLoaderHooks{};
         scene::setFontMetrics(&metrics);
         attachWorldScene(sc);
         buildInterfaceObjects(sc);
         prepareuiobjects();
-        materialLoaderHooks().createEffectObjects();
+        createEffectObjects();
         G().scrn = {1024, 768};
     }
     ~BattleEffectsTest() override
     {
         detachInterfaceObjects();
         detachWorldScene();
-        loaderHud() = LoaderHud{};
-        materialLoaderHooks() = MaterialLoaderHooks{};
         scene::setFontMetrics(nullptr);
     }
 

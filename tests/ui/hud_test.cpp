@@ -30,7 +30,6 @@ protected:
     {
         G().qs = QStringLiteral("lq");
         G().lang = QStringLiteral("en");
-        materialLoaderHooks() = MaterialLoaderHooks{};
         attachWorldScene(sc);
         buildInterfaceObjects(sc);
     }
@@ -38,7 +37,6 @@ protected:
     {
         detachInterfaceObjects();
         detachWorldScene();
-        materialLoaderHooks() = MaterialLoaderHooks{};
     }
 
     scene::Scene sc;

@@ -59,7 +59,7 @@ protected:
         attachWorldScene(sc);
         buildInterfaceObjects(sc);
         prepareuiobjects();
-        materialLoaderHooks().createItemListObjects();
+        createItemListObjects();
         g.scrn = {1024, 768};
         g.totcards = 50;
         g.totitems = 50;

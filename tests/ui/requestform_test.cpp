@@ -7,6 +7,7 @@
 #include "script/scriptfaults.h"
 #include "support/testgame.h"
 #include "ui/hud.h"
+#include "world/loaderhud.h"
 #include "world/materials.h"
 
 #include <stdexcept>
@@ -19,7 +20,6 @@ class RequestFormTest : public mf::test::GameTest {
 protected:
     RequestFormTest()
     {
-        materialLoaderHooks() = MaterialLoaderHooks{};
         scene::setFontMetrics(&metrics);
         buildInterfaceObjects(sc);
         G().scrn = {1024, 768};
@@ -29,7 +29,6 @@ protected:
         setScriptFaultHandler({});
         detachInterfaceObjects();
         scene::setFontMetrics(nullptr);
-        materialLoaderHooks() = MaterialLoaderHooks{};
     }
 
     // One frame as the tick runs it: the layout of section 4, then section 5

@@ -18,10 +18,9 @@ protected:
         inventory = sc.create<scene::Dummy>();
         middle = sc.create<scene::Dummy>();
         front = sc.create<scene::Dummy>();
-        materialLoaderHooks() = MaterialLoaderHooks{};
         bindMaterialLoader(sc, inventory, middle, front);
     }
-    ~LoaderHudTest() override { materialLoaderHooks() = MaterialLoaderHooks{}; }
+    ~LoaderHudTest() override { unbindMaterialLoader(); }
 
     scene::Scene sc;
     scene::Dummy *inventory, *middle, *front;
@@ -75,7 +74,7 @@ TEST_F(LoaderHudTest, LoadingFillsTheLibraryAndMakesTheInterfaceObjects)
 
     // Loading again replaces the effect objects instead of adding more.
     const int before = sc.objectCount();
-    materialLoaderHooks().createEffectObjects();
+    createEffectObjects();
     EXPECT_EQ(sc.objectCount(), before);
 }
 

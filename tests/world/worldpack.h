@@ -108,16 +108,15 @@ inline void prepareWorldScene(scene::Scene& sc)
     auto* front = sc.create<scene::Dummy>();
     attachWorldScene(sc);
     worldScene().inventory = inventory;
-    materialLoaderHooks() = MaterialLoaderHooks{};
     bindMaterialLoader(sc, inventory, middle, front);
     preparematerials();
 }
 
-// Undoes prepareWorldScene: no hook is left pointing into the scene.
+// Undoes prepareWorldScene: nothing is left pointing into the scene.
 inline void releaseWorldScene()
 {
     detachWorldScene();
-    materialLoaderHooks() = MaterialLoaderHooks{};
+    unbindMaterialLoader();
 }
 
 } // namespace mf::test
