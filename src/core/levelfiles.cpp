@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/pump.h"
 #include "core/random.h"
+#include "core/seam.h"
 
 #include <QDir>
 #include <QSet>
@@ -55,8 +56,7 @@ LevelFolderScan*& activeScan()
 
 void processLoadScreen()
 {
-    if (loadScreenHook())
-        loadScreenHook()();
+    callSeam(loadScreenHook());
 }
 
 
@@ -464,8 +464,7 @@ static void saveMap(const QString& fn, QIODevice* dev)
 void SaveMap(const QString& fn)
 {
     saveMap(fn, nullptr);
-    if (saveCompleteHook())
-        saveCompleteHook()();
+    callSeam(saveCompleteHook());
 }
 
 void SaveMap(QIODevice& dev, const QString& fn) { saveMap(fn, &dev); }

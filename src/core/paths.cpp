@@ -22,6 +22,12 @@ QString gamePath(const QString& rel)
     return out;
 }
 
+QString inGameFolder(const QString& path)
+{
+    const QString root = gamePath(QString());
+    return path.startsWith(root) ? path.mid(root.size()) : path;
+}
+
 bool isSafeName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))

@@ -8,6 +8,9 @@ namespace mf {
 
 // The game folder + the given path; "\" becomes "/" and doubled separators fold.
 QString gamePath(const QString& rel);
+// A path as an author knows it, for messages: the part under the game folder
+// ("levels/startmap/script_1_2.txt"), or the path itself when it lies elsewhere.
+QString inGameFolder(const QString& path);
 
 // A name that comes from data, a script or a typed field may only be one path
 // component of letters, digits, "_", "-" and ".", and not "." or "..".

@@ -1,5 +1,7 @@
 #include "core/pump.h"
 
+#include "core/seam.h"
+
 namespace mf {
 
 namespace {
@@ -14,8 +16,7 @@ void setPumpHook(std::function<void()> h) { hook() = std::move(h); }
 
 void pumpEvents()
 {
-    if (hook())
-        hook()();
+    callSeam(hook());
 }
 
 } // namespace mf

@@ -7,6 +7,7 @@
 #include "core/linebuffer.h"
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "core/seam.h"
 
 #include <QDir>
 #include <QFile>
@@ -263,8 +264,7 @@ std::function<void(int)>& stepHook()
 
 void step(int n)
 {
-    if (stepHook())
-        stepHook()(n);
+    callSeam(stepHook(), n);
 }
 
 void finishCommit()

@@ -1,7 +1,9 @@
 #pragma once
 // The program's windows (the map editor, the settings, quitting) are made by
 // src/app, above the game: the game's keys and buttons reach them through this
-// seam, bound once at start-up. An unbound entry does nothing.
+// seam, bound once at start-up. An unbound entry does nothing (callSeam).
+#include "core/seam.h"
+
 #include <functional>
 
 namespace mf {
@@ -13,13 +15,5 @@ struct AppWindows {
 };
 
 AppWindows& appWindows();
-
-// Calls a seam entry when it is bound.
-template <typename F, typename... A>
-void callSeam(const F& f, A&&... a)
-{
-    if (f)
-        f(std::forward<A>(a)...);
-}
 
 } // namespace mf

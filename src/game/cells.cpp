@@ -55,7 +55,7 @@ void runCellScript(const char* prefix, int x, int y)
     if (path.isEmpty())
         return;
     // A fault report names the level and cell, and the file.
-    const QString file = path.mid(gamePath(QString()).size());
+    const QString file = inGameFolder(path);
     const QString level = G().mapid.isEmpty() ? QStringLiteral("(no name)") : G().mapid;
     runScriptFile(path, QStringLiteral("of level %1, cell %2,%3 (%4)").arg(level).arg(x).arg(y).arg(file));
 }

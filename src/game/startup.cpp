@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/levelfiles.h"
 #include "core/random.h"
+#include "core/seam.h"
 #include "game/buttons.h"
 #include "platform/sound/device.h"
 #include "rules/progress.h"
@@ -17,17 +18,6 @@
 #include "mf_version.h"
 
 namespace mf {
-
-namespace {
-
-template <typename F, typename... A>
-void call(const F& f, A&&... args)
-{
-    if (f)
-        f(std::forward<A>(args)...);
-}
-
-} // namespace
 
 QString GetAppVersionStr()
 {
@@ -42,7 +32,7 @@ QString GetAppVersionStr()
 void handOff(const StartupHooks& hooks, const QString& message)
 {
     G().loadmessage = message;
-    call(hooks.processMessages);
+    callSeam(hooks.processMessages);
 }
 
 void runLoadingSequence(const StartupHooks& h)
@@ -52,7 +42,7 @@ void runLoadingSequence(const StartupHooks& h)
     g.loadinprogress = true;
 
     g.verno = GetAppVersionStr();
-    call(h.setCaption, QStringLiteral("Morrowfen v. ") + g.verno);
+    callSeam(h.setCaption, QStringLiteral("Morrowfen v. ") + g.verno);
 
     for (long long i = 0; i <= 10; ++i)
         g.battlelist[i] = -2;
@@ -109,7 +99,7 @@ void runLoadingSequence(const StartupHooks& h)
 
     g.loadinprogress = false;
 
-    call(h.enableFrameClock);
+    callSeam(h.enableFrameClock);
 }
 
 } // namespace mf

@@ -3,9 +3,9 @@
 // the monster's choice and escape, over the game state and the HUD; the
 // battle log and a card's script are reached through BattleHost.
 #include "core/darray.h"
+#include "core/seam.h"
 #include "ui/battledisplay.h"
 
-#include <QPointF>
 #include <QString>
 
 #include <functional>

@@ -106,8 +106,7 @@ void startFrom(int m)
     const QString opening = g.strarr[63] + QStringLiteral(" ") + en.name + QStringLiteral(" (") + num(m)
                             + QStringLiteral(")");
     UpdateBmsg(opening);
-    if (battleHost().AddToBattleLog)
-        battleHost().AddToBattleLog(opening);
+    callSeam(battleHost().AddToBattleLog, opening);
 
     setBattleVitals(g.player, true);
     setBattleVitals(en, false);
@@ -169,8 +168,7 @@ void StartBattle(int fo)
     try {
         if (scene::HudSprite* picture = hud().monster_img)
             picture->setSize(10, 10);
-        if (battleHost().ShowBattleLog)
-            battleHost().ShowBattleLog();
+        callSeam(battleHost().ShowBattleLog);
         g.ucn = -1;
         g.ucn2 = -1;
         const int m = fo == -1 ? GetRandomMonsterToFight() : fo;

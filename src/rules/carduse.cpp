@@ -86,16 +86,7 @@ Boosted boosted(const character& c)
     return b;
 }
 
-void log(const QString& line)
-{
-    if (battleHost().AddToBattleLog)
-        battleHost().AddToBattleLog(line);
-}
-
-void sound(const QString& name)
-{
-    DoSound(name);
-}
+void log(const QString& line) { callSeam(battleHost().AddToBattleLog, line); }
 
 void notice(const QString& title, const QString& text, int pos)
 {
@@ -180,10 +171,10 @@ void UseCard(int no, int side, character& user, character& target)
     g.tar = target.armor;
 
     switch (c.govskill) {
-    case 0: sound(QStringLiteral("skl_sword")); break;
-    case 1: sound(QStringLiteral("skl_bow")); break;
-    case 2: sound(QStringLiteral("skl_magic")); break;
-    case 3: sound(QStringLiteral("skl_armour")); break;
+    case 0: DoSound(QStringLiteral("skl_sword")); break;
+    case 1: DoSound(QStringLiteral("skl_bow")); break;
+    case 2: DoSound(QStringLiteral("skl_magic")); break;
+    case 3: DoSound(QStringLiteral("skl_armour")); break;
     default: break;
     }
 
@@ -396,8 +387,7 @@ void UseCard(int no, int side, character& user, character& target)
     }
 
     g.cside = side;
-    if (battleHost().runCardScript)
-        battleHost().runCardScript(acd);
+    callSeam(battleHost().runCardScript, acd);
 
     if (dmg > 0) {
         log(s(143) + QStringLiteral(": ") + num(dmg));

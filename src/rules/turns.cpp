@@ -45,16 +45,7 @@ int32_t mul(int64_t a, int64_t b)
     return sat32(a * b);
 }
 
-void visualize(int oppon)
-{
-    VisualizeBattle(oppon);
-}
-
-void logLine(const QString& line)
-{
-    if (auto& f = battleHost().AddToBattleLog)
-        f(line);
-}
+void logLine(const QString& line) { callSeam(battleHost().AddToBattleLog, line); }
 
 void addXP(int amount)
 {
@@ -128,7 +119,7 @@ void CheckBattleEnd()
 
     clearEffects(g.player);
     clearEffects(g.enemy);
-    visualize(0);
+    VisualizeBattle(0);
 }
 
 void ScheduleTurn()
@@ -211,7 +202,7 @@ void MonsterTurn()
     if (g.player.mana > g.player.manamax)
         g.player.mana = g.player.manamax;
 
-    visualize(g.eno);
+    VisualizeBattle(g.eno);
 }
 
 int MonsterAI()
@@ -293,7 +284,7 @@ void TryToEscape()
         addXP(givexp);
         clearEffects(g.player);
         clearEffects(g.enemy);
-        visualize(0);
+        VisualizeBattle(0);
     } else {
         ShowRequestForm(str(248),
                         str(250) + QStringLiteral(": ") + QString::number(te1) + QStringLiteral(". ") +

@@ -1049,13 +1049,6 @@ void readscript(const QString& st)
 
 namespace {
 
-// A path as the author knows it: under the game folder.
-QString underGameFolder(const QString& path)
-{
-    const QString root = gamePath(QString());
-    return path.startsWith(root) ? path.mid(root.size()) : path;
-}
-
 // The caller's text run with its origin known for the faults it reports.
 void runWithOrigin(const QString& text, const QString& origin)
 {
@@ -1078,7 +1071,7 @@ bool runScriptFile(const QString& path, const QString& origin)
     if (gRunning)
         return true;
     Memo1().loadFromFile(path);
-    runWithOrigin(Memo1().text(), origin.isEmpty() ? underGameFolder(path) : origin);
+    runWithOrigin(Memo1().text(), origin.isEmpty() ? inGameFolder(path) : origin);
     return true;
 }
 
