@@ -1,14 +1,12 @@
 // Battles over the built pack's cards and monsters: a whole battle, one cycle
 // (the player's card, the monster's turn, the countdown), and a hand dealt by
 // the fallback alone.
-#include "core/config.h"
 #include "core/gamestate.h"
 #include "core/random.h"
 #include "rules/battle.h"
 #include "rules/battledriver.h"
 #include "rules/turns.h"
-#include "world/loaderhud.h"
-#include "world/materials.h"
+#include "support/packcontent.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,15 +30,9 @@ const GameState* pack()
         const QString dir = builtGame();
         if (dir.isEmpty())
             return nullptr;
-        resetGameState();
-        GameState& g = G();
-        g.gameexe = dir;
-        ReadConfig();
-        fillstrarr(g.lang, g.strarr);
-        unbindMaterialLoader();
-        preparematerials();
+        test::loadPackContent(dir);
         test::makeFighter(3, 20);
-        return new GameState(g);
+        return new GameState(G());
     }();
     return s;
 }

@@ -3,6 +3,7 @@
 #include "platform/scene/fonts.h"
 #include "rules/battle.h"
 #include "rules/perks.h"
+#include "support/hudpoints.h"
 #include "support/testgame.h"
 #include "game/buttons.h"
 #include "game/charscreen.h"
@@ -75,15 +76,9 @@ TEST_F(OpenUITest, AnEmptyBookStillOpens)
     EXPECT_TRUE(g.intren);
 }
 
-struct Pt {
-    double x, y;
-    bool operator==(const Pt&) const = default;
-};
-void PrintTo(const Pt& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-
-Pt at(const scene::HudSprite* s) { return {s->center().x(), s->center().y()}; }
-Pt at(const scene::HudText* t) { return {t->position().x(), t->position().y()}; }
-Pt size(const scene::HudSprite* s) { return {s->width(), s->height()}; }
+using mf::test::at;
+using mf::test::Pt;
+using mf::test::size;
 
 // The whole interface in a scene of its own, with the buttons defined and the
 // character screen open on a 1024 x 768 view.

@@ -2,14 +2,12 @@
 // strong characters, every difficulty, auto-pump, random perks, queued chains
 // and card scripts. After every frame the battle state stays sound, and every
 // battle ends within its cap with all effects cleared.
-#include "core/config.h"
 #include "core/gamestate.h"
 #include "core/random.h"
 #include "rules/battle.h"
 #include "rules/battledriver.h"
 #include "script/script.h"
-#include "world/loaderhud.h"
-#include "world/materials.h"
+#include "support/packcontent.h"
 #include "support/packdir.h"
 
 #include <QDir>
@@ -30,14 +28,8 @@ bool packBuilt() { return QFile::exists(packDir() + QStringLiteral("/levels/star
 const GameState& packState()
 {
     static const GameState* s = [] {
-        resetGameState();
-        GameState& g = G();
-        g.gameexe = packDir();
-        ReadConfig();
-        fillstrarr(g.lang, g.strarr);
-        unbindMaterialLoader();
-        preparematerials();
-        return new GameState(g);
+        mf::test::loadPackContent(packDir());
+        return new GameState(G());
     }();
     return *s;
 }

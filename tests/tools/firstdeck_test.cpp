@@ -3,7 +3,6 @@
 // seeded battles of the harness, with the player clicking hand cards at random,
 // are mostly won and seldom refused for want of mana. Run for every way the
 // character sheet can spend the first attribute points.
-#include "core/config.h"
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
 #include "core/random.h"
@@ -12,8 +11,7 @@
 #include "rules/perks.h"
 #include "rules/progress.h"
 #include "script/script.h"
-#include "world/loaderhud.h"
-#include "world/materials.h"
+#include "support/packcontent.h"
 #include "support/packdir.h"
 
 #include <QFile>
@@ -31,13 +29,8 @@ using mf::test::packDir;
 const GameState& packState()
 {
     static const GameState* s = [] {
-        resetGameState();
+        mf::test::loadPackContent(packDir());
         GameState& g = G();
-        g.gameexe = packDir();
-        ReadConfig();
-        fillstrarr(g.lang, g.strarr);
-        unbindMaterialLoader();
-        preparematerials();
         // The start map's monster list, as a new game meets it.
         LoadMap(packDir() + QStringLiteral("/levels/startmap.map"));
         g.level = -1;

@@ -10,6 +10,7 @@
 #include "core/levelfiles.h"
 #include "core/linebuffer.h"
 #include "core/numbers.h"
+#include "support/packdir.h"
 #include "script/script.h"
 
 #include <QDir>
@@ -36,16 +37,7 @@ QString gameDir() { return QStringLiteral(MF_GAME_DIR); }
 QString at(const QString& rel) { return gameDir() + QLatin1Char('/') + rel; }
 bool exists(const QString& rel) { return QFileInfo(at(rel)).isFile(); }
 
-QString readText(const QString& rel)
-{
-    QFile f(at(rel));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString t = QString::fromUtf8(f.readAll());
-    if (t.startsWith(QChar(0xFEFF)))
-        t.remove(0, 1);
-    return t;
-}
+QString readText(const QString& rel) { return mf::test::readTextFile(at(rel)); }
 
 QStringList filesIn(const QString& rel, const QString& pattern)
 {

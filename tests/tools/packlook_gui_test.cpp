@@ -7,6 +7,7 @@
 #include "core/gamestate.h"
 #include "platform/scene/fonts.h"
 #include "platform/scene/imagefile.h"
+#include "support/packdir.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,17 +30,6 @@ const QStringList kLangs{QStringLiteral("en"), QStringLiteral("ru")};
 
 QString gameDir() { return QStringLiteral(MF_GAME_DIR); }
 
-QString readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString t = QString::fromUtf8(f.readAll());
-    if (t.startsWith(QChar(0xFEFF)))
-        t.remove(0, 1);
-    return t;
-}
-
 const scene::FontMetrics& metrics()
 {
     static scene::QtFontMetrics m;
@@ -60,7 +50,7 @@ QString widestName(const QString& folder)
 {
     QString best;
     for (const QFileInfo& fi : QDir(folder).entryInfoList({QStringLiteral("*.txt")}, QDir::Files)) {
-        const QString name = readFile(fi.filePath()).split(QRegularExpression(QStringLiteral("[\r\n]"))).value(0);
+        const QString name = mf::test::readTextFile(fi.filePath()).split(QRegularExpression(QStringLiteral("[\r\n]"))).value(0);
         if (widthOf(HudFont::Small, name) > widthOf(HudFont::Small, best))
             best = name;
     }
@@ -181,7 +171,7 @@ std::vector<Message> messages(const QString& lang)
     for (int id = 0; id <= 1000; ++id) {
         if (!QFile::exists(dir + QStringLiteral("txt_%1.txt").arg(id)))
             continue;
-        out.push_back({id, readFile(dir + QStringLiteral("txt_%1_h.txt").arg(id)), readFile(dir + QStringLiteral("txt_%1.txt").arg(id))});
+        out.push_back({id, mf::test::readTextFile(dir + QStringLiteral("txt_%1_h.txt").arg(id)), mf::test::readTextFile(dir + QStringLiteral("txt_%1.txt").arg(id))});
     }
     return out;
 }
@@ -196,7 +186,7 @@ Shown howShown()
     Shown s;
     QString all;
     for (const QFileInfo& fi : QDir(QStringLiteral(MF_SOURCE_DIR "/content/levels")).entryInfoList({QStringLiteral("*.lvl")}))
-        all += readFile(fi.filePath());
+        all += mf::test::readTextFile(fi.filePath());
     auto scan = [&](const char* re, FormKind k) {
         auto it = QRegularExpression(QLatin1String(re)).globalMatch(all);
         while (it.hasNext()) {
@@ -341,7 +331,7 @@ TEST_F(PackLook, EveryTextFitsThePlaceThatShowsIt)
         for (int m = 0; QFile::exists(gameDir() + QStringLiteral("/monsters/%1.mon").arg(m)); ++m) {
             const character c = LoadChar(gameDir() + QStringLiteral("/monsters/%1.mon").arg(m));
             const QString ov = gameDir() + QStringLiteral("/text/") + lang + QStringLiteral("/overrides/monsters/%1.txt").arg(m);
-            const QString name = QFile::exists(ov) ? readFile(ov).split(QRegularExpression(QStringLiteral("[\r\n]"))).value(0) : c.name;
+            const QString name = QFile::exists(ov) ? mf::test::readTextFile(ov).split(QRegularExpression(QStringLiteral("[\r\n]"))).value(0) : c.name;
             const QString hp = QString::number(2 * 5 * c.endurance);
             check("monster name", HudFont::Large, 398,
                   name + QStringLiteral(" - ") + s[91 + c.spec] + QStringLiteral(" (") + s[48] + QStringLiteral(": ") + hp +
@@ -418,7 +408,7 @@ TEST_F(PackLook, EveryTextFitsThePlaceThatShowsIt)
         }
         const QString dir = gameDir() + QStringLiteral("/text/") + lang;
         for (const QFileInfo& fi : QDir(dir).entryInfoList({QStringLiteral("ch_*.txt")}, QDir::Files))
-            check("choice button", HudFont::Small, int(600 * 0.9), readFile(fi.filePath()).trimmed());
+            check("choice button", HudFont::Small, int(600 * 0.9), mf::test::readTextFile(fi.filePath()).trimmed());
     }
     EXPECT_TRUE(fit.faults.isEmpty()) << fit.faults.join(QLatin1Char('\n')).toStdString();
 }

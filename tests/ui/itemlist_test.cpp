@@ -2,6 +2,7 @@
 
 #include "core/gamestate.h"
 #include "platform/scene/fonts.h"
+#include "support/hudpoints.h"
 #include "support/testgame.h"
 #include "game/buttons.h"
 #include "ui/hud.h"
@@ -16,15 +17,9 @@ using namespace mf;
 
 namespace {
 
-struct Pt {
-    double x, y;
-    bool operator==(const Pt&) const = default;
-};
-void PrintTo(const Pt& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-
-Pt at(const scene::HudSprite* s) { return {s->center().x(), s->center().y()}; }
-Pt at(const scene::HudText* t) { return {t->position().x(), t->position().y()}; }
-Pt size(const scene::HudSprite* s) { return {s->width(), s->height()}; }
+using mf::test::at;
+using mf::test::Pt;
+using mf::test::size;
 
 // The ids of one page, row by row.
 std::vector<int> page(int p)
