@@ -131,7 +131,8 @@ void SaveCard(const card& cts, const QString& fn)
 {
     checkCardIds(cts, fn); // never write a file the reader would refuse
     Memo1().clear();
-    addstr(oneLine(cts.name));
+    // The name as the reader gives it back, so a load and a save keep the file.
+    addstr(savedText(cts.name));
     addbool(cts.active);
     addint(cts.mc);
     addint(cts.hpc);
@@ -217,7 +218,7 @@ void SavePerk(int pid, const QString& fn)
     checkPerkIds(p, fn);
     Memo1().clear();
     addbool(p.enabled);
-    addstr(oneLine(p.name));
+    addstr(savedText(p.name));
     addint(p.recst);
     addint(p.recagi);
     addint(p.recin);
@@ -303,7 +304,7 @@ namespace {
 void charLines(const character& cts)
 {
     Memo1().clear();
-    addstr(oneLine(cts.name));
+    addstr(savedText(cts.name));
     addint(cts.lvl);
     addbool(cts.boss);
     addint(cts.strength);
@@ -394,7 +395,7 @@ void SaveLoot(const loot& lts, const QString& fn)
 {
     checkLootIds(lts, fn);
     Memo1().clear();
-    addstr(oneLine(lts.name));
+    addstr(savedText(lts.name));
     addint(lts.id);
     addint(lts.count);
     addint(lts.p);

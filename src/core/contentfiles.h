@@ -4,7 +4,9 @@
 // per-language name overrides. Each reader has its own rule for a line that
 // does not read: a card fails, a perk counts as absent, a character and an
 // item stop and keep what they read. An id that points outside its table
-// fails the read in every format. Paths are full paths (see gamePath).
+// fails the read in every format. A name is written as its reader gives it
+// back (one line of at most 4096 units), so a save of what was loaded keeps
+// the file. Paths are full paths (see gamePath).
 #include "core/gamestate.h"
 
 #include <QString>

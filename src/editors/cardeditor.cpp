@@ -96,7 +96,8 @@ void TForm3::buildControls()
     Button10 = button("orr", "Button10", 134, 34, 32);
     Button11 = button("get local name", "Button11", 168, 34, 140);
 
-    // The card's fields, three columns.
+    // The card's fields, three columns of a width that shows any whole
+    // number, sign included; the damage range takes two.
     constexpr int c1 = 8, c2 = 110, c3 = 212, w = 96;
     // Numbers start at 0, so a fresh editor's fields all read.
     LabeledEdit9 = labeled("Name", "LabeledEdit9", c1, 60, 198);
@@ -106,42 +107,44 @@ void TForm3::buildControls()
 
     LabeledEdit1 = labeled("mc", "LabeledEdit1", c1, 96, w);
     LabeledEdit2 = labeled("hpc", "LabeledEdit2", c2, 96, w);
-    Label5 = label("dmg", "Label5", c3, 96, w);
-    Edit4 = edit("0", "Edit4", c3, 110, 42);
-    Label6 = label("-", "Label6", c3 + 45, 113, 8);
-    LabeledEdit3 = edit("0", "LabeledEdit3", c3 + 54, 110, 42);
-
-    LabeledEdit4 = labeled("dmgperc", "LabeledEdit4", c1, 132, w);
-    LabeledEdit5 = labeled("addhp", "LabeledEdit5", c2, 132, w);
-    LabeledEdit6 = labeled("addmp", "LabeledEdit6", c3, 132, w);
-
-    LabeledEdit7 = labeled("add effect", "LabeledEdit7", c1, 168, w);
-    ComboBox3 = named(new QComboBox(this), "ComboBox3");
-    ComboBox3->setEditable(true);
-    ComboBox3->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox3->setGeometry(c2, 181, 198, 22);
-
-    LabeledEdit8 = labeled("effect length", "LabeledEdit8", c1, 204, w);
-    LabeledEdit12 = labeled("effect strgth", "LabeledEdit12", c2, 204, w);
-    Label3 = label("direction", "Label3", c3, 204, w);
-    ComboBox4 = named(new QComboBox(this), "ComboBox4");
-    ComboBox4->addItems({QStringLiteral("self"), QStringLiteral("target")});
-    ComboBox4->setCurrentIndex(0);
-    ComboBox4->setGeometry(c3, 217, w, 22);
-
-    CheckBox1 = named(new QCheckBox(QStringLiteral("accum. effect"), this), "CheckBox1");
-    CheckBox1->setGeometry(c1, 248, w, 18);
-    CheckBox2 = named(new QCheckBox(QStringLiteral("monster only"), this), "CheckBox2");
-    CheckBox2->setGeometry(c2, 248, w, 18);
-    Label1 = label("governing skill", "Label1", c3, 242, w);
+    Label1 = label("governing skill", "Label1", c3, 96, w);
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
     ComboBox1->addItems({QStringLiteral("sword"), QStringLiteral("bow"), QStringLiteral("magic"),
                          QStringLiteral("armor")});
     ComboBox1->setCurrentIndex(0);
-    ComboBox1->setGeometry(c3, 255, w, 22);
+    ComboBox1->setGeometry(c3, 109, w, 22);
 
-    LabeledEdit10 = labeled("bonus vs", "LabeledEdit10", c1, 280, w);
-    LabeledEdit11 = labeled("bonus amount (%)", "LabeledEdit11", c2, 280, w);
+    Label5 = label("dmg", "Label5", c1, 132, w);
+    Edit4 = edit("0", "Edit4", c1, 146, w);
+    Label6 = label("-", "Label6", c1 + w, 149, c2 - c1 - w);
+    Label6->setAlignment(Qt::AlignCenter);
+    LabeledEdit3 = edit("0", "LabeledEdit3", c2, 146, w);
+    LabeledEdit4 = labeled("dmgperc", "LabeledEdit4", c3, 132, w);
+
+    LabeledEdit5 = labeled("addhp", "LabeledEdit5", c1, 168, w);
+    LabeledEdit6 = labeled("addmp", "LabeledEdit6", c2, 168, w);
+
+    LabeledEdit7 = labeled("add effect", "LabeledEdit7", c1, 204, w);
+    ComboBox3 = named(new QComboBox(this), "ComboBox3");
+    ComboBox3->setEditable(true);
+    ComboBox3->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox3->setGeometry(c2, 217, 198, 22);
+
+    LabeledEdit8 = labeled("effect length", "LabeledEdit8", c1, 240, w);
+    LabeledEdit12 = labeled("effect strgth", "LabeledEdit12", c2, 240, w);
+    Label3 = label("direction", "Label3", c3, 240, w);
+    ComboBox4 = named(new QComboBox(this), "ComboBox4");
+    ComboBox4->addItems({QStringLiteral("self"), QStringLiteral("target")});
+    ComboBox4->setCurrentIndex(0);
+    ComboBox4->setGeometry(c3, 253, w, 22);
+
+    CheckBox1 = named(new QCheckBox(QStringLiteral("accum. effect"), this), "CheckBox1");
+    CheckBox1->setGeometry(c1, 284, w, 18);
+    CheckBox2 = named(new QCheckBox(QStringLiteral("monster only"), this), "CheckBox2");
+    CheckBox2->setGeometry(c2, 284, w, 18);
+
+    LabeledEdit10 = labeled("bonus vs", "LabeledEdit10", c1, 310, w);
+    LabeledEdit11 = labeled("bonus amount (%)", "LabeledEdit11", c2, 310, w);
     findChild<QLabel*>(QStringLiteral("LabeledEdit11Label"))->setFixedWidth(2 * w);
 
     // The face: preview and the buttons that make it.
@@ -360,6 +363,7 @@ void TForm3::Button2Click()
         // A fresh editor's empty fields are no card: they never overwrite one.
         if (!hasCard())
             throw GameError(QStringLiteral("save: no card is loaded; load one or type it first"));
+        requireWholeLine(LabeledEdit9->text(), QStringLiteral("Name"));
         if (const auto id = cardId(); id && takeControls())
             SaveCard(cardToWrite(), cardFile(*id));
     });
@@ -439,8 +443,13 @@ void TForm3::Button10Click()
             return;
         const QString lang = G().celang;
         requireSafeName(lang, QStringLiteral("card language"));
+        // An empty override would blank the card's name in that language.
+        const QString name = LabeledEdit9->text();
+        if (name.isEmpty())
+            throw GameError(QStringLiteral("Name: empty, no override written"));
+        requireWholeLine(name, QStringLiteral("Name"));
         Memo1().clear();
-        addstr(oneLine(LabeledEdit9->text()));
+        addstr(oneLine(name));
         Memo1().saveToFile(gamePath(QStringLiteral("text/%1/overrides/spells/%2.txt").arg(lang).arg(*id)));
     });
 }

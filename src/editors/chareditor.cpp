@@ -123,6 +123,12 @@ void TForm4::buildControls()
         cell += wide ? 2 : 1;
     }
 
+    // Every number field shows any whole number, sign included.
+    fitText(Edit1, QStringLiteral("100"));
+    for (const Spec& s : specs)
+        if (s.edit != &LabeledEdit1)
+            fitText(*s.edit, QStringLiteral("-2147483648"));
+
     CheckBox1 = named(new QCheckBox(QStringLiteral("boss"), this), "CheckBox1");
     Label5 = named(new QLabel(QStringLiteral("sex"), this), "Label5");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
@@ -256,6 +262,9 @@ void TForm4::Button2Click()
     std::optional<QString> lang;
     if (!name.isEmpty() && !(lang = typedName(Edit2, QStringLiteral("override"))))
         return;
+    requireWholeLine(LabeledEdit1->text(), QStringLiteral("name"));
+    if (lang)
+        requireWholeLine(name, QStringLiteral("override name"));
     if (!takeControls())
         return;
     SaveChar(G().tempchar, monsterFile(*id));

@@ -1,6 +1,7 @@
 #include "editors/fieldinput.h"
 
 #include "core/errors.h"
+#include "core/linebuffer.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "platform/forms/guard.h"
@@ -80,6 +81,15 @@ int32_t requireId(const QLineEdit* edit, const QString& field, int32_t lo, int32
 }
 
 QString requireName(const QLineEdit* edit, const QString& field) { return thrown(readName(edit, field)); }
+
+void requireWholeLine(const QString& text, const QString& field)
+{
+    if (text.size() > LineBuffer::maxLineLength)
+        throw GameError(QStringLiteral("%1: %2 characters; a line of the file keeps at most %3, so it is not saved.")
+                            .arg(field)
+                            .arg(text.size())
+                            .arg(LineBuffer::maxLineLength));
+}
 
 QStringList linesOf(const QString& text)
 {

@@ -27,6 +27,11 @@ QString requireName(const QLineEdit* edit, const QString& field);
 // The field's text as a whole number, quietly: nothing when it does not read.
 std::optional<int32_t> quietInt(const QLineEdit* edit);
 
+// A text written as one line of a file, refused (with a message naming the
+// field) when it is longer than a line the readers give back: what is saved
+// then loads as it was typed.
+void requireWholeLine(const QString& text, const QString& field);
+
 // A text box's lines as a file holds them: no line for an empty box, and a
 // final line break does not start another line.
 QStringList linesOf(const QString& text);

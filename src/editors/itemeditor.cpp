@@ -78,6 +78,13 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent, Qt::Window)
     onClick(Button4, this, &TForm7::Button4Click);
     onClick(Button5, this, &TForm7::Button5Click);
 
+    // What the author types or picks makes the fields an item of their own;
+    // the id, the locale and the override name alone do not.
+    for (QLineEdit* e : {LabeledEdit1, LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit9,
+                         LabeledEdit10, LabeledEdit11, LabeledEdit12, LabeledEdit13, Edit1, Edit2, Edit3})
+        connect(e, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    connect(ComboBox1, &QComboBox::activated, this, [this] { typed_ = true; });
+
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, [this] { forms::swallowed([this] { Timer1Timer(); }); });
@@ -110,6 +117,10 @@ void TForm7::buildControls()
     LabeledEdit12 = edit("LabeledEdit12", QStringLiteral("0"), bonuses);
     LabeledEdit13 = edit("LabeledEdit13", QStringLiteral("0"), bonuses);
     Edit1 = edit("Edit1", QStringLiteral("0"), bonuses);
+    // Every number field shows any whole number, sign included.
+    for (QLineEdit* e : {LabeledEdit4, LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit9,
+                         LabeledEdit10, LabeledEdit11, LabeledEdit12, LabeledEdit13, Edit1})
+        fitText(e, QStringLiteral("-2147483648"));
     {
         auto* g = new QGridLayout(bonuses);
         auto* type = new QHBoxLayout;
@@ -135,6 +146,8 @@ void TForm7::buildControls()
     auto* crafting = new QGroupBox(QStringLiteral("crafting"), this);
     Edit2 = edit("Edit2", QStringLiteral("-1"), crafting);
     Edit3 = edit("Edit3", QStringLiteral("-1"), crafting);
+    fitText(Edit2, QStringLiteral("-2147483648"));
+    fitText(Edit3, QStringLiteral("-2147483648"));
     {
         auto* l = new QHBoxLayout(crafting);
         l->addWidget(Edit2);
@@ -231,6 +244,8 @@ void TForm7::Button1Click()
     }
     LabeledEdit3->setText(overrideName);
     showRecord();
+    loaded_ = true;
+    typed_ = false;
 }
 
 void TForm7::showRecord()
@@ -291,6 +306,12 @@ void TForm7::takeControls(bool report)
 
 void TForm7::Button2Click()
 {
+    // A fresh editor's starting fields are no item: they never overwrite one.
+    if (!hasItem())
+        throw GameError(QStringLiteral("Save: no item is loaded; load one or type it first"));
+    requireWholeLine(LabeledEdit1->text(), QStringLiteral("Name"));
+    if (!LabeledEdit2->text().isEmpty())
+        requireWholeLine(LabeledEdit3->text(), QStringLiteral("Override Name"));
     takeControls(true);
     const loot& t = G().temploot;
     if (t.id < 0 || t.id > 1000)

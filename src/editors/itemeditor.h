@@ -48,6 +48,11 @@ private:
     // left alone; without, the fields before it are taken, as the timer does.
     void takeControls(bool report);
     void showRecord();
+
+    // Whether the working item may be written: one was loaded, or the author
+    // typed into its fields. A fresh editor holds no item to save.
+    bool hasItem() const { return loaded_ || typed_; }
+    bool loaded_ = false, typed_ = false;
 };
 
 } // namespace mf

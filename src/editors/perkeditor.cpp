@@ -67,6 +67,12 @@ TForm11::TForm11(QWidget* parent) : QWidget(parent, Qt::Window)
     onClick(Button4, this, &TForm11::Button4Click);
     onClick(Button5, this, &TForm11::Button5Click);
 
+    // What the author types or picks makes the fields a perk of their own;
+    // the id and the override language alone do not.
+    for (QLineEdit* e : {Edit2, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14})
+        connect(e, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    connect(ComboBox1, &QComboBox::activated, this, [this] { typed_ = true; });
+
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { forms::swallowed([this] { Timer1Timer(); }); });
@@ -110,6 +116,10 @@ void TForm11::buildControls()
     Label13 = named(new QLabel(QStringLiteral("species"), this), "Label13");
     Edit13 = named(new QLineEdit(QStringLiteral("-1"), this), "Edit13");
     Label14 = named(new QLabel(QStringLiteral("0 - living; 1 - angel; 2 - demon; 3 - undead"), this), "Label14");
+
+    // Every number field shows any whole number, sign included.
+    for (QLineEdit* e : {Edit1, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14})
+        fitText(e, QStringLiteral("-2147483648"));
 
     Label12 = named(new QLabel(QStringLiteral("hardcoded effect"), this), "Label12");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
@@ -271,11 +281,17 @@ void TForm11::Button2Click()
     const int32_t id = requireId(Edit1, QStringLiteral("id"), 0, 100);
     G().tempperk = LoadPerk(id, perkFile(id));
     ShowPerkData();
+    loaded_ = true;
+    typed_ = false;
 }
 
 void TForm11::Button1Click()
 {
+    // A fresh editor's starting fields are no perk: they never overwrite one.
+    if (!hasPerk())
+        throw GameError(QStringLiteral("save: no perk is loaded; load one or type it first"));
     const int32_t id = requireId(Edit1, QStringLiteral("id"), 0, 100);
+    requireWholeLine(Edit2->text(), QStringLiteral("name"));
     takeControls(true);
     GameState& g = G();
     // What the perk file's reader would refuse never reaches the live table.
@@ -317,6 +333,10 @@ void TForm11::Button5Click()
     // An empty override would blank the perk's name in that language.
     if (Edit2->text().isEmpty())
         throw GameError(QStringLiteral("name: empty, no override written"));
+    // Nor is the fresh editor's starting name any perk's.
+    if (!hasPerk())
+        throw GameError(QStringLiteral("add override: no perk is loaded; load one or type its name first"));
+    requireWholeLine(Edit2->text(), QStringLiteral("name"));
     LineBuffer buf;
     buf.append(oneLine(Edit2->text()));
     buf.saveToFile(gamePath(QStringLiteral("text/%1/overrides/perks/%2.txt").arg(locale).arg(id)));

@@ -52,6 +52,10 @@ private:
     // Bold caption and the mode's own fields for the mode in use.
     void showMode(bool bonuses);
     bool shownBefore_ = false;
+    // Whether the working perk may be written: one was loaded, or the author
+    // typed into its fields. A fresh editor holds no perk to save.
+    bool hasPerk() const { return loaded_ || typed_; }
+    bool loaded_ = false, typed_ = false;
 };
 
 } // namespace mf

@@ -39,6 +39,14 @@ void loadInto(QPlainTextEdit* box, const QString& path)
     box->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
+// Every line of the box reads back whole, or nothing of the pair is written.
+void requireWholeLines(const QPlainTextEdit* box, const QString& field)
+{
+    const QStringList lines = linesOf(box->toPlainText());
+    for (int i = 0; i < lines.size(); ++i)
+        requireWholeLine(lines[i], QStringLiteral("%1, line %2").arg(field).arg(i + 1));
+}
+
 void saveFrom(const QPlainTextEdit* box, const QString& path)
 {
     LineBuffer buf;
@@ -121,6 +129,9 @@ void TForm8::Button2Click()
 void TForm8::Button1Click()
 {
     const Files f = files();
+    if (!f.title.isEmpty())
+        requireWholeLines(Memo1, QStringLiteral("Header"));
+    requireWholeLines(Memo2, QStringLiteral("Text"));
     if (!f.title.isEmpty())
         saveFrom(Memo1, f.title);
     saveFrom(Memo2, f.body);

@@ -339,6 +339,86 @@ TEST_F(ContentFilesTest, NameOverridesPerLanguage)
     EXPECT_EQ(ReadNameOverride("perks", "en", "2"), std::nullopt);
 }
 
+// A name longer than a line the reader gives back is written as it reads
+// back, so the entry that loads saves to the same bytes: the save of what was
+// loaded keeps the file.
+TEST_F(ContentFilesTest, ALongNameIsWrittenAsItReadsBack)
+{
+    const QString clef = QString::fromUtf8("𝄞"); // a surrogate pair
+    struct Name {
+        const char* what;
+        QString written, read;
+    };
+    const Name names[] = {
+        {"5000 units", QString(5000, u'a'), QString(4096, u'a')},
+        {"a pair across the cut", QString(4095, u'b') + clef + "tail", QString(4095, u'b')},
+        {"a pair ending at the cut", QString(4094, u'c') + clef, QString(4094, u'c') + clef},
+    };
+    struct Format {
+        const char* file;
+        // Saves an entry of that name; gives the name of the entry loaded back
+        // and saves that entry again to the second file.
+        std::function<void(const QString&, const QString&)> save;
+        std::function<QString(const QString&, const QString&)> loadAndSave;
+    };
+    const Format formats[] = {
+        {"cards/%1.crd",
+         [](const QString& name, const QString& f) {
+             card c;
+             c.name = name;
+             SaveCard(c, f);
+         },
+         [](const QString& f, const QString& again) {
+             const card c = LoadCard(f, "en");
+             SaveCard(c, again);
+             return c.name;
+         }},
+        {"perks/p_%1.prk",
+         [](const QString& name, const QString& f) {
+             G().bperks[1] = perk();
+             G().bperks[1].name = name;
+             SavePerk(1, f);
+         },
+         [](const QString& f, const QString& again) {
+             G().bperks[1] = LoadPerk(1, f);
+             SavePerk(1, again);
+             return G().bperks[1].name;
+         }},
+        {"monsters/%1.mon",
+         [](const QString& name, const QString& f) {
+             character c;
+             c.name = name;
+             SaveChar(c, f);
+         },
+         [](const QString& f, const QString& again) {
+             const character c = LoadChar(f);
+             SaveChar(c, again);
+             return c.name;
+         }},
+        {"items/%1.lot",
+         [](const QString& name, const QString& f) {
+             loot l;
+             l.name = name;
+             SaveLoot(l, f);
+         },
+         [](const QString& f, const QString& again) {
+             const loot l = LoadLoot(f);
+             SaveLoot(l, again);
+             return l.name;
+         }},
+    };
+    for (const Format& t : formats) {
+        for (const Name& n : names) {
+            SCOPED_TRACE(testing::Message() << t.file << ", " << n.what);
+            const QString first = QString::fromLatin1(t.file).arg(1), second = QString::fromLatin1(t.file).arg(2);
+            t.save(n.written, game.path(first));
+            EXPECT_EQ(t.loadAndSave(game.path(first), game.path(second)), n.read);
+            EXPECT_EQ(game.read(second), game.read(first));
+            EXPECT_EQ(fileLines(game.read(first))[t.file[0] == 'p' ? 1 : 0], n.read);
+        }
+    }
+}
+
 TEST_F(ContentFilesTest, ATextWithALineBreakStaysOnItsLine)
 {
     character c;

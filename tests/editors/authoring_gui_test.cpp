@@ -234,6 +234,22 @@ std::vector<Round> rounds(const test::TempGame& game)
              click(w.Button4);
          }),
          on<TForm11>([](TForm11& w) { click(w.Button1); })},
+        // A fresh editor holds nothing to write: every writing button is refused.
+        {"card, a fresh editor's save, faces and override", window<TForm3>(), on<TForm3>([](TForm3&) {}),
+         on<TForm3>([](TForm3& w) {
+             click(w.Button2);
+             click(w.Button4);
+             click(w.Button10);
+         }),
+         3},
+        {"item, a fresh editor's save", window<TForm7>(), on<TForm7>([](TForm7&) {}),
+         on<TForm7>([](TForm7& w) { click(w.Button2); }), 1},
+        {"perk, a fresh editor's save and override", window<TForm11>(), on<TForm11>([](TForm11&) {}),
+         on<TForm11>([](TForm11& w) {
+             click(w.Button1);
+             click(w.Button5);
+         }),
+         2},
         {"monster list", window<TForm13>(), on<TForm13>([](TForm13& w) { click(w.Button1); }),
          on<TForm13>([](TForm13& w) { click(w.Button2); })},
         {"message title and body", window<TForm8>(), textLoad(false, false, "7"), textSave},
@@ -320,6 +336,81 @@ TEST_F(Authoring, AVariableReadAndSetStaysAsItWas)
     EXPECT_EQ(g.iv[1000], -2147483647);
     EXPECT_EQ(g.sv[1000], "two  words ");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
+// The longest name a line of a file keeps, a surrogate pair at its very end,
+// typed into every name field of an editor, goes through save, load and save
+// again with every file the same; one unit more is refused (each editor's own
+// table shows that).
+TEST_F(Authoring, TheLongestNameKeepsThroughSaveLoadSave)
+{
+    const QString longest = QString(4094, u'n') + QString::fromUtf8("𝄞");
+    ASSERT_EQ(longest.size(), LineBuffer::maxLineLength);
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<QWidget>()> open;
+        std::function<QList<QLineEdit*>(QWidget&)> names;
+        std::function<void(QWidget&)> load, save;
+    };
+    const Case cases[] = {
+        {"card and its override", window<TForm3>(),
+         [](QWidget& w) { return QList<QLineEdit*>{static_cast<TForm3&>(w).LabeledEdit9}; },
+         on<TForm3>([](TForm3& w) {
+             type(w.Edit1, "1");
+             click(w.Button1);
+         }),
+         on<TForm3>([](TForm3& w) {
+             click(w.Button2);
+             click(w.Button10);
+         })},
+        {"monster and its override", window<TForm4>(),
+         [](QWidget& w) { return QList<QLineEdit*>{static_cast<TForm4&>(w).LabeledEdit1, static_cast<TForm4&>(w).Edit3}; },
+         on<TForm4>([](TForm4& w) {
+             type(w.Edit1, "3");
+             click(w.Button1);
+         }),
+         on<TForm4>([](TForm4& w) { click(w.Button2); })},
+        {"item and its override", window<TForm7>(),
+         [](QWidget& w) {
+             return QList<QLineEdit*>{static_cast<TForm7&>(w).LabeledEdit1, static_cast<TForm7&>(w).LabeledEdit3};
+         },
+         on<TForm7>([](TForm7& w) {
+             type(w.LabeledEdit4, "4");
+             click(w.Button1);
+         }),
+         on<TForm7>([](TForm7& w) { click(w.Button2); })},
+        {"perk and its override", window<TForm11>(),
+         [](QWidget& w) { return QList<QLineEdit*>{static_cast<TForm11&>(w).Edit2}; },
+         on<TForm11>([](TForm11& w) {
+             type(w.Edit1, "5");
+             click(w.Button2);
+         }),
+         on<TForm11>([](TForm11& w) {
+             click(w.Button1);
+             click(w.Button5);
+         })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempGame game;
+        freshGame(game);
+        game.mkdir("text/en/overrides/perks");
+        std::unique_ptr<QWidget> w = c.open();
+        w->show();
+        c.load(*w);
+        for (QLineEdit* e : c.names(*w))
+            e->setText(longest);
+        c.save(*w);
+        const Files saved = filesOf(game);
+        for (QLineEdit* e : c.names(*w))
+            e->setText(QStringLiteral("scratch"));
+        c.load(*w);
+        for (QLineEdit* e : c.names(*w))
+            EXPECT_EQ(e->text(), longest) << e->objectName().toStdString();
+        c.save(*w);
+        EXPECT_EQ(filesOf(game), saved);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    }
 }
 
 // The real message boxes, their buttons pressed as an author would.
@@ -488,7 +579,26 @@ TEST_F(Authoring, EveryFieldShowsItsWholeLargestValue)
         const char* largest;
     } const cases[] = {
         {&var, var.Edit1, "1000"},         {&var, var.Edit2, "-2147483648"}, {&card, card.Edit1, "1000"},
-        {&card, card.Edit3, "1000"},       {&card, card.Edit4, "-1000"},     {&card, card.LabeledEdit3, "-1000"},
+        {&card, card.Edit3, "1000"},       {&card, card.Edit4, "-2147483648"}, {&card, card.LabeledEdit3, "-2147483648"},
+        {&card, card.LabeledEdit1, "-2147483648"},  {&card, card.LabeledEdit2, "-2147483648"},
+        {&card, card.LabeledEdit4, "-2147483648"},  {&card, card.LabeledEdit5, "-2147483648"},
+        {&card, card.LabeledEdit6, "-2147483648"},  {&card, card.LabeledEdit7, "-2147483648"},
+        {&card, card.LabeledEdit8, "-2147483648"},  {&card, card.LabeledEdit10, "-2147483648"},
+        {&card, card.LabeledEdit11, "-2147483648"}, {&card, card.LabeledEdit12, "-2147483648"},
+        {&item, item.LabeledEdit5, "-2147483648"},  {&item, item.LabeledEdit6, "-2147483648"},
+        {&item, item.LabeledEdit7, "-2147483648"},  {&item, item.LabeledEdit8, "-2147483648"},
+        {&item, item.LabeledEdit9, "-2147483648"},  {&item, item.LabeledEdit10, "-2147483648"},
+        {&item, item.LabeledEdit11, "-2147483648"}, {&item, item.LabeledEdit12, "-2147483648"},
+        {&item, item.Edit1, "-2147483648"},         {&perk, perk.Edit4, "-2147483648"},
+        {&perk, perk.Edit5, "-2147483648"},         {&perk, perk.Edit6, "-2147483648"},
+        {&perk, perk.Edit7, "-2147483648"},         {&perk, perk.Edit8, "-2147483648"},
+        {&perk, perk.Edit9, "-2147483648"},         {&perk, perk.Edit10, "-2147483648"},
+        {&perk, perk.Edit11, "-2147483648"},        {&perk, perk.Edit13, "-2147483648"},
+        {&chr, chr.LabeledEdit2, "-2147483648"},    {&chr, chr.LabeledEdit3, "-2147483648"},
+        {&chr, chr.LabeledEdit4, "-2147483648"},    {&chr, chr.LabeledEdit5, "-2147483648"},
+        {&chr, chr.LabeledEdit6, "-2147483648"},    {&chr, chr.LabeledEdit7, "-2147483648"},
+        {&chr, chr.LabeledEdit8, "-2147483648"},    {&chr, chr.LabeledEdit9, "-2147483648"},
+        {&chr, chr.LabeledEdit10, "-2147483648"},   {&chr, chr.LabeledEdit11, "-2147483648"},
         {&chr, chr.Edit1, "100"},          {&item, item.LabeledEdit4, "1000"}, {&item, item.LabeledEdit13, "1000"},
         {&item, item.Edit2, "1000"},       {&item, item.Edit3, "1000"},      {&perk, perk.Edit1, "100"},
         {&perk, perk.Edit12, "100"},       {&perk, perk.Edit14, "1000"},     {&map, map.Edit1, "100"},

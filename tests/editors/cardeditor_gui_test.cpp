@@ -182,9 +182,11 @@ TEST_F(CardEditor, AFreshEditorHoldsNoCardToSave)
     const auto before = files();
     click(dlg->Button2);
     click(dlg->Button4);
+    click(dlg->Button10); // orr: its empty name blanks no card's
     EXPECT_EQ(files(), before);
-    ASSERT_EQ(errors.size(), 2);
+    ASSERT_EQ(errors.size(), 3);
     EXPECT_TRUE(errors[0].contains("no card is loaded")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[2].startsWith("Name: empty")) << errors[2].toStdString();
     errors.clear();
 
     type(dlg->Edit1, "3");
@@ -361,6 +363,10 @@ TEST_F(CardEditor, BadInputGetsAMessageAndChangesNothing)
         {"language a path, ok", dlg->Edit2, "../en", dlg->Button9, "loc"},
         {"language empty, ok", dlg->Edit2, "", dlg->Button9, "loc"},
         {"language two folders, ok", dlg->Edit2, "en/overrides", dlg->Button9, "loc"},
+        {"name empty, override", dlg->LabeledEdit9, "", dlg->Button10, "Name"},
+        // Longer than a line of the file gives back: it would not load as typed.
+        {"name too long, save", dlg->LabeledEdit9, QString(4097, u'x'), dlg->Button2, "Name"},
+        {"name too long, override", dlg->LabeledEdit9, QString(4097, u'x'), dlg->Button10, "Name"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace mf {
@@ -262,7 +263,11 @@ TEST_F(CharEditor, BadInputShowsAMessageAndWritesNothing)
         QPushButton* TForm4::*button;
         const char* field; // named in the message
     };
+    // Longer than a line of the file gives back: it would not load as typed.
+    const std::string tooLong(4097, 'm');
     const Case cases[] = {
+        {"save, name too long", &TForm4::LabeledEdit1, tooLong.c_str(), &TForm4::Button2, "name"},
+        {"save, override name too long", &TForm4::Edit3, tooLong.c_str(), &TForm4::Button2, "override name"},
         {"save, id not a number", &TForm4::Edit1, "abc", &TForm4::Button2, "id"},
         {"save, id past the table", &TForm4::Edit1, "101", &TForm4::Button2, "id"},
         {"save, id below it", &TForm4::Edit1, "-1", &TForm4::Button2, "id"},

@@ -101,6 +101,39 @@ TEST_F(ItemEditor, TypedFieldsAreSavedAtOnceAndLoadBack)
     EXPECT_EQ(form->ComboBox1->currentIndex(), 1);
 }
 
+// A fresh editor's starting fields are no item: "Save" before a load or a
+// typed field overwrites neither item 0's file nor its override.
+TEST_F(ItemEditor, AFreshEditorHoldsNoItemToSave)
+{
+    game.writeLines("items/0.lot", itemLines("Torch", 0));
+    game.writeLines("text/ru/overrides/items/0.txt", {"Fakel"});
+    const QByteArray item = game.read("items/0.lot"), name = game.read("text/ru/overrides/items/0.txt");
+    // Neither the id, the locale nor an override name alone makes an item.
+    type(form->LabeledEdit4, "0");
+    type(form->LabeledEdit2, "ru");
+    type(form->LabeledEdit3, "Svecha");
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("no item is loaded")) << errors[0].toStdString();
+    errors.clear();
+    EXPECT_EQ(game.read("items/0.lot"), item);
+    EXPECT_EQ(game.read("text/ru/overrides/items/0.txt"), name);
+    EXPECT_EQ(QDir(game.path("items")).entryList(QDir::Files), QStringList{"0.lot"});
+
+    // Loaded, it saves; so does a fresh editor whose fields the author typed.
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(game.read("items/0.lot"), item);
+    TForm7 fresh;
+    fresh.show();
+    type(fresh.LabeledEdit4, "9");
+    type(fresh.LabeledEdit1, "Typed");
+    QTest::mouseClick(fresh.Button2, Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(fileLines("items/9.lot").value(0), "Typed");
+}
+
 TEST_F(ItemEditor, LoadTakesTheTypedIdAndShowsTheIdTheFileGives)
 {
     game.writeLines("items/3.lot", itemLines("Copied", 7));
@@ -186,6 +219,9 @@ TEST_F(ItemEditor, BadInputStopsWithAMessageAndWritesNothing)
         {&TForm7::LabeledEdit13, "1001", "taught card"},
         {&TForm7::LabeledEdit2, "../ru", "Locale"},
         {&TForm7::LabeledEdit2, "ru/overrides", "Locale"},
+        // Longer than a line of the file gives back: it would not load as typed.
+        {&TForm7::LabeledEdit1, QString(4097, u'n'), "Name"},
+        {&TForm7::LabeledEdit3, QString(4097, u'o'), "Override Name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -194,8 +230,8 @@ TEST_F(ItemEditor, BadInputStopsWithAMessageAndWritesNothing)
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         type(form->LabeledEdit3, "Staryj");
         ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
-        type((*form).*c.field, c.text);
         type(form->LabeledEdit1, "New");
+        type((*form).*c.field, c.text);
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(c.named)) << errors[0].toStdString();

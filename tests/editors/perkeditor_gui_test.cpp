@@ -3,6 +3,7 @@
 // mode display even while the window is hidden.
 #include "editors/perkeditor.h"
 
+#include "core/contentfiles.h"
 #include "core/gamestate.h"
 #include "platform/forms/guard.h"
 #include "support/testgame.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <tuple>
 
 namespace mf {
 namespace {
@@ -162,6 +164,8 @@ TEST_F(PerkEditor, BadInputChangesNeitherTableNorFile)
         QString named;
     };
     const Case cases[] = {
+        // Longer than a line of the file gives back: it would not load as typed.
+        {&TForm11::Edit2, QString(4097, u'p'), "name"},
         {&TForm11::Edit1, "101", "id"},     {&TForm11::Edit1, "seven", "id"},
         {&TForm11::Edit1, "", "id"},        {&TForm11::Edit6, "abc", "int"},
         {&TForm11::Edit14, "1001", "card"}, {&TForm11::Edit14, "-2", "card"},
@@ -171,8 +175,8 @@ TEST_F(PerkEditor, BadInputChangesNeitherTableNorFile)
         type(form->Edit1, "7");
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
-        type((*form).*c.field, c.text);
         type(form->Edit2, "Changed");
+        type((*form).*c.field, c.text);
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(c.named)) << errors[0].toStdString();
@@ -219,17 +223,62 @@ TEST_F(PerkEditor, OverrideGoesToTheTypedLanguage)
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     EXPECT_EQ(fileLines("text/en/overrides/perks/12.txt"), QStringList{"Ironhide"});
 
-    const std::pair<QString, QString> bad[] = {{"..", "12"}, {"en/x", "12"}, {"", "12"}, {"en", "101"}, {"en", "a"}};
-    for (const auto& [locale, id] : bad) {
+    const QString tooLong(4097, u'p');
+    const std::tuple<QString, QString, QString> bad[] = {
+        {"..", "12", "Other"}, {"en/x", "12", "Other"}, {"", "12", "Other"}, {"en", "101", "Other"},
+        {"en", "a", "Other"},  {"en", "12", tooLong},
+    };
+    for (const auto& [locale, id, name] : bad) {
         type(form->Edit3, locale);
         type(form->Edit1, id);
-        type(form->Edit2, "Other");
+        type(form->Edit2, name);
         QTest::mouseClick(form->Button5, Qt::LeftButton);
         EXPECT_EQ(errors.size(), 1) << locale.toStdString() << " " << id.toStdString();
         errors.clear();
     }
     EXPECT_EQ(fileLines("text/en/overrides/perks/12.txt"), QStringList{"Ironhide"});
     EXPECT_EQ(QDir(game.path("text/en/overrides/perks")).entryList(QDir::Files), QStringList{"12.txt"});
+}
+
+// A fresh editor's starting fields are no perk: "save" and "add override"
+// before a load or a typed field change neither perk 0 in the live table nor
+// its files.
+TEST_F(PerkEditor, AFreshEditorHoldsNoPerkToSave)
+{
+    QStringList lines = shortPerkLines("Keen");
+    lines[0] = "-1";
+    lines << "1" << "42";
+    game.writeLines("perks/p_0.prk", lines);
+    game.writeLines("text/en/overrides/perks/0.txt", {"Scharf"});
+    const QByteArray file = game.read("perks/p_0.prk"), name = game.read("text/en/overrides/perks/0.txt");
+    G().bperks[0] = LoadPerk(0, game.path("perks/p_0.prk"));
+    // Neither the id nor the language alone makes a perk.
+    type(form->Edit1, "0");
+    type(form->Edit3, "en");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(form->Button5, Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].contains("no perk is loaded")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].contains("no perk is loaded")) << errors[1].toStdString();
+    errors.clear();
+    EXPECT_EQ(G().bperks[0].name, "Keen");
+    EXPECT_EQ(G().bperks[0].addcard, 42);
+    EXPECT_EQ(game.read("perks/p_0.prk"), file);
+    EXPECT_EQ(game.read("text/en/overrides/perks/0.txt"), name);
+
+    // Loaded, it saves; so does a fresh editor whose fields the author typed.
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(game.read("perks/p_0.prk"), file);
+    TForm11 fresh;
+    fresh.show();
+    type(fresh.Edit1, "9");
+    type(fresh.Edit2, "Typed");
+    QTest::mouseClick(fresh.Button1, Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(G().bperks[9].name, "Typed");
+    EXPECT_EQ(fileLines("perks/p_9.prk").value(1), "Typed");
 }
 
 // Shown again, the editor is in bonus mode and its fields show the working

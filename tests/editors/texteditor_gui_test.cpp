@@ -131,6 +131,52 @@ TEST_F(TextEditor, UnsafeNamesAndMissingFilesStopWithAMessage)
     EXPECT_EQ(form->Memo2->toPlainText(), "unchanged");
 }
 
+// A line longer than the game reads back is refused before either file is
+// written; the longest it reads back saves, loads and saves to the same bytes.
+TEST_F(TextEditor, ALineLongerThanTheGameReadsIsRefused)
+{
+    const QString clef = QString::fromUtf8("𝄞");
+    const QString longest = QString(4094, u'x') + clef; // 4096 units
+    struct Case {
+        bool plain;
+        QString title, body, named;
+    };
+    const Case cases[] = {
+        {false, "ok", "first\n" + longest + "y", "Text, line 2"},
+        {false, "a" + longest, "ok", "Header, line 1"},
+        {true, "", QString(5000, u'z'), "Text, line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        form->CheckBox1->setChecked(c.plain);
+        form->CheckBox2->setChecked(false);
+        type(form->Edit2, "en");
+        type(form->Edit1, "9");
+        form->Memo1->setPlainText(c.title);
+        form->Memo2->setPlainText(c.body);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].startsWith(c.named + ":")) << errors[0].toStdString();
+        errors.clear();
+        EXPECT_TRUE(allFiles().isEmpty());
+    }
+
+    form->CheckBox1->setChecked(false);
+    form->Memo1->setPlainText(longest);
+    form->Memo2->setPlainText("first\n" + longest);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    const QByteArray title = game.read("text/en/txt_9_h.txt"), body = game.read("text/en/txt_9.txt");
+    form->Memo1->clear();
+    form->Memo2->clear();
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    EXPECT_EQ(form->Memo1->toPlainText(), longest);
+    EXPECT_EQ(form->Memo2->toPlainText(), "first\n" + longest);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(game.read("text/en/txt_9_h.txt"), title);
+    EXPECT_EQ(game.read("text/en/txt_9.txt"), body);
+}
+
 TEST_F(TextEditor, ShowStrarrListsTheWholeTable)
 {
     G().strarr[0] = "zero";
