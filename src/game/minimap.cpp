@@ -138,7 +138,7 @@ void MinimapPicture::drawSquare(int i, int j)
     const bool player = i == plx_ && j == ply_;
     const auto& mask = ellipseMask();
     for (int y = 0; y < kSquare; ++y) {
-        uint32_t* d = row(mmap_, kSquare * j + y) + kSquare * i;
+        uint32_t* d = row(mmap_, kSquare * rowOf(j) + y) + kSquare * i;
         const bool edgeRow = y == 0 || y == kSquare - 1;
         for (int x = 0; x < kSquare; ++x)
             d[x] = edgeRow || x == 0 || x == kSquare - 1 ? kBlack : fill;
@@ -151,11 +151,14 @@ void MinimapPicture::drawSquare(int i, int j)
     }
 }
 
-// Copies the squares of a rectangle of cells from mmap into the shown square.
-void MinimapPicture::showPart(const QRect& cells)
+// Copies the squares of a rectangle of columns and rows (from the top) from
+// mmap into the shown square.
+void MinimapPicture::showPart(const QRect& squares)
 {
-    const int x0 = firstX_[size_t(kSquare * cells.left())], x1 = firstX_[size_t(kSquare * (cells.right() + 1))];
-    const int y0 = firstY_[size_t(kSquare * cells.top())], y1 = firstY_[size_t(kSquare * (cells.bottom() + 1))];
+    const int x0 = firstX_[size_t(kSquare * squares.left())];
+    const int x1 = firstX_[size_t(kSquare * (squares.right() + 1))];
+    const int y0 = firstY_[size_t(kSquare * squares.top())];
+    const int y1 = firstY_[size_t(kSquare * (squares.bottom() + 1))];
     if (x1 <= x0 || y1 <= y0)
         return;
     QImage part(x1 - x0, y1 - y0, QImage::Format_RGBA8888);
@@ -290,8 +293,8 @@ bool MinimapPicture::update(const GameState& g, int secretWallPerks)
                 drawSquare(i, j);
                 left = std::min(left, i);
                 right = std::max(right, i);
-                top = std::min(top, j);
-                bottom = std::max(bottom, j);
+                top = std::min(top, rowOf(j));
+                bottom = std::max(bottom, rowOf(j));
             }
             mark = 0;
         }

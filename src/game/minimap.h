@@ -32,9 +32,12 @@ struct MapPictureSink {
 MapPictureSink& mapPictureSink();
 
 // The level picture (`mmap`, 20 pixels a cell) and the square shown on the
-// sprite (`mmshow`, the image of material()). Both are kept between frames:
-// each update compares what they show with the game and redraws only the
-// squares that changed, so a kept picture always equals one drawn afresh.
+// sprite (`mmshow`, the image of material()). The level is seen from above as
+// in the map editor, x to the right and y upwards, so that left in the view is
+// left on the picture: cell (i, j) is column i and row j from the bottom.
+// Both are kept between frames: each update compares what they show with the
+// game and redraws only the squares that changed, so a kept picture always
+// equals one drawn afresh.
 class MinimapPicture {
 public:
     MinimapPicture();
@@ -48,12 +51,13 @@ public:
 
 private:
     int index(int i, int j) const { return i * ch_ + j; }
+    int rowOf(int j) const { return ch_ - 1 - j; } // counted from the top
     void rebuild(const GameState& g);
     Colour colourOf(int i, int j) const;
     void drawSquare(int i, int j);
-    void showPart(const QRect& cells);
+    void showPart(const QRect& squares);
 
-    int cw_ = 0, ch_ = 0; // cells across and down
+    int cw_ = 0, ch_ = 0; // cells across and up
     int perks_ = 0;
     int plx_ = 0, ply_ = 0;
     std::vector<uint8_t> input_;  // per cell: visited and the four flags, as last shown

@@ -16,7 +16,6 @@ using scene::HudFont;
 
 struct Wrapped {
     QString text;   // with CR LF at every break
-    QString widest; // the line with most characters (the first of equals)
     int breaks = 0; // n: a line end of the source counts twice
 };
 
@@ -30,7 +29,6 @@ bool breaksAfter(QChar c)
 Wrapped wrap(const QString& src)
 {
     Wrapped w;
-    QString line;
     int k = 0;
     for (QChar c : src) {
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
@@ -40,7 +38,6 @@ Wrapped wrap(const QString& src)
             }
         } else {
             w.text.append(c);
-            line.append(c);
             ++k;
         }
         if (k > 60 || (k >= 40 && breaksAfter(c))) {
@@ -48,14 +45,7 @@ Wrapped wrap(const QString& src)
             ++w.breaks;
             w.text.append(QLatin1String("\r\n"));
         }
-        if (k == 0) {
-            if (line.size() > w.widest.size())
-                w.widest = line;
-            line.clear();
-        }
     }
-    if (line.size() > w.widest.size())
-        w.widest = line;
     return w;
 }
 
@@ -78,7 +68,9 @@ void handletooltip(int ttx, int tty, const QString& tttxt, bool ttvis)
         h.tooltiptxt->setText(w.text);
 
     const HudFont font = h.tooltiptxt ? h.tooltiptxt->font() : HudFont::Small;
-    const real width = std::max(scene::fontMetrics().textWidth(font, w.widest) + 30, 200);
+    // The widest line in pixels, not the one with most characters: a shorter
+    // line of wide letters would cross the frame.
+    const real width = std::max(scene::fontMetrics().textWidth(font, w.text) + 30, 200);
     // A line takes the font's own spacing: a fixed 10 px would let the last
     // lines of a long text run out of the box.
     const real height = real(w.breaks + 1) * scene::fontMetrics().lineHeight(font) + 40;

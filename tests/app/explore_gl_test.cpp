@@ -73,15 +73,15 @@ protected:
         });
     }
 
-    // Where the middle of cell (i, j) lands on screen: the level picture is
-    // squeezed inside the outline of its square, which fills the 200 x 200
-    // sprite 10 pixels from the left and 40 above the bottom.
+    // Where the middle of cell (i, j) lands on screen: the level picture (y
+    // upwards) is squeezed inside the outline of its square, which fills the
+    // 200 x 200 sprite 10 pixels from the left and 40 above the bottom.
     static QPoint onScreen(int i, int j)
     {
         const GameState& g = G();
         const double W = 20.0 * (g.dw + 1), H = 20.0 * (g.dh + 1), side = std::max(W, H);
         const double sx = side / 2 - W / 2 + 1 + (20 * i + 10) * (W - 2) / W;
-        const double sy = side / 2 - H / 2 + 1 + (20 * j + 10) * (H - 2) / H;
+        const double sy = side / 2 - H / 2 + 1 + (20 * (g.dh - j) + 10) * (H - 2) / H;
         return QPoint(int(10 + sx * 200 / side), int(g.scrn.Height - 240 + sy * 200 / side));
     }
 };
@@ -112,7 +112,7 @@ TEST_F(ExploreGlTest, DisplayAndMinimapWhileWalking)
     for (int x : {540, 580})
         EXPECT_FALSE(anyNear(f, x, 30, 3, [](Rgb c) { return c.r > 150 && c.g > 70 && c.b < 120; })) << x;
 
-    // Two steps north along the hall.
+    // Two steps along the hall (towards -y, down on the minimap).
     QTest::keyClick(w.get(), Qt::Key_Up);
     ASSERT_TRUE(settle());
     QTest::keyClick(w.get(), Qt::Key_Up);

@@ -5,7 +5,10 @@
 #include "app/gamewindowtest.h"
 
 #include "core/config.h"
+#include "core/contentfiles.h"
+#include "core/paths.h"
 #include "platform/scene/fonts.h"
+#include "ui/carddesc.h"
 #include "ui/tooltips.h"
 
 #include <QTest>
@@ -24,6 +27,36 @@ protected:
         run(6);
     }
     static bool tooltipShown() { return hud().dctooltip->visible(); }
+
+    // The tooltip box on screen, and the pixels its text draws: the frame with
+    // the text less the frame without it (counting those outside the box).
+    struct Drawn {
+        QRect box, text;
+        int outside = 0;
+    };
+    Drawn drawnTooltip()
+    {
+        const QImage with = w->view()->grabFramebuffer();
+        scene::HudText* text = hud().tooltiptxt;
+        text->setVisible(false);
+        run(6);
+        const QImage without = w->view()->grabFramebuffer();
+        text->setVisible(true);
+        run(2);
+
+        const scene::HudSprite* box = hud().tooltipbg;
+        Drawn d;
+        d.box = QRectF(box->center().x() - box->width() / 2, box->center().y() - box->height() / 2, box->width(),
+                       box->height())
+                    .toRect();
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) {
+                    d.text |= QRect(x, y, 1, 1);
+                    d.outside += !d.box.contains(x, y);
+                }
+        return d;
+    }
 };
 
 TEST_F(TooltipsGlTest, ButtonAndKeyTooltipsAndTheMusicOfTheMode)
@@ -123,35 +156,57 @@ TEST_F(TooltipsGlTest, FourLineSheetTooltipFitsItsBoxInEitherLanguage)
         ASSERT_EQ(scene::splitTextLines(h.tooltiptxt->text()).size(), 4) << h.tooltiptxt->text().toStdString();
         shot(lang);
 
-        // The text's pixels: the frame with it less the frame without it.
-        const QImage with = w->view()->grabFramebuffer();
-        scene::HudText* text = h.tooltiptxt;
-        text->setVisible(false);
-        run(6);
-        const QImage without = w->view()->grabFramebuffer();
-        text->setVisible(true);
-
-        const scene::HudSprite* box = h.tooltipbg;
-        const QRect r = QRectF(box->center().x() - box->width() / 2, box->center().y() - box->height() / 2,
-                               box->width(), box->height())
-                            .toRect();
+        const Drawn d = drawnTooltip();
+        const QRect& r = d.box;
         ASSERT_TRUE(QRect(0, 0, 1024, 768).contains(r));
-        int top = -1, bottom = -1, outside = 0;
-        for (int y = 0; y < with.height(); ++y)
-            for (int x = 0; x < with.width(); ++x)
-                if (with.pixel(x, y) != without.pixel(x, y)) {
-                    if (top < 0)
-                        top = y;
-                    bottom = y;
-                    outside += !r.contains(x, y);
-                }
-        ASSERT_GE(top, 0) << "no text drawn";
-        EXPECT_EQ(outside, 0);
-        EXPECT_GE(top, r.top() + 10);
+        ASSERT_FALSE(d.text.isEmpty()) << "no text drawn";
+        EXPECT_EQ(d.outside, 0);
+        EXPECT_GE(d.text.top(), r.top() + 10);
         // The last line keeps at least the margin the first one has at the top.
-        EXPECT_LE(bottom, r.bottom() - 10) << "box " << r.top() << ".." << r.bottom() << ", text " << top << ".."
-                                           << bottom;
+        EXPECT_LE(d.text.bottom(), r.bottom() - 10)
+            << "box " << r.top() << ".." << r.bottom() << ", text " << d.text.top() << ".." << d.text.bottom();
     }
+}
+
+// A hand card's tooltip whose widest line is not its longest (wide Cyrillic
+// letters, a short line of wide words): the box fits the widest line drawn,
+// with a margin on both sides, in either language.
+TEST_F(TooltipsGlTest, CardTooltipsFitTheirWidestLineInEitherLanguage)
+{
+    openWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    w->resize(1024, 768);
+    ASSERT_TRUE(waitFor([this] { return w->view()->width() == 1024 && w->view()->height() == 768; }));
+    GameState& g = G();
+    putOnStartMap();
+    ASSERT_TRUE(waitFor([] { return !G().lip; }));
+    run(12);
+
+    const int regeneration = 14, insight = 26;
+    for (const char* lang : {"en", "ru"})
+        for (int id : {regeneration, insight}) {
+            SCOPED_TRACE(std::string(lang) + " card " + std::to_string(id));
+            g.lang = QLatin1String(lang);
+            fillstrarr(g.lang, g.strarr);
+            g.deck[id] = LoadCard(gamePath(QStringLiteral("cards/%1.crd").arg(id)), g.lang);
+            g.player.spellbook[id] = true;
+            // As the hand's buttons carry it.
+            const QString text = g.deck[id].name + QStringLiteral("\r\n") + QString(26, QLatin1Char('-')) +
+                                 QStringLiteral("\r\n") + ShowCardInfo(id);
+            g.cttt.clear();
+            handletooltip(300, 200, text, true);
+            run(6);
+            ASSERT_TRUE(tooltipShown());
+            shot(QStringLiteral("card_%1_%2").arg(QLatin1String(lang)).arg(id).toLatin1().constData());
+
+            const Drawn d = drawnTooltip();
+            ASSERT_FALSE(d.text.isEmpty()) << "no text drawn";
+            EXPECT_EQ(d.outside, 0);
+            EXPECT_GE(d.text.left(), d.box.left() + 10);
+            EXPECT_LE(d.text.right(), d.box.right() - 10)
+                << "box " << d.box.left() << ".." << d.box.right() << ", text " << d.text.left() << ".."
+                << d.text.right() << "\n" << text.toStdString();
+        }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "game/minimap.h"
 
+#include "game/movement.h"
+
 #include "core/gamestate.h"
 #include "platform/scene/fonts.h"
 #include "platform/scene/material.h"
@@ -22,8 +24,12 @@ std::string str(QColor c)
     return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()).toStdString();
 }
 
-// The brush of a cell's square (a pixel inside its outline, clear of the player's disc).
-QColor fill(const QImage& mmap, int i, int j) { return mmap.pixelColor(20 * i + 2, 20 * j + 2); }
+// The brush of a cell's square (a pixel inside its outline, clear of the
+// player's disc). Cell (i, j) is column i and row j from the bottom.
+QColor fill(const QImage& mmap, int i, int j)
+{
+    return mmap.pixelColor(20 * i + 2, mmap.height() - 20 * (j + 1) + 2);
+}
 
 lcell& cell(int i, int j) { return G().cells[i][j]; }
 
@@ -86,15 +92,16 @@ TEST_F(MinimapTest, NothingVisitedShowsOnlyThePlayerInTheMiddleBand)
     G().ply = 4;
     const QImage mmap = frame();
     ASSERT_EQ(mmap.size(), QSize(400, 200));
+    // Row 4 of ten, counted from the bottom, is the sixth from the top.
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 400; ++x) {
-            const bool inPlayer = x >= 60 && x < 80 && y >= 80 && y < 100;
+            const bool inPlayer = x >= 60 && x < 80 && y >= 100 && y < 120;
             if (!inPlayer && mmap.pixelColor(x, y) != kBlack)
                 FAIL() << "(" << x << "," << y << ") is " << str(mmap.pixelColor(x, y));
         }
-    EXPECT_EQ(mmap.pixelColor(70, 90), kRed);
-    EXPECT_EQ(mmap.pixelColor(70, 80), kLime); // the disc's rim meets the square's edge
-    EXPECT_EQ(mmap.pixelColor(61, 81), kBlack); // its corners keep the square
+    EXPECT_EQ(mmap.pixelColor(70, 110), kRed);
+    EXPECT_EQ(mmap.pixelColor(70, 100), kLime); // the disc's rim meets the square's edge
+    EXPECT_EQ(mmap.pixelColor(61, 101), kBlack); // its corners keep the square
 
     // The shown square: a white outline, the picture squeezed inside it in the
     // middle band, black above and below.
@@ -168,6 +175,63 @@ TEST_F(MinimapTest, NeighboursOfAVisitedCellShowTheirKind)
     g.player.perks[3] = false;
     mmap = frame();
     EXPECT_EQ(fill(mmap, 6, 5), kWhite);
+}
+
+// The picture is the level seen from above, the same way up as the map
+// editor's (y upwards), so it turns with the player as the view does: what is
+// on the player's left is left of the forward direction on the picture, never
+// mirrored.
+TEST_F(MinimapTest, LeftOfThePlayerIsLeftOnThePicture)
+{
+    struct Row {
+        int lookside;
+        QPoint ahead; // on the picture, y downwards
+    };
+    const Row rows[] = {{0, {1, 0}}, {1, {0, 1}}, {2, {-1, 0}}, {3, {0, -1}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.lookside);
+        level(11, 11);
+        GameState& g = G();
+        for (int i = 0; i < 11; ++i)
+            for (int j = 0; j < 11; ++j) {
+                cell(i, j) = lcell{};
+                g.minimapc[i][j] = false;
+            }
+        g.plx = g.ply = 5;
+        g.lookside = r.lookside;
+        int dx = 0, dy = 0;
+        GetDirsFromLookside(g.lookside, dx, dy);
+        const QPoint here(g.plx, g.ply), forward(dx, dy);
+        PlayerTurn(-1);
+        GetDirsFromLookside(g.lookside, dx, dy);
+        const QPoint left(dx, dy);
+        // Ahead open ground, a chest on the left, a wall on the right, a door behind.
+        cell(here.x(), here.y()).passable = true;
+        cell(here.x() + forward.x(), here.y() + forward.y()).passable = true;
+        cell(here.x() + left.x(), here.y() + left.y()).chest = true;
+        cell(here.x() - left.x(), here.y() - left.y()).wall = true;
+        cell(here.x() - forward.x(), here.y() - forward.y()).door = true;
+        g.minimapc[5][5] = true;
+        const QImage mmap = frame();
+
+        // The player's disc, found on the picture.
+        QPoint sum;
+        int n = 0;
+        for (int y = 0; y < mmap.height(); ++y)
+            for (int x = 0; x < mmap.width(); ++x)
+                if (mmap.pixelColor(x, y) == kRed) {
+                    sum += QPoint(x, y);
+                    ++n;
+                }
+        ASSERT_GT(n, 0);
+        const QPoint marker = sum / n;
+        const QPoint ahead = r.ahead, onLeft(ahead.y(), -ahead.x()); // a quarter turn anticlockwise
+        auto at = [&](QPoint d) { return mmap.pixelColor(marker + 20 * d); };
+        EXPECT_EQ(at(ahead), kWhite);
+        EXPECT_EQ(at(onLeft), kYellow) << str(at(onLeft));
+        EXPECT_EQ(at(-onLeft), kGray) << str(at(-onLeft));
+        EXPECT_EQ(at(-ahead), kPurple) << str(at(-ahead));
+    }
 }
 
 TEST_F(MinimapTest, CellsOnTheBorderShowTheirNeighboursInside)

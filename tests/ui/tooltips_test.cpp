@@ -12,9 +12,28 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-// The interface in a scene of its own, 7 pixels a character in the small font,
-// 10 in the large one, lines 13 pixels apart in the small font, on a 1024 x 768
-// screen.
+// Every character the same width, but for "W" and "Ж", three times as wide:
+// a line with fewer characters can be the wider one.
+class WideLetterMetrics : public scene::FixedFontMetrics {
+public:
+    using FixedFontMetrics::FixedFontMetrics;
+    int textWidth(scene::HudFont font, const QString& text) const override
+    {
+        const int one = FixedFontMetrics::textWidth(font, QStringLiteral("x"));
+        int best = 0;
+        for (const QString& line : scene::splitTextLines(text)) {
+            int w = 0;
+            for (QChar c : line)
+                w += c == u'W' || c == u'Ж' ? 3 * one : one;
+            best = std::max(best, w);
+        }
+        return best;
+    }
+};
+
+// The interface in a scene of its own, 7 pixels a character in the small font
+// (21 for "W" and "Ж"), 10 in the large one, lines 13 pixels apart in the
+// small font, on a 1024 x 768 screen.
 class TooltipTest : public mf::test::GameTest {
 protected:
     TooltipTest()
@@ -33,7 +52,7 @@ protected:
     static bool shown() { return hud().dctooltip->visible(); }
     static QPointF boxCentre() { return hud().tooltipbg->center(); }
 
-    scene::FixedFontMetrics metrics{10, 7};
+    WideLetterMetrics metrics{10, 7};
     scene::Scene sc;
 };
 
@@ -50,6 +69,9 @@ const QString letters100(100, QLatin1Char('x'));
 const QString letters61(61, QLatin1Char('x'));
 const QString letters39(39, QLatin1Char('x'));
 const QString a38(38, QLatin1Char('a'));
+const QString a20(20, QLatin1Char('a'));
+const QString wide10(10, QChar(u'Ж'));
+const QString wide25(25, QLatin1Char('W'));
 
 TEST_F(TooltipTest, WrapsSizesAndPlacesTheBox)
 {
@@ -63,6 +85,12 @@ TEST_F(TooltipTest, WrapsSizesAndPlacesTheBox)
         // A line end counts twice: two lines in a box three lines high.
         {"CR LF", 100, 100, "Line one\r\nLine two", "Line one\r\nLine two", 200, 79, 200, 139.5},
         {"lone LF", 100, 100, "Line one\nLine two", "Line one\r\nLine two", 200, 79, 200, 139.5},
+        // The box fits the line widest in pixels, not the one with most
+        // characters, wherever it stands.
+        {"wide letters first", 100, 100, wide10 + "\n" + a20, wide10 + "\r\n" + a20, 10 * 21 + 30, 79, 220, 139.5},
+        {"wide letters last", 100, 100, a20 + "\n" + wide10, a20 + "\r\n" + wide10, 10 * 21 + 30, 79, 220, 139.5},
+        {"wide line after a break", 100, 100, letters61 + wide25, letters61 + "\r\n" + wide25, 25 * 21 + 30, 66,
+         100 + 277.5, 133},
         // A line end on an empty line is dropped and not counted.
         {"leading LF", 100, 100, "\nabc", "abc", 200, 53, 200, 126.5},
         {"right edge", 900, 100, "Save", "Save", 200, 53, 800, 126.5},
