@@ -1,7 +1,8 @@
 // The built pack as a player reads it at 1024 x 768: every text of both string
 // tables and every message text fits the place that shows it, measured with
 // the game's own fonts, and every picture a message form draws its text on is
-// opaque there and dark or light enough for the text's colour.
+// opaque there and dark or light enough for the text's colour. Pictures of
+// things a player must tell apart differ in the lamp's light.
 #include "core/config.h"
 #include "core/contentfiles.h"
 #include "core/gamestate.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -447,6 +449,99 @@ TEST_F(PackLook, FormPicturesAreOpaqueAndReadableUnderTheirText)
             }
         if (ornament > 0)
             faults << QStringLiteral("%1 hit-point line: %2 pixels of ornament under it").arg(lang).arg(ornament);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// ------------------------------------------------------- in the lamp's light
+
+// A picture as the start map's lamp shows it one cell away: the material's
+// ambient 0.2 under a scene ambient of 0.5, plus its diffuse 0.8 under the
+// lamp's warm colour (255, 228, 190) at attenuation 0.5 + 0.01 d + 0.01 d^2.
+QImage lampLit(const QImage& pic)
+{
+    const double d = 20, att = 1 / (0.5 + 0.01 * d + 0.01 * d * d);
+    const double lamp[3] = {1.0, 228 / 255.0, 190 / 255.0};
+    double f[3];
+    for (int c = 0; c < 3; ++c)
+        f[c] = std::min(1.0, 0.2 * 0.5 + 0.8 * att * lamp[c]);
+    QImage out = pic.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = qRgba(int(qRed(line[x]) * f[0]), int(qGreen(line[x]) * f[1]), int(qBlue(line[x]) * f[2]), qAlpha(line[x]));
+    }
+    return out;
+}
+
+// CIE L*a*b* of an sRGB colour.
+std::array<double, 3> lab(QRgb c)
+{
+    auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    const double r = lin(qRed(c)), g = lin(qGreen(c)), b = lin(qBlue(c));
+    const double xyz[3] = {(0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, 0.2126 * r + 0.7152 * g + 0.0722 * b,
+                           (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883};
+    double f[3];
+    for (int i = 0; i < 3; ++i)
+        f[i] = xyz[i] > 0.008856 ? std::cbrt(xyz[i]) : 7.787 * xyz[i] + 16.0 / 116;
+    return {116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
+}
+
+// The share of the pictures' drawn area over which the two, lit by the lamp,
+// differ by a colour difference a player sees at a glance; or, for an
+// emblem, over which one is drawn and the other is not.
+double shareThatDiffers(const QString& a, const QString& b, bool outlineOnly)
+{
+    const QImage pa = lampLit(formPicture(a)), pb = lampLit(formPicture(b)).scaled(pa.size());
+    int drawn = 0, differ = 0;
+    for (int y = 0; y < pa.height(); ++y)
+        for (int x = 0; x < pa.width(); ++x) {
+            const QRgb ca = pa.pixel(x, y), cb = pb.pixel(x, y);
+            if (qAlpha(ca) < 128 && qAlpha(cb) < 128)
+                continue;
+            ++drawn;
+            if (std::abs(qAlpha(ca) - qAlpha(cb)) >= 128) {
+                ++differ;
+                continue;
+            }
+            if (outlineOnly)
+                continue;
+            const auto la = lab(ca), lb = lab(cb);
+            differ += std::hypot(la[0] - lb[0], la[1] - lb[1], la[2] - lb[2]) >= 10;
+        }
+    return drawn ? double(differ) / drawn : 0;
+}
+
+TEST_F(PackLook, PicturesOfDifferentThingsDifferInTheLampsLight)
+{
+    struct Row {
+        QString a, b;
+        double least; // share of the drawn area
+        bool outlineOnly = false;
+    };
+    std::vector<Row> rows;
+    for (int set = 0; set < 4; ++set) {
+        auto env = [set](int v) { return QStringLiteral("%1/tex_%2").arg(set).arg(v); };
+        // Doors with no lock, a silver lock and a gold lock; chests the same.
+        for (auto [a, b] : {std::pair{3, 5}, std::pair{3, 6}, std::pair{5, 6}, std::pair{4, 7}, std::pair{4, 8}, std::pair{7, 8}})
+            rows.push_back({env(a), env(b), 0.05});
+    }
+    // The three species altars, and the altar of silence.
+    for (auto [a, b] : {std::pair{"spr_ang_alt", "spr_dem_alt"}, std::pair{"spr_ang_alt", "spr_und_alt"},
+                        std::pair{"spr_dem_alt", "spr_und_alt"}, std::pair{"spr_dem_alt", "spr_altarsilence"}})
+        rows.push_back({QLatin1String(a), QLatin1String(b), 0.1});
+    // The mire against the floor round it.
+    rows.push_back({QStringLiteral("floor_mire"), QStringLiteral("0/tex_1"), 0.3});
+    // The crank is no key: its outline differs from the interface's key emblem.
+    rows.push_back({QStringLiteral("items/1"), QStringLiteral("keys_silver"), 0.3, true});
+    QStringList faults;
+    for (const Row& r : rows) {
+        const double share = shareThatDiffers(r.a, r.b, r.outlineOnly);
+        if (share < r.least)
+            faults << QStringLiteral("%1 and %2 differ over %3 of their area, less than %4").arg(r.a, r.b).arg(share, 0, 'f', 3).arg(r.least);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

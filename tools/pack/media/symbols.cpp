@@ -225,6 +225,47 @@ void key(QPainter& p, QColor c, double lw)
     p.restore();
 }
 
+// A winch crank: a square-ended shaft, the bent arm and a wooden grip,
+// the iron pitted with rust of colour c.
+void crank(QPainter& p, QColor c, double lw)
+{
+    const QColor iron(92, 88, 86);
+    QPainterPath bar;
+    bar.moveTo(16, 76);
+    bar.lineTo(44, 76);
+    bar.lineTo(62, 30);
+    bar.lineTo(70, 30);
+    QPainterPathStroker st;
+    st.setWidth(10);
+    st.setJoinStyle(Qt::RoundJoin);
+    st.setCapStyle(Qt::FlatCap);
+    const QPainterPath arm = st.createStroke(bar).simplified();
+    solid(p, arm, iron, lw);
+    // The square socket that fits the winch's spindle.
+    solid(p, poly({{6, 68}, {18, 68}, {18, 84}, {6, 84}}), shade(iron, 0.8), lw);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 14, 10));
+    p.drawRect(QRectF(9, 72, 6, 8));
+    // Rust eats the iron in ragged patches.
+    p.save();
+    p.setClipPath(arm);
+    uint32_t st2 = 17;
+    for (int i = 0; i < 26; ++i) {
+        const double t = rnd01(st2);
+        const QPointF at = t < 0.5 ? QPointF(18 + t * 52, 76) : QPointF(44 + (t - 0.5) * 36, 76 - (t - 0.5) * 92);
+        p.setBrush(withAlpha(shade(c, 0.6 + rnd01(st2) * 0.6), 150 + int(rnd01(st2) * 90)));
+        p.drawEllipse(at + QPointF((rnd01(st2) - 0.5) * 8, (rnd01(st2) - 0.5) * 8), 1.5 + rnd01(st2) * 3, 1 + rnd01(st2) * 2.5);
+    }
+    p.restore();
+    // The wooden grip turns on the arm's end.
+    QPainterPath grip;
+    grip.addRoundedRect(QRectF(66, 21, 28, 18), 8, 8);
+    solid(p, grip, QColor(150, 96, 50), lw);
+    p.setPen(QPen(QColor(90, 54, 26), lw * 0.5));
+    p.drawLine(QPointF(70, 27), QPointF(90, 26));
+    p.drawLine(QPointF(71, 33), QPointF(89, 34));
+}
+
 void magnifier(QPainter& p, QColor c, double lw)
 {
     p.setPen(QPen(QColor(90, 60, 36), lw * 4, Qt::SolidLine, Qt::RoundCap));
@@ -561,7 +602,7 @@ void drawSymbol(QPainter& p, const QString& name, const QRectF& box, QColor col)
         {"dagger", [](QPainter& p, QColor c, double lw) { sword(p, c, lw, true); }},
         {"axe", axe}, {"bow", bow}, {"arrow", arrow}, {"shield", shieldShape}, {"armour", armour}, {"helmet", helmet},
         {"staff", staff}, {"wand", wand}, {"fist", fist}, {"eye", eye}, {"wing", wing}, {"heart", heart}, {"skull", skull},
-        {"key", key}, {"magnifier", magnifier}, {"hand", hand}, {"scroll", scroll}, {"book", book}, {"quill", quill},
+        {"key", key}, {"crank", crank}, {"magnifier", magnifier}, {"hand", hand}, {"scroll", scroll}, {"book", book}, {"quill", quill},
         {"potion", potion}, {"flame", flameSym}, {"snowflake", snowflake}, {"drop", drop}, {"bolt", bolt}, {"star", star},
         {"sun", sun}, {"moon", moon}, {"ring", ring}, {"amulet", amulet}, {"gem", gem}, {"leaf", leaf}, {"torch", torch},
         {"coin", coin}, {"hourglass", hourglass}, {"chain", chain}, {"spiral", spiral}, {"cross", cross}, {"claw", claw},
@@ -581,7 +622,7 @@ void drawSymbol(QPainter& p, const QString& name, const QRectF& box, QColor col)
 bool isSymbol(const QString& name)
 {
     static const QStringList names = {"sword", "dagger", "axe", "bow", "arrow", "shield", "armour", "helmet", "staff", "wand",
-                                      "fist", "eye", "wing", "heart", "skull", "key", "magnifier", "hand", "scroll", "book",
+                                      "fist", "eye", "wing", "heart", "skull", "key", "crank", "magnifier", "hand", "scroll", "book",
                                       "quill", "potion", "flame", "snowflake", "drop", "bolt", "star", "sun", "moon", "ring",
                                       "amulet", "gem", "leaf", "torch", "coin", "hourglass", "chain", "spiral", "cross",
                                       "claw", "feather", "brain", "pouch", "boot", "mouth"};

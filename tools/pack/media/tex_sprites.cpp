@@ -140,10 +140,129 @@ QImage beam(QColor col, bool exit)
     });
 }
 
+// A dark flame: a black heart in a blood-red tongue, so it reads as fire
+// that gives no light of its own.
+void darkFlame(QPainter& p, QPointF base, double h, QColor rim)
+{
+    glow(p, base - QPointF(0, h * 0.4), h * 1.5, withAlpha(rim, 120));
+    auto tongue = [&](double s) {
+        QPainterPath f;
+        const double w = h * s;
+        f.moveTo(base.x() + w * 0.1, base.y() - h * s);
+        f.cubicTo(base.x() + w * 0.55, base.y() - h * s * 0.55, base.x() + w * 0.42, base.y(), base.x(), base.y());
+        f.cubicTo(base.x() - w * 0.42, base.y(), base.x() - w * 0.5, base.y() - h * s * 0.45, base.x() - w * 0.18, base.y() - h * s * 0.8);
+        f.cubicTo(base.x() - w * 0.1, base.y() - h * s * 0.6, base.x(), base.y() - h * s * 0.75, base.x() + w * 0.1, base.y() - h * s);
+        return f;
+    };
+    QRadialGradient g(base - QPointF(0, h * 0.3), h * 0.8);
+    g.setColorAt(0, shade(rim, 1.3));
+    g.setColorAt(0.6, rim);
+    g.setColorAt(1, withAlpha(shade(rim, 0.5), 200));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawPath(tongue(1));
+    QRadialGradient c(base - QPointF(0, h * 0.2), h * 0.5);
+    c.setColorAt(0, QColor(8, 0, 6));
+    c.setColorAt(0.7, QColor(40, 4, 24));
+    c.setColorAt(1, QColor(90, 10, 30, 220));
+    p.setBrush(c);
+    p.drawPath(tongue(0.62));
+}
+
+// The demons' altar: curved horns rising from its corners round a black iron
+// bowl of dark flame, a horned face carved on its front with ember eyes.
+void demonTop(QPainter& p, QColor rim)
+{
+    for (int s : {-1, 1}) {
+        QPainterPath horn;
+        horn.moveTo(128 + s * 70, 136);
+        horn.cubicTo(128 + s * 100, 120, 128 + s * 104, 80, 128 + s * 82, 46);
+        horn.cubicTo(128 + s * 86, 82, 128 + s * 74, 106, 128 + s * 48, 136);
+        horn.closeSubpath();
+        QLinearGradient g(128 + s * 48, 136, 128 + s * 90, 46);
+        g.setColorAt(0, QColor(70, 56, 48));
+        g.setColorAt(0.6, QColor(150, 130, 110));
+        g.setColorAt(1, QColor(226, 214, 190));
+        p.setPen(QPen(QColor(24, 16, 12), 2));
+        p.setBrush(g);
+        p.drawPath(horn);
+        p.setPen(QPen(QColor(40, 30, 24, 160), 1.5));
+        for (int r = 0; r < 4; ++r) {
+            const double t = 0.2 + r * 0.17;
+            p.drawLine(QPointF(128 + s * (70 - 20 * t), 136 - 90 * t), QPointF(128 + s * (48 + 30 * t), 136 - 70 * t));
+        }
+    }
+    darkFlame(p, QPointF(128, 112), 78, rim);
+    QPainterPath bowl;
+    bowl.moveTo(86, 104); bowl.lineTo(170, 104); bowl.cubicTo(164, 130, 150, 136, 128, 136); bowl.cubicTo(106, 136, 92, 130, 86, 104);
+    QLinearGradient bg(86, 0, 170, 0);
+    bg.setColorAt(0, QColor(30, 24, 22));
+    bg.setColorAt(0.4, QColor(84, 70, 62));
+    bg.setColorAt(1, QColor(20, 16, 14));
+    p.setPen(QPen(QColor(12, 8, 6), 2));
+    p.setBrush(bg);
+    p.drawPath(bowl);
+    p.setPen(QPen(withAlpha(shade(rim, 1.3), 220), 2));
+    p.drawLine(QPointF(88, 106), QPointF(168, 106));
+    // The carved face on the altar's front.
+    p.setPen(QPen(QColor(16, 10, 8), 3));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath face;
+    face.moveTo(104, 160); face.lineTo(96, 150); face.lineTo(112, 164); face.lineTo(144, 164); face.lineTo(160, 150);
+    face.lineTo(152, 160); face.lineTo(150, 192); face.lineTo(128, 206); face.lineTo(106, 192); face.closeSubpath();
+    p.drawPath(face);
+    glow(p, QPointF(117, 176), 10, withAlpha(rim, 230));
+    glow(p, QPointF(139, 176), 10, withAlpha(rim, 230));
+    p.setPen(QPen(QColor(16, 10, 8), 2.5));
+    p.drawLine(QPointF(118, 194), QPointF(138, 194));
+}
+
+// The undead's altar: a heap of skulls and crossed long bones on the slab,
+// pale candles with sickly green flames, crossed bones carved on its front.
+void undeadTop(QPainter& p, QColor eye)
+{
+    const QColor bone(226, 216, 190);
+    auto longBone = [&](QPointF a, QPointF b, double w) {
+        p.setPen(QPen(QColor(70, 60, 48), w + 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(a, b);
+        p.setPen(QPen(bone, w, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(a, b);
+        p.setPen(QPen(QColor(70, 60, 48), 1.5));
+        p.setBrush(bone);
+        const QPointF d = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y());
+        const QPointF n(-d.y(), d.x());
+        for (QPointF e : {a, b})
+            for (int s : {-1, 1})
+                p.drawEllipse(e + n * (s * w * 0.45), w * 0.6, w * 0.6);
+    };
+    // Crossed bones carved into the front, in the stone's shadow.
+    p.setPen(QPen(QColor(16, 14, 12), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(100, 162), QPointF(156, 206));
+    p.drawLine(QPointF(156, 162), QPointF(100, 206));
+    // Candles at the ends.
+    for (double x : {52.0, 204.0}) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(214, 208, 180));
+        p.drawRect(QRectF(x - 6, 100, 12, 34));
+        flame(p, QPointF(x, 100), 22, eye);
+    }
+    // Skulls heaped on the slab, the upper ones behind the lower, and long
+    // bones laid across in front.
+    const double sz = 54;
+    struct Skull { double x, y; };
+    for (Skull k : {Skull{128, 34}, Skull{110, 61}, Skull{146, 61}, Skull{92, 88}, Skull{128, 88}, Skull{164, 88}})
+        drawSymbol(p, "skull", QRectF(k.x - sz / 2, k.y, sz, sz), bone);
+    longBone(QPointF(70, 128), QPointF(150, 122), 9);
+    longBone(QPointF(108, 126), QPointF(188, 130), 9);
+    // The top skull watches.
+    for (double ex : {0.38, 0.62})
+        glow(p, QPointF(128 - sz / 2 + ex * sz, 34 + 0.46 * sz), 8, withAlpha(eye, 230));
+}
+
 QImage altar(QColor gem, int kind)
 {
     return sprite([&](QPainter& p) {
-        QImage tex = kind == 2 ? darkStone() : stone();
+        QImage tex = kind == 2 || kind == 3 ? darkStone() : stone();
         groundShadow(p, QPointF(128, 248), 110, 10);
         QPainterPath base = rect(40, 214, 176, 34);
         QPainterPath body = rect(56, 150, 144, 66);
@@ -168,7 +287,7 @@ QImage altar(QColor gem, int kind)
             p.setBrush(gg);
             p.drawPath(g);
         } else if (kind == 1) {
-            // The species altar: a horned and haloed idol between candles.
+            // The angels' altar: a haloed idol between candles.
             glow(p, QPointF(128, 80), 80, withAlpha(gem, 120));
             QPainterPath idol;
             idol.moveTo(128, 40);
@@ -190,6 +309,10 @@ QImage altar(QColor gem, int kind)
                 p.drawRect(QRectF(x - 6, 106, 12, 28));
                 flame(p, QPointF(x, 106), 20, gem);
             }
+        } else if (kind == 3) {
+            demonTop(p, gem);
+        } else if (kind == 4) {
+            undeadTop(p, gem);
         } else {
             // Altar of silence: a still blue flame in a dark bowl.
             p.setPen(Qt::NoPen);
@@ -609,6 +732,8 @@ void addSprites(Jobs& j)
         {"spr_keyshrineg", [] { return keyShrine(2); }},
         {"spr_keyshrinee", [] { return keyShrine(0); }},
         {"spr_ang_alt", [] { return altar(QColor(190, 120, 255), 1); }},
+        {"spr_dem_alt", [] { return altar(QColor(220, 40, 30), 3); }},
+        {"spr_und_alt", [] { return altar(QColor(140, 255, 120), 4); }},
         {"spr_barrel_1", [] { return barrel(true, 1); }},
         {"spr_barrel_2", [] { return barrel(false, 2); }},
         {"spr_altarsilence", [] { return altar(QColor(110, 170, 255), 2); }},

@@ -306,7 +306,19 @@ QImage doorImage(int set, int lock, int size)
 
 } // namespace
 
-// A chest standing on the floor of a transparent square.
+// The fittings' metal: blackened iron on a chest with no lock, so that its
+// straps read darker than the wood, and bright, polished silver or gold on a
+// locked one, which reads lighter and in its own hue even in the lamp's dim
+// warm light.
+static QColor chestMetal(int lock)
+{
+    return lock == 1 ? QColor(176, 194, 232) : lock == 2 ? QColor(214, 142, 22) : QColor(44, 40, 38);
+}
+
+// A chest standing on the floor of a transparent square. A locked chest wears
+// a padlock on its hasp and a metal rim along the lid; a chest with no lock
+// has its hasp hanging loose and no lock at all, as an unlocked door has a
+// ring in place of a lock plate.
 QImage chestImage(int lock, int size, uint32_t seed)
 {
     QImage img = canvas(size, size);
@@ -347,38 +359,95 @@ QImage chestImage(int lock, int size, uint32_t seed)
     p.setBrush(Qt::NoBrush);
     p.drawPath(all);
     p.drawLine(QPointF(body.left(), body.top()), QPointF(body.right(), body.top()));
-    QColor metal = lock == 0 ? QColor(84, 80, 76) : lockColour(lock);
-    auto strap = [&](QRectF r) {
-        QLinearGradient g(r.topLeft(), r.topRight());
-        g.setColorAt(0, shade(metal, 0.6));
-        g.setColorAt(0.5, shade(metal, 1.35));
-        g.setColorAt(1, shade(metal, 0.6));
+
+    const QColor metal = chestMetal(lock);
+    // Polished metal has a sharp highlight down the middle; iron is dull.
+    const double hi = lock ? 1.45 : 1.25, lo = lock ? 0.62 : 0.75;
+    auto band = [&](const QRectF& r, bool across) {
+        QLinearGradient g(r.topLeft(), across ? r.bottomLeft() : r.topRight());
+        g.setColorAt(0, shade(metal, lo));
+        g.setColorAt(0.45, shade(metal, hi));
+        g.setColorAt(1, shade(metal, lo * 0.85));
         p.setPen(QPen(shade(metal, 0.35), 1.2 * k));
         p.setBrush(g);
         p.drawRect(r);
+        // Rivets along the band.
+        p.setPen(Qt::NoPen);
+        p.setBrush(shade(metal, lock ? 1.6 : 0.55));
+        const int n = across ? 9 : 4;
+        for (int i = 0; i < n; ++i) {
+            const double t = (i + 0.5) / n;
+            const QPointF c = across ? QPointF(r.left() + r.width() * t, r.center().y()) : QPointF(r.center().x(), r.top() + r.height() * t);
+            p.drawEllipse(c, 1.8 * k, 1.8 * k);
+        }
     };
-    for (double sx : {62.0, 182.0})
-        strap(QRectF((sx - 7) * k, 112 * k, 14 * k, 132 * k));
+    const double strapW = lock ? 18 : 14;
+    for (double sx : {62.0, 194.0})
+        band(QRectF((sx - strapW / 2) * k, 112 * k, strapW * k, 132 * k), false);
+    if (lock) {
+        // A rim along the lid's edge and one round the foot.
+        band(QRectF(40 * k, 156 * k, 176 * k, 11 * k), true);
+        band(QRectF(40 * k, 232 * k, 176 * k, 10 * k), true);
+    }
     // Corner fittings.
     for (QPointF c : {QPointF(40, 244), QPointF(216, 244), QPointF(40, 160), QPointF(216, 160)}) {
-        p.setBrush(shade(metal, 1.1));
+        p.setBrush(shade(metal, lock ? 1.2 : 0.9));
         p.setPen(QPen(shade(metal, 0.4), 1 * k));
-        p.drawRect(QRectF((c.x() - 8) * k, (c.y() - 8) * k, 16 * k, 16 * k));
+        p.drawRect(QRectF((c.x() - 9) * k, (c.y() - 9) * k, 18 * k, 18 * k));
     }
-    QRectF plate(112 * k, 150 * k, 32 * k, 38 * k);
-    QLinearGradient lg(plate.topLeft(), plate.bottomRight());
-    QColor lc = lock == 0 ? QColor(150, 140, 120) : lockColour(lock);
-    lg.setColorAt(0, shade(lc, 1.35));
-    lg.setColorAt(1, shade(lc, 0.55));
+
+    // The hasp: an iron tongue from the lid over a staple on the front.
+    const QColor iron(44, 40, 38);
+    auto hasp = [&](double turn) {
+        p.save();
+        p.translate(128 * k, 150 * k);
+        p.rotate(turn);
+        QPainterPath tongue;
+        tongue.addRoundedRect(QRectF(-8 * k, -4 * k, 16 * k, 40 * k), 4 * k, 4 * k);
+        QLinearGradient g(-8 * k, 0, 8 * k, 0);
+        const QColor m = lock ? metal : iron;
+        g.setColorAt(0, shade(m, 0.7));
+        g.setColorAt(0.5, shade(m, hi));
+        g.setColorAt(1, shade(m, 0.6));
+        p.setPen(QPen(shade(m, 0.35), 1.5 * k));
+        p.setBrush(g);
+        p.drawPath(tongue);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(10, 8, 6));
+        p.drawRoundedRect(QRectF(-3 * k, 22 * k, 6 * k, 10 * k), 2 * k, 2 * k);
+        p.restore();
+    };
+    if (!lock) {
+        // Unlatched: the tongue hangs askew beside an empty staple.
+        p.setPen(QPen(shade(iron, 1.4), 3 * k));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(121 * k, 178 * k, 14 * k, 14 * k), 0, 180 * 16);
+        hasp(24);
+        return img;
+    }
+    hasp(0);
+    // The padlock hangs from the staple through the tongue.
+    const QPointF lc(128 * k, 204 * k);
+    glow(p, lc, 52 * k, withAlpha(shade(metal, 1.3), 90));
+    QPainterPath shackle;
+    shackle.addEllipse(QRectF(lc.x() - 14 * k, lc.y() - 30 * k, 28 * k, 34 * k));
+    QPainterPath inner;
+    inner.addEllipse(QRectF(lc.x() - 8 * k, lc.y() - 24 * k, 16 * k, 24 * k));
+    p.setPen(QPen(shade(metal, 0.35), 1.5 * k));
+    p.setBrush(shade(metal, 1.15));
+    p.drawPath(shackle.subtracted(inner));
+    const QRectF lockBody(lc.x() - 22 * k, lc.y() - 8 * k, 44 * k, 36 * k);
+    QLinearGradient lg(lockBody.topLeft(), lockBody.bottomRight());
+    lg.setColorAt(0, shade(metal, 1.55));
+    lg.setColorAt(0.5, metal);
+    lg.setColorAt(1, shade(metal, 0.5));
+    p.setPen(QPen(shade(metal, 0.3), 2 * k));
     p.setBrush(lg);
-    p.setPen(QPen(shade(lc, 0.35), 1.5 * k));
-    p.drawRoundedRect(plate, 5 * k, 5 * k);
+    p.drawRoundedRect(lockBody, 7 * k, 7 * k);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(14, 10, 8));
-    p.drawEllipse(QPointF(128 * k, 165 * k), 4 * k, 4 * k);
-    p.drawRect(QRectF(126 * k, 166 * k, 4 * k, 12 * k));
-    if (lock)
-        glow(p, plate.center(), 44 * k, withAlpha(lc, 70));
+    p.setBrush(QColor(12, 10, 8));
+    p.drawEllipse(QPointF(lc.x(), lc.y() + 5 * k), 4.5 * k, 4.5 * k);
+    p.drawRect(QRectF(lc.x() - 2 * k, lc.y() + 7 * k, 4 * k, 12 * k));
     return img;
 }
 
@@ -785,6 +854,178 @@ QImage portGlow(int size)
 
 } // namespace
 
+// The start map's mire: the first set's floor with a pool of black bog water
+// sunk into it, a muddy bank, duckweed, bubbles and reed tufts, so that the
+// cell reads as a place not to step on.
+QImage mireFloor(int size)
+{
+    QImage img = envTexture(0, 1, size);
+    QImage bog = canvas(size, size);
+    const double k = size / 256.0;
+    for (int y = 0; y < size; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(bog.scanLine(y));
+        for (int x = 0; x < size; ++x) {
+            const double u = double(x) / size, v = double(y) / size;
+            // Distance from the pool's ragged edge: 0 at the rim, 1 in the middle.
+            const double dx = u - 0.5, dy = v - 0.5;
+            const double r = std::sqrt(dx * dx + dy * dy) / 0.46 + (fbm(u, v, 4, 4, 211) - 0.5) * 0.45;
+            if (r > 1.08)
+                continue;
+            const double n = fbm(u, v, 6, 5, 212);
+            QColor c;
+            if (r > 0.9) {
+                // The wet bank: dark churned mud.
+                c = shade(QColor(62, 46, 28), 0.7 + n * 0.6);
+                c.setAlpha(int(255 * std::clamp((1.08 - r) / 0.08, 0.0, 1.0)));
+            } else {
+                // Still black-green water under a film of scum.
+                const double depth = std::clamp((0.9 - r) / 0.5, 0.0, 1.0);
+                c = mix(QColor(46, 50, 24), QColor(12, 18, 12), depth);
+                c = shade(c, 0.75 + n * 0.55);
+                const double scum = fbm(u, v, 8, 4, 213);
+                if (scum > 0.6)
+                    c = mix(c, QColor(84, 110, 36), std::min(1.0, (scum - 0.6) * 4) * 0.8);
+                // A dull sheen where the lamp catches the surface.
+                const double sheen = vnoise(u * 6, v * 18, 6, 214);
+                if (sheen > 0.72)
+                    c = mix(c, QColor(150, 160, 140), (sheen - 0.72) * 1.4);
+            }
+            line[x] = qPremultiply(c.rgba());
+        }
+    }
+    {
+        QPainter p(&bog);
+        p.setRenderHint(QPainter::Antialiasing);
+        uint32_t st = 215;
+        // Duckweed in small rafts.
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 70; ++i) {
+            const double a = rnd01(st) * 2 * M_PI, rr = std::sqrt(rnd01(st)) * 86;
+            const QPointF c(128 + std::cos(a) * rr, 128 + std::sin(a) * rr);
+            p.setBrush(shade(QColor(110, 150, 40), 0.8 + rnd01(st) * 0.5));
+            p.drawEllipse(c * k, (1.5 + rnd01(st) * 2) * k, (1.2 + rnd01(st) * 1.5) * k);
+        }
+        // Bubbles rising: a dark ring with a bright fleck.
+        for (QPointF b : {QPointF(104, 118), QPointF(150, 100), QPointF(136, 150), QPointF(96, 160), QPointF(160, 140)}) {
+            const double r = (4 + rnd01(st) * 5) * k;
+            p.setPen(QPen(QColor(6, 8, 6, 200), 1.6 * k));
+            p.setBrush(QColor(40, 50, 30, 200));
+            p.drawEllipse(b * k, r, r);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(220, 230, 200, 200));
+            p.drawEllipse(b * k - QPointF(r * 0.35, r * 0.35), r * 0.3, r * 0.3);
+            p.setPen(QPen(QColor(120, 130, 100, 110), 1 * k));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(b * k, r * 2.2, r * 1.8);
+        }
+        // Reed tufts on the bank.
+        for (QPointF t : {QPointF(44, 70), QPointF(200, 60), QPointF(214, 180), QPointF(60, 200), QPointF(130, 222)}) {
+            for (int i = 0; i < 7; ++i) {
+                const double a = rnd01(st) * 2 * M_PI, len = (8 + rnd01(st) * 12) * k;
+                p.setPen(QPen(shade(QColor(90, 110, 40), 0.6 + rnd01(st) * 0.6), 2.2 * k, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(t * k, t * k + QPointF(std::cos(a) * len, std::sin(a) * len));
+            }
+        }
+    }
+    // Painted lighter as every floor is, but less: the pool stays the darkest
+    // thing in the room.
+    lift(bog, 2.2);
+    QPainter p(&img);
+    p.drawImage(0, 0, bog);
+    return img;
+}
+
+// The Black Mire's question: black water under a night mist, reeds, rising
+// bubbles, a skull half sunk and marsh lights over it. Drawn in the
+// proportion of a choice picture, 3 wide to 5 high.
+QImage mirePicture(int w, int h)
+{
+    QImage img = canvas(w, h);
+    const double k = w / 240.0;
+    {
+        QPainter p(&img);
+        QLinearGradient sky(0, 0, 0, h * 0.55);
+        sky.setColorAt(0, QColor(6, 10, 12));
+        sky.setColorAt(1, QColor(34, 52, 40));
+        p.fillRect(QRectF(0, 0, w, h * 0.55), sky);
+        QLinearGradient water(0, h * 0.55, 0, h);
+        water.setColorAt(0, QColor(26, 34, 22));
+        water.setColorAt(1, QColor(4, 6, 4));
+        p.fillRect(QRectF(0, h * 0.55, w, h * 0.45), water);
+    }
+    multiplyNoise(img, 5, 4, 0.3, 221);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    uint32_t st = 222;
+    // A dead tree on the far bank.
+    p.setPen(QPen(QColor(4, 6, 4), 6 * k, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(170 * k, 222 * k), QPointF(176 * k, 120 * k));
+    p.setPen(QPen(QColor(4, 6, 4), 3 * k, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(175 * k, 150 * k), QPointF(200 * k, 118 * k));
+    p.drawLine(QPointF(176 * k, 130 * k), QPointF(150 * k, 100 * k));
+    p.drawLine(QPointF(200 * k, 118 * k), QPointF(214 * k, 120 * k));
+    // The far bank, low and black.
+    QPainterPath bank;
+    bank.moveTo(0, 224 * k);
+    for (int i = 0; i <= 12; ++i)
+        bank.lineTo(i * 20 * k, (214 + rnd01(st) * 10) * k);
+    bank.lineTo(w, 228 * k);
+    bank.lineTo(0, 228 * k);
+    bank.closeSubpath();
+    p.fillPath(bank, QColor(6, 8, 6));
+    // Mist lying on the water.
+    for (int i = 0; i < 6; ++i)
+        glow(p, QPointF((20 + rnd01(st) * 200) * k, (226 + rnd01(st) * 30) * k), (60 + rnd01(st) * 30) * k, QColor(150, 190, 160, 50));
+    // Marsh lights.
+    for (QPointF m : {QPointF(70, 180), QPointF(132, 196), QPointF(200, 170)}) {
+        glow(p, m * k, 30 * k, QColor(140, 255, 150, 120));
+        glow(p, m * k, 7 * k, QColor(230, 255, 220, 240));
+    }
+    // Ripple rings and bubbles on the black water.
+    p.setBrush(Qt::NoBrush);
+    for (QPointF b : {QPointF(96, 290), QPointF(150, 316), QPointF(110, 350), QPointF(180, 276)}) {
+        p.setPen(QPen(QColor(110, 150, 110, 140), 1.5 * k));
+        p.drawEllipse(b * k, 26 * k, 6 * k);
+        p.drawEllipse(b * k, 14 * k, 3.5 * k);
+        p.setPen(QPen(QColor(10, 14, 10), 1.5 * k));
+        p.setBrush(QColor(60, 80, 56));
+        p.drawEllipse(b * k - QPointF(0, 4 * k), 5 * k, 4.5 * k);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(220, 240, 210, 220));
+        p.drawEllipse(b * k - QPointF(2 * k, 6 * k), 1.6 * k, 1.4 * k);
+        p.setBrush(Qt::NoBrush);
+    }
+    // A skull half sunk, its lower part lost in the water.
+    p.save();
+    p.setClipRect(QRectF(0, 0, w, 318 * k));
+    drawSymbol(p, "skull", QRectF(40 * k, 282 * k, 56 * k, 56 * k), QColor(196, 190, 160));
+    p.restore();
+    p.setPen(QPen(QColor(150, 180, 140, 150), 1.5 * k));
+    p.drawEllipse(QPointF(68 * k, 318 * k), 36 * k, 5 * k);
+    // Reeds on both sides, black against the mist.
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < 9; ++i) {
+            const double x = side == 0 ? (4 + rnd01(st) * 40) * k : (196 + rnd01(st) * 40) * k;
+            const double top = (220 + rnd01(st) * 80) * k, lean = (rnd01(st) - 0.5) * 30 * k;
+            QPainterPath reed;
+            reed.moveTo(x, h);
+            reed.quadTo(x + lean * 0.3, (top + h) / 2, x + lean, top);
+            p.setPen(QPen(QColor(8, 12, 6), (2 + rnd01(st) * 2) * k, Qt::SolidLine, Qt::RoundCap));
+            p.drawPath(reed);
+            if (i % 3 == 0) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(30, 20, 10));
+                p.drawRoundedRect(QRectF(x + lean - 3 * k, top - 2 * k, 6 * k, 18 * k), 3 * k, 3 * k);
+            }
+        }
+    p.end();
+    vignette(img, 0.5);
+    QPainter f(&img);
+    f.setRenderHint(QPainter::Antialiasing);
+    frame(f, QRectF(0, 0, w, h), 6 * k, QColor(200, 160, 80));
+    return img;
+}
+
 // The start map's cracked wall: the first set's masonry split by a wide,
 // branching crack with a dark gap behind it, so it reads as a wall that gives.
 QImage crackedWall(int size)
@@ -927,6 +1168,9 @@ void addWorld(Jobs& j)
     // Pictures for scripts (full-screen 4:3 and choice pictures).
     j.uiList << "pic_map" << "pic_tome" << "pic_gate" << "pic_portal" << "pic_seal";
     j.quality("pic_seal.tga", [] { return sealPicture(800, 600); });
+    // The mire's question picture, beside a choice panel.
+    j.uiList << "pic_mire";
+    j.quality("pic_mire.tga", [] { return mirePicture(240, 400); });
     j.quality("pic_map.tga", [] { return mapPicture(800, 600, 3); });
     j.quality("pic_tome.tga", [] { return tomePicture(800, 600, 4); });
     j.quality("pic_gate.tga", [] { return corridorScene(800, 600, 1, 1, 5); });
@@ -934,6 +1178,9 @@ void addWorld(Jobs& j)
     // A wall picture that cells name as their wall override.
     j.spriteList << "wall_cracked";
     j.quality("wall_cracked.tga", [] { return crackedWall(256); });
+    // And a floor picture for the start map's mire.
+    j.spriteList << "floor_mire";
+    j.quality("floor_mire.tga", [] { return mireFloor(256); });
     j.quality("port_glow.tga", [] { return portGlow(256); });
     j.plain("trbg.tga", [] {
         QImage img = canvas(256, 256);
