@@ -42,12 +42,6 @@ std::function<void()>& loadScreenHook()
     return h;
 }
 
-std::function<void()>& saveCompleteHook()
-{
-    static std::function<void()> h;
-    return h;
-}
-
 LevelFolderScan*& activeScan()
 {
     static LevelFolderScan* s = nullptr;
@@ -214,7 +208,6 @@ void LevelFolderScan::noteWritten(const QString& folder, const QString& name)
 }
 
 void setLoadScreenHook(std::function<void()> hook) { loadScreenHook() = std::move(hook); }
-void setSaveCompleteHook(std::function<void()> hook) { saveCompleteHook() = std::move(hook); }
 
 QString levelFolder()
 {
@@ -461,11 +454,7 @@ static void saveMap(const QString& fn, QIODevice* dev)
     }
 }
 
-void SaveMap(const QString& fn)
-{
-    saveMap(fn, nullptr);
-    callSeam(saveCompleteHook());
-}
+void SaveMap(const QString& fn) { saveMap(fn, nullptr); }
 
 void SaveMap(QIODevice& dev, const QString& fn) { saveMap(fn, &dev); }
 

@@ -41,8 +41,7 @@ public:
 
 // Writes the level in memory as a level file (a full path), atomically.
 void SaveMap(const QString& fn);
-// The same bytes to an open device; fn names the file in messages. The
-// save-complete hook is not called: no file was written.
+// The same bytes to an open device; fn names the file in messages.
 void SaveMap(QIODevice& dev, const QString& fn);
 
 // Re-reads the five side files of cell (i, j) into its override fields;
@@ -91,8 +90,5 @@ private:
 // Installed by the frame tick: shows or hides the load screen as the load
 // flag says. Called right after a level read or write raises the flag.
 void setLoadScreenHook(std::function<void()> hook);
-// Installed by the map editor: called after SaveMap wrote its file; the
-// editor shows "save complete" when its window is visible.
-void setSaveCompleteHook(std::function<void()> hook);
 
 } // namespace mf

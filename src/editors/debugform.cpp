@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "editors/editorwindow.h"
 #include "editors/fieldinput.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/guard.h"
 
 #include <QCheckBox>
@@ -88,30 +89,33 @@ TForm14::TForm14(QWidget* parent) : QWidget(parent, Qt::Window)
     Edit2 = named(new QLineEdit(QStringLiteral("0"), parts), "Edit2");
     Edit4 = named(new QLineEdit(QStringLiteral("0"), parts), "Edit4");
     Edit5 = named(new QLineEdit(QStringLiteral("0"), parts), "Edit5");
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5})
-        e->setFixedWidth(50);
+    // Each field is as wide as the longest value it takes.
+    for (QLineEdit* e : {Edit1, Edit2, Edit4, Edit5})
+        e->setFixedWidth(forms::fieldWidthFor(*e, forms::kLongestInt));
+    Edit3->setFixedWidth(forms::fieldWidthFor(*Edit3, forms::kLongestCount)); // an id, 0 and up
     for (QPushButton* b : {Button2, Button3, Button4}) {
         b->setMinimumWidth(0);
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
     }
-    LabeledEdit1->setFixedWidth(70);
+    LabeledEdit1->setFixedWidth(forms::fieldWidthFor(*LabeledEdit1, forms::kLongestInt));
     {
         auto* l = new QGridLayout(parts);
+        l->setHorizontalSpacing(4);
         l->addWidget(ComboBox1, 0, 0, 1, 2);
         l->addWidget(ComboBox2, 0, 2, 1, 2);
         l->addWidget(new QLabel(QStringLiteral("id")), 1, 0);
         l->addWidget(Edit3, 1, 1);
         l->addWidget(Button2, 1, 2);
         l->addWidget(Button3, 1, 3);
-        l->addWidget(Button4, 2, 3);
-        l->addWidget(new QLabel(QStringLiteral("w")), 3, 0);
-        l->addWidget(Edit1, 3, 1);
-        l->addWidget(new QLabel(QStringLiteral("h")), 3, 2);
-        l->addWidget(Edit2, 3, 3);
-        l->addWidget(new QLabel(QStringLiteral("x")), 4, 0);
-        l->addWidget(Edit4, 4, 1);
-        l->addWidget(new QLabel(QStringLiteral("y")), 4, 2);
-        l->addWidget(Edit5, 4, 3);
+        // One value a row: fields wide enough for any value still fit
+        // the window's width.
+        l->addWidget(Button4, 2, 2, 1, 2);
+        const std::pair<const char*, QLineEdit*> values[] = {{"w", Edit1}, {"h", Edit2}, {"x", Edit4}, {"y", Edit5}};
+        int row = 2;
+        for (const auto& [name, e] : values) {
+            l->addWidget(new QLabel(QString::fromLatin1(name)), row, 0);
+            l->addWidget(e, row++, 1);
+        }
     }
 
     auto* left = new QVBoxLayout;
@@ -119,6 +123,7 @@ TForm14::TForm14(QWidget* parent) : QWidget(parent, Qt::Window)
     left->addWidget(steps);
     left->addStretch(1);
     auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(6, 6, 6, 6);
     main->addLayout(left);
     main->addWidget(parts, 0, Qt::AlignTop);
 
@@ -194,11 +199,13 @@ void TForm14::checkValues() const
 
 namespace {
 
-// How a placement file already ends: the portrait's files have no line break
-// after the last value, and a read and set must leave them byte for byte.
+// How a placement file already ends its lines: the portrait's files have no
+// line break after the last value, some end their lines in LF or CR alone,
+// and a read and set must leave them byte for byte.
 struct FileEnding {
     TextEncoding encoding = TextEncoding::Plain;
-    bool lineBreak = false; // a new file is written like the pack's
+    QString lineBreak = QStringLiteral("\r\n"); // a new file's, as the pack writes them
+    bool finalBreak = false; // a new file is written like the pack's
 };
 
 FileEnding endingOf(const QString& path)
@@ -214,9 +221,33 @@ FileEnding endingOf(const QString& path)
         if (!f.open(QIODevice::ReadOnly))
             return;
         const QByteArray b = f.readAll();
-        // The last character's low byte: UTF-16LE puts it first.
-        const qsizetype at = b.size() - (e.encoding == TextEncoding::Utf16LE ? 2 : 1);
-        e.lineBreak = at >= 0 && (b[at] == '\n' || b[at] == '\r');
+        // Line breaks are the code units 13 and 10 in every encoding the
+        // buffer reads; UTF-16 takes two bytes a unit.
+        const bool wide = e.encoding == TextEncoding::Utf16LE || e.encoding == TextEncoding::Utf16BE;
+        const qsizetype unit = wide ? 2 : 1;
+        const auto codeAt = [&](qsizetype i) -> char16_t {
+            if (!wide)
+                return uchar(b[i]);
+            const uchar lo = uchar(b[e.encoding == TextEncoding::Utf16LE ? i : i + 1]);
+            const uchar hi = uchar(b[e.encoding == TextEncoding::Utf16LE ? i + 1 : i]);
+            return char16_t(lo | hi << 8);
+        };
+        const qsizetype units = b.size() / unit;
+        // The file's first line break is its own.
+        for (qsizetype k = 0; k < units; ++k) {
+            const char16_t c = codeAt(k * unit);
+            if (c == u'\n') {
+                e.lineBreak = QStringLiteral("\n");
+                break;
+            }
+            if (c == u'\r') {
+                e.lineBreak = k + 1 < units && codeAt((k + 1) * unit) == u'\n' ? QStringLiteral("\r\n")
+                                                                                  : QStringLiteral("\r");
+                break;
+            }
+        }
+        const char16_t last = units > 0 ? codeAt((units - 1) * unit) : 0;
+        e.finalBreak = last == u'\n' || last == u'\r';
     });
     return e;
 }
@@ -230,9 +261,9 @@ void TForm14::writeValues(int id) const
     QStringList lines;
     for (QLineEdit* e : {Edit1, Edit2, Edit4, Edit5})
         lines << oneLine(e->text());
-    QString text = lines.join(QStringLiteral("\r\n"));
-    if (ending.lineBreak)
-        text += QStringLiteral("\r\n");
+    QString text = lines.join(ending.lineBreak);
+    if (ending.finalBreak)
+        text += ending.lineBreak;
     writeFileAtomic(path, encodeText(text, ending.encoding));
 }
 

@@ -10,6 +10,7 @@
 #include "editors/editorwindow.h"
 #include "editors/maprender.h"
 #include "game/levelflow.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/guard.h"
 #include "world/cellplan.h"
 #include "world/levelscene.h"
@@ -93,6 +94,42 @@ QGroupBox* plainGroup(const QString& title, QWidget* parent, int x, int y, int w
 {
     return at(new QGroupBox(title, parent), x, y, width, height);
 }
+
+// A field for numbers, as wide as the longest value it takes needs in its
+// own font, so no value shows cut (or without its sign).
+QLineEdit* numberEdit(const char* name, QWidget* parent, const QString& widest, const QString& text = QString())
+{
+    auto* e = named(new QLineEdit(text, parent), name);
+    e->resize(forms::fieldWidthFor(*e, widest), 20);
+    return e;
+}
+
+// Places controls left to right on one row of a group, each at its own
+// width, so a field widened for its values pushes the rest along.
+class Row {
+public:
+    Row(QWidget* parent, int x, int y) : parent_(parent), x_(x), y_(y) {}
+    // At the width the control already has (number fields) or the given one.
+    template <typename T>
+    T* put(T* w, int width = 0)
+    {
+        w->setGeometry(x_, y_, width > 0 ? width : w->width(), 20);
+        x_ += w->width() + kGap;
+        return w;
+    }
+    QLabel* label(const QString& text, int width = 0)
+    {
+        auto* l = new QLabel(text, parent_);
+        return put(l, std::max(width, l->sizeHint().width()));
+    }
+    void skip(int pixels) { x_ += pixels; }
+    int x() const { return x_; }
+    static constexpr int kGap = 3;
+
+private:
+    QWidget* parent_;
+    int x_, y_;
+};
 
 const char* const kEventTypes[] = {"none",
                                    "force battle",
@@ -243,12 +280,6 @@ QString scriptName(bool search, int x, int y)
            QStringLiteral("%1_%2.txt").arg(x).arg(y);
 }
 
-TForm2*& saveReporter()
-{
-    static TForm2* w = nullptr;
-    return w;
-}
-
 QString boolText(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
 
 } // namespace
@@ -313,26 +344,17 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);
     connectHandlers();
-    // Copy and Paste are the menu's in every field, as the menu bar's keys
-    // come before a field's own.
+    // Text fields keep their own copy and paste keys (eventFilter).
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-    // The last editor made reports the level saves (the program makes one).
-    saveReporter() = this;
-    setSaveCompleteHook([] {
-        if (saveReporter() && saveReporter()->isVisible())
-            forms::showMessage(QStringLiteral("save complete"));
-    });
 }
 
 TForm2::~TForm2()
 {
     // The window closes on the way out, which ends an edit of a size field:
     // nothing may take it then.
-    for (QLineEdit* e : {Edit26, Edit27})
+    for (QLineEdit* e : {Edit26, Edit27, Edit25})
         disconnect(e, &QLineEdit::editingFinished, this, nullptr);
-    if (saveReporter() == this)
-        saveReporter() = nullptr;
 }
 
 void TForm2::buildMenu()
@@ -394,7 +416,7 @@ void TForm2::buildTopBar()
     Button8 = push("Button8", "clear");
     row->addWidget(new QLabel(QStringLiteral("Refresh rate"), bar));
     Edit15 = named(new QLineEdit(QStringLiteral("200"), bar), "Edit15");
-    Edit15->setFixedWidth(40);
+    Edit15->setFixedWidth(forms::fieldWidthFor(*Edit15, forms::kLongestCount)); // 0 and up
     row->addWidget(Edit15);
     Button6 = push("Button6", "k");
     Button6->setFixedWidth(22);
@@ -410,10 +432,17 @@ void TForm2::buildTopBar()
     row->addStretch(1);
 }
 
+// The left column holds the level's and the cell's groups; its fields are
+// as wide as their longest values, which sets its width.
+constexpr int kColumnWidth = 400;
+
 void TForm2::buildMapProperties()
 {
-    GroupBox5 = at(named(new FoldGroup(QStringLiteral("Map properties"), 235, this), "GroupBox5"), 4, 54, 300, 235);
+    GroupBox5 = at(named(new FoldGroup(QStringLiteral("Map properties"), 235, this), "GroupBox5"), 4, 54,
+                   kColumnWidth, 235);
     QWidget* g = GroupBox5;
+    const QString& anyInt = forms::kLongestInt;
+    const QString cellIndex = QStringLiteral("100"); // 0..100
     label(QStringLiteral("Map id"), g, 6, 16, 45);
     Edit23 = edit("Edit23", g, 52, 16, 110);
     Button28 = button("Button28", QStringLiteral("set"), g, 166, 16, 38);
@@ -424,80 +453,98 @@ void TForm2::buildMapProperties()
     Edit27 = edit("Edit27", g, 164, 38, 40);
     label(QStringLiteral("Skybox"), g, 6, 60, 45);
     Edit25 = edit("Edit25", g, 52, 60, 110);
+    Edit25->resize(std::max(110, forms::fieldWidthFor(*Edit25, anyInt)), 20);
 
-    QGroupBox* se = plainGroup(QStringLiteral("start/exit"), g, 4, 82, 292, 66);
-    label(QStringLiteral("start"), se, 6, 16, 30);
-    Edit9 = edit("Edit9", se, 38, 16, 36);
-    Edit10 = edit("Edit10", se, 76, 16, 36);
-    label(QStringLiteral("exit"), se, 118, 16, 26);
-    Edit11 = edit("Edit11", se, 146, 16, 36);
-    Edit12 = edit("Edit12", se, 184, 16, 36);
-    label(QStringLiteral("direction"), se, 6, 40, 52);
-    Edit13 = edit("Edit13", se, 60, 40, 36);
+    QGroupBox* se = plainGroup(QStringLiteral("start/exit"), g, 4, 82, kColumnWidth - 8, 66);
+    Row r(se, 6, 16);
+    r.label(QStringLiteral("start"), 30);
+    Edit9 = r.put(numberEdit("Edit9", se, cellIndex));
+    Edit10 = r.put(numberEdit("Edit10", se, cellIndex));
+    r.skip(3);
+    r.label(QStringLiteral("exit"), 26);
+    Edit11 = r.put(numberEdit("Edit11", se, cellIndex));
+    Edit12 = r.put(numberEdit("Edit12", se, cellIndex));
+    r = Row(se, 6, 40);
+    r.label(QStringLiteral("direction"), 52);
+    // Any number of quarter turns is taken.
+    Edit13 = r.put(numberEdit("Edit13", se, anyInt));
     // Kept for the file's second facing value; nobody types it.
-    Edit14 = edit("Edit14", se, 98, 40, 30, QStringLiteral("0"));
+    Edit14 = edit("Edit14", se, r.x(), 40, 30, QStringLiteral("0"));
     Edit14->setEnabled(false);
     Edit14->hide();
-    Button4 = button("Button4", QStringLiteral("set"), se, 132, 40, 40);
-    Button5 = button("Button5", QStringLiteral("read"), se, 174, 40, 40);
-    Button11 = button("Button11", QStringLiteral("lookside"), se, 216, 40, 70);
+    Button4 = r.put(named(new QPushButton(QStringLiteral("set"), se), "Button4"), 40);
+    Button5 = r.put(named(new QPushButton(QStringLiteral("read"), se), "Button5"), 40);
+    Button11 = r.put(named(new QPushButton(QStringLiteral("lookside"), se), "Button11"), 70);
 
     label(QStringLiteral("Level environment"), g, 6, 150, 110);
     ComboBox4 = at(named(new QComboBox(g), "ComboBox4"), 120, 150, 80);
 
-    QGroupBox* light = plainGroup(QStringLiteral("Level light"), g, 4, 172, 292, 60);
-    Button31 = button("Button31", QStringLiteral("read"), light, 6, 16, 40);
-    label(QStringLiteral("Atten (c/l/q)"), light, 50, 16, 80);
-    Edit35 = edit("Edit35", light, 132, 16, 36, QStringLiteral("50"));
-    Edit36 = edit("Edit36", light, 170, 16, 36, QStringLiteral("1"));
-    Edit37 = edit("Edit37", light, 208, 16, 36, QStringLiteral("1"));
-    label(QStringLiteral("Color (RGB)"), light, 50, 38, 80);
-    Edit38 = edit("Edit38", light, 132, 38, 36, QStringLiteral("255"));
-    Edit39 = edit("Edit39", light, 170, 38, 36, QStringLiteral("127"));
-    Edit40 = edit("Edit40", light, 208, 38, 36, QStringLiteral("0"));
-    Button29 = button("Button29", QStringLiteral("d"), light, 248, 38, 20);
-    Button30 = button("Button30", QStringLiteral("s"), light, 270, 38, 20);
+    QGroupBox* light = plainGroup(QStringLiteral("Level light"), g, 4, 172, kColumnWidth - 8, 60);
+    r = Row(light, 6, 16);
+    Button31 = r.put(named(new QPushButton(QStringLiteral("read"), light), "Button31"), 40);
+    const int labels = std::max(QLabel(QStringLiteral("Atten (c/l/q)"), light).sizeHint().width(),
+                                QLabel(QStringLiteral("Color (RGB)"), light).sizeHint().width());
+    r.label(QStringLiteral("Atten (c/l/q)"), labels);
+    Edit35 = r.put(numberEdit("Edit35", light, anyInt, QStringLiteral("50")));
+    Edit36 = r.put(numberEdit("Edit36", light, anyInt, QStringLiteral("1")));
+    Edit37 = r.put(numberEdit("Edit37", light, anyInt, QStringLiteral("1")));
+    r = Row(light, 6, 38);
+    Button29 = r.put(named(new QPushButton(QStringLiteral("d"), light), "Button29"), 18);
+    Button30 = r.put(named(new QPushButton(QStringLiteral("s"), light), "Button30"), 19);
+    r.label(QStringLiteral("Color (RGB)"), labels);
+    Edit38 = r.put(numberEdit("Edit38", light, anyInt, QStringLiteral("255")));
+    Edit39 = r.put(numberEdit("Edit39", light, anyInt, QStringLiteral("127")));
+    Edit40 = r.put(numberEdit("Edit40", light, anyInt, QStringLiteral("0")));
 }
 
 void TForm2::buildCellProperties()
 {
-    GroupBox1 = at(named(new QGroupBox(QStringLiteral("Cell Properties"), this), "GroupBox1"), 4, 292, 300, 562);
+    GroupBox1 =
+        at(named(new QGroupBox(QStringLiteral("Cell Properties"), this), "GroupBox1"), 4, 292, kColumnWidth, 562);
+    const int inner = kColumnWidth - 12;
+    const QString& anyInt = forms::kLongestInt;
 
-    GroupBox10 = at(named(new FoldGroup(QStringLiteral("general"), 122, GroupBox1), "GroupBox10"), 6, 18, 288, 122);
+    GroupBox10 = at(named(new FoldGroup(QStringLiteral("general"), 122, GroupBox1), "GroupBox10"), 6, 18, inner, 122);
     QWidget* g = GroupBox10;
-    label(QStringLiteral("Cell ID"), g, 6, 16, 45);
-    Edit7 = edit("Edit7", g, 52, 16, 60);
-    Button14 = button("Button14", QStringLiteral("Auto"), g, 116, 16, 44);
-    label(QStringLiteral("x, y"), g, 6, 38, 45);
-    Edit1 = edit("Edit1", g, 52, 38, 40, QStringLiteral("1"));
-    Edit2 = edit("Edit2", g, 96, 38, 40, QStringLiteral("1"));
-    Button18 = button("Button18", QStringLiteral("j"), g, 140, 38, 24);
+    Row r(g, 6, 16);
+    r.label(QStringLiteral("Cell ID"), 45);
+    Edit7 = r.put(numberEdit("Edit7", g, anyInt));
+    Button14 = r.put(named(new QPushButton(QStringLiteral("Auto"), g), "Button14"), 44);
+    r = Row(g, 6, 38);
+    r.label(QStringLiteral("x, y"), 45);
+    Edit1 = r.put(numberEdit("Edit1", g, QStringLiteral("100"), QStringLiteral("1")));
+    Edit2 = r.put(numberEdit("Edit2", g, QStringLiteral("100"), QStringLiteral("1")));
+    Button18 = r.put(named(new QPushButton(QStringLiteral("j"), g), "Button18"), 24);
     CheckBox1 = check("CheckBox1", QStringLiteral("wall"), g, 6, 60, 60);
     CheckBox2 = check("CheckBox2", QStringLiteral("passable"), g, 70, 60, 80);
     CheckBox3 = check("CheckBox3", QStringLiteral("door"), g, 152, 60, 60);
     CheckBox5 = check("CheckBox5", QStringLiteral("chest"), g, 214, 60, 60);
-    label(QStringLiteral("power"), g, 6, 82, 45);
-    Edit5 = edit("Edit5", g, 52, 82, 60);
+    r = Row(g, 6, 82);
+    r.label(QStringLiteral("power"), 45);
+    Edit5 = r.put(numberEdit("Edit5", g, anyInt));
 
     GroupBox7 =
-        at(named(new FoldGroup(QStringLiteral("Event controls"), 131, GroupBox1), "GroupBox7"), 6, 142, 288, 131);
+        at(named(new FoldGroup(QStringLiteral("Event controls"), 131, GroupBox1), "GroupBox7"), 6, 142, inner, 131);
     g = GroupBox7;
-    CheckBox4 = check("CheckBox4", QStringLiteral("event"), g, 6, 16, 60);
-    Edit3 = edit("Edit3", g, 70, 16, 36);
-    ComboBox3 = at(named(new QComboBox(g), "ComboBox3"), 110, 16, 170);
+    r = Row(g, 6, 16);
+    CheckBox4 = r.put(named(new QCheckBox(QStringLiteral("event"), g), "CheckBox4"), 60);
+    Edit3 = r.put(numberEdit("Edit3", g, anyInt));
+    ComboBox3 = r.put(named(new QComboBox(g), "ComboBox3"), 170);
     for (const char* t : kEventTypes)
         ComboBox3->addItem(QString::fromUtf8(t));
     ComboBox3->setCurrentIndex(0);
-    label(QStringLiteral("par1"), g, 6, 40, 40);
-    Edit4 = edit("Edit4", g, 48, 40, 60);
-    label(QStringLiteral("par2"), g, 116, 40, 40);
-    Edit6 = edit("Edit6", g, 158, 40, 60);
+    r = Row(g, 6, 40);
+    r.label(QStringLiteral("par1"), 40);
+    Edit4 = r.put(numberEdit("Edit4", g, anyInt));
+    r.skip(6);
+    r.label(QStringLiteral("par2"), 40);
+    Edit6 = r.put(numberEdit("Edit6", g, anyInt));
     Button17 = button("Button17", QStringLiteral("s"), g, 6, 64, 30);
     Button16 = button("Button16", QStringLiteral("l"), g, 40, 64, 30);
     Button15 = button("Button15", QStringLiteral(">"), g, 74, 64, 30);
 
     GroupBox9 =
-        at(named(new FoldGroup(QStringLiteral("cell decoration"), 108, GroupBox1), "GroupBox9"), 6, 275, 288, 108);
+        at(named(new FoldGroup(QStringLiteral("cell decoration"), 108, GroupBox1), "GroupBox9"), 6, 275, inner, 108);
     g = GroupBox9;
     CheckBox6 = check("CheckBox6", QStringLiteral("floor"), g, 6, 16, 60);
     CheckBox7 = check("CheckBox7", QStringLiteral("ceiling"), g, 70, 16, 70);
@@ -511,70 +558,88 @@ void TForm2::buildCellProperties()
     ComboBox6 = dropDown("ComboBox6", g, 99, 80, 90);
     ComboBox7 = dropDown("ComboBox7", g, 192, 80, 90);
 
-    GroupBox8 = at(named(new FoldGroup(QStringLiteral("Free sprite"), 170, GroupBox1), "GroupBox8"), 6, 385, 288, 170);
+    GroupBox8 = at(named(new FoldGroup(QStringLiteral("Free sprite"), 170, GroupBox1), "GroupBox8"), 6, 385, inner, 170);
     g = GroupBox8;
     ComboBox1 = at(named(new QComboBox(g), "ComboBox1"), 6, 16, 60);
     CheckBox8 = check("CheckBox8", QStringLiteral("Enabled"), g, 72, 16, 80);
-    label(QStringLiteral("x,y,z"), g, 6, 40, 40);
-    Edit16 = edit("Edit16", g, 48, 40, 50);
-    Edit17 = edit("Edit17", g, 100, 40, 50);
-    Edit18 = edit("Edit18", g, 152, 40, 50);
-    Button10 = button("Button10", QStringLiteral("act. cell c."), g, 206, 40, 76);
-    label(QStringLiteral("w,h"), g, 6, 64, 40);
-    Edit19 = edit("Edit19", g, 48, 64, 50);
-    Edit20 = edit("Edit20", g, 100, 64, 50);
+    r = Row(g, 6, 40);
+    r.label(QStringLiteral("x,y,z"), 40);
+    Edit16 = r.put(numberEdit("Edit16", g, anyInt));
+    Edit17 = r.put(numberEdit("Edit17", g, anyInt));
+    Edit18 = r.put(numberEdit("Edit18", g, anyInt));
+    Button10 = r.put(named(new QPushButton(QStringLiteral("act. cell c."), g), "Button10"), 76);
+    r = Row(g, 6, 64);
+    r.label(QStringLiteral("w,h"), 40);
+    Edit19 = r.put(numberEdit("Edit19", g, anyInt));
+    Edit20 = r.put(numberEdit("Edit20", g, anyInt));
     CheckBox9 = check("CheckBox9", QStringLiteral("fixed direction (x,y)"), g, 6, 88, 140);
-    Edit21 = edit("Edit21", g, 148, 88, 60);
-    Edit22 = edit("Edit22", g, 210, 88, 60);
-    label(QStringLiteral("sprite"), g, 6, 112, 40);
-    ComboBox2 = dropDown("ComboBox2", g, 48, 112, 170);
-    Button7 = button("Button7", QStringLiteral("set"), g, 222, 112, 40);
+    // A direction shows as the file holds it: up to 15 digits, sign and exponent.
+    r = Row(g, 6, 112);
+    Edit21 = r.put(numberEdit("Edit21", g, forms::kLongestReal));
+    Edit22 = r.put(numberEdit("Edit22", g, forms::kLongestReal));
+    r = Row(g, 6, 136);
+    r.label(QStringLiteral("sprite"), 40);
+    ComboBox2 = r.put(dropDown("ComboBox2", g, 0, 0, 170));
+    Button7 = r.put(named(new QPushButton(QStringLiteral("set"), g), "Button7"), 40);
 }
 
 void TForm2::buildCentreAndBottom()
 {
-    Image1 = at(named(new MapPicture(this), "Image1"), 312, 54, 700, 600);
+    const int left = 4 + kColumnWidth + 8;
+    Image1 = at(named(new MapPicture(this), "Image1"), left, 54, 1012 - left, 600);
+    // A click on the picture takes the keyboard there, so the menu's Copy
+    // and Paste keys then work on the map rather than in a text field.
+    Image1->setFocusPolicy(Qt::ClickFocus);
     ScrollBar2 = at(named(new QScrollBar(Qt::Vertical, this), "ScrollBar2"), 1016, 54, 18, 600);
-    ScrollBar1 = at(named(new QScrollBar(Qt::Horizontal, this), "ScrollBar1"), 312, 658, 700, 18);
+    ScrollBar1 = at(named(new QScrollBar(Qt::Horizontal, this), "ScrollBar1"), left, 658, 1012 - left, 18);
     for (QScrollBar* s : {ScrollBar1, ScrollBar2}) {
         s->setRange(0, 0);
         s->setPageStep(0);
     }
 
-    QGroupBox* sc = plainGroup(QStringLiteral("Script controls"), this, 312, 682, 170, 70);
+    // Below the left column.
+    QGroupBox* sc = plainGroup(QStringLiteral("Script controls"), this, 4, 858, 170, 70);
     SpeedButton1 = at(named(new QToolButton(sc), "SpeedButton1"), 6, 18, 50);
     SpeedButton1->setText(QStringLiteral("load"));
     SpeedButton2 = at(named(new QToolButton(sc), "SpeedButton2"), 60, 18, 50);
     SpeedButton2->setText(QStringLiteral("save"));
     CheckBox11 = check("CheckBox11", QStringLiteral("search script"), sc, 6, 42, 150);
 
-    QGroupBox* cursor = plainGroup(QStringLiteral("cursor"), this, 312, 756, 170, 44);
+    QGroupBox* cursor = plainGroup(QStringLiteral("cursor"), this, 180, 858, 170, 44);
     Label25 = at(named(new QLabel(cursor), "Label25"), 6, 18, 150);
 
-    QGroupBox* st = plainGroup(QStringLiteral("Script text"), this, 488, 682, 300, 288);
-    ScrMemo = at(named(new QPlainTextEdit(st), "ScrMemo"), 6, 18, 288, 262);
-    ScrMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ScrMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-
-    QGroupBox* m = plainGroup(QStringLiteral("cell meshes"), this, 794, 682, 240, 200);
+    // The mesh group is as wide as its three number fields in a row.
+    QGroupBox* m = new QGroupBox(QStringLiteral("cell meshes"), this);
     m->setObjectName(QStringLiteral("GroupBox3"));
     Edit24 = edit("Edit24", m, 6, 18, 150);
     ComboBox8 = at(named(new QComboBox(m), "ComboBox8"), 160, 18, 60);
     ComboBox8->addItems({QStringLiteral(".obj"), QStringLiteral(".3ds")});
     ComboBox8->hide();
     label(QStringLiteral("Turn angle/roll angle/pitch angle"), m, 6, 42, 228);
-    Edit28 = edit("Edit28", m, 6, 62, 50);
-    Edit29 = edit("Edit29", m, 60, 62, 50);
-    Edit30 = edit("Edit30", m, 114, 62, 50);
-    Button25 = button("Button25", QStringLiteral("default"), m, 168, 62, 66);
-    Button34 = button("Button34", QStringLiteral("fo"), m, 6, 86, 40);
-    Button35 = button("Button35", QStringLiteral("^"), m, 50, 86, 30);
+    Row r(m, 6, 62);
+    Edit28 = r.put(numberEdit("Edit28", m, forms::kLongestInt));
+    Edit29 = r.put(numberEdit("Edit29", m, forms::kLongestInt));
+    Edit30 = r.put(numberEdit("Edit30", m, forms::kLongestInt));
+    const int meshWidth = std::max(240, r.x() + 3);
+    r = Row(m, 6, 86);
+    Button25 = r.put(named(new QPushButton(QStringLiteral("default"), m), "Button25"), 66);
+    Button34 = r.put(named(new QPushButton(QStringLiteral("fo"), m), "Button34"), 40);
+    Button35 = r.put(named(new QPushButton(QStringLiteral("^"), m), "Button35"), 30);
     label(QStringLiteral("Move X,Y,Z"), m, 6, 110, 228);
-    Edit31 = edit("Edit31", m, 6, 130, 50);
-    Edit32 = edit("Edit32", m, 60, 130, 50);
-    Edit33 = edit("Edit33", m, 114, 130, 50);
-    Button27 = button("Button27", QStringLiteral("default"), m, 168, 130, 66);
-    Button26 = button("Button26", QStringLiteral("ok"), m, 6, 154, 50);
+    r = Row(m, 6, 130);
+    Edit31 = r.put(numberEdit("Edit31", m, forms::kLongestInt));
+    Edit32 = r.put(numberEdit("Edit32", m, forms::kLongestInt));
+    Edit33 = r.put(numberEdit("Edit33", m, forms::kLongestInt));
+    r = Row(m, 6, 154);
+    Button27 = r.put(named(new QPushButton(QStringLiteral("default"), m), "Button27"), 66);
+    Button26 = r.put(named(new QPushButton(QStringLiteral("ok"), m), "Button26"), 50);
+    m->setGeometry(1034 - meshWidth, 682, meshWidth, 184);
+
+    const int memoRight = m->x() - 6;
+    QGroupBox* st = plainGroup(QStringLiteral("Script text"), this, left, 682, memoRight - left, 288);
+    ScrMemo = at(named(new QPlainTextEdit(st), "ScrMemo"), 6, 18, st->width() - 12, 262);
+    ScrMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ScrMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
 void TForm2::connectHandlers()
@@ -733,9 +798,9 @@ void TForm2::connectHandlers()
             });
         });
 
-    connect(Edit25, &QLineEdit::textChanged, this, [](const QString& t) {
-        forms::swallowed([&] { writeSingleLine(levelSide(QStringLiteral("skybox.txt")), t); });
-    });
+    // The sky box too is taken when its edit ends: a file holding half a
+    // number would stop the level, and every game saved on it, from loading.
+    connect(Edit25, &QLineEdit::editingFinished, this, [this] { takeSkybox(); });
 
     // The level's size is taken whole when its edit ends (Enter, or leaving
     // the field): typing "200" never passes through 2 and 20 on the way.
@@ -800,6 +865,60 @@ bool TForm2::takeSize(QLineEdit* e)
 
 bool TForm2::takeSizes() { return takeSize(Edit26) && takeSize(Edit27); }
 
+namespace {
+
+// The level's sky box as its folder holds it: what the next load of the
+// level reads (a level without the file has none, 0).
+QString levelSkyboxText()
+{
+    QString text = QStringLiteral("0");
+    forms::swallowed([&] {
+        const QString path = levelSide(QStringLiteral("skybox.txt"));
+        if (fileExists(path))
+            text = firstLineIfAny(path);
+    });
+    return text;
+}
+
+} // namespace
+
+void TForm2::showSkybox(bool always)
+{
+    if (always || !Edit25->isModified()) {
+        const QString level = levelSkyboxText();
+        if (Edit25->text() != level || Edit25->isModified())
+            Edit25->setText(level); // clears the modified mark
+    }
+}
+
+bool TForm2::takeSkybox()
+{
+    if (!Edit25->isModified())
+        return true;
+    const QString typed = Edit25->text();
+    const auto v = parseInt(typed);
+    QString refused;
+    if (!v) {
+        refused = QStringLiteral("Skybox: \"%1\" is not a whole number").arg(typed);
+    } else if (G().mapid.isEmpty()) {
+        // Its file would be levels/skybox.txt, which every level without an
+        // id shares: nothing is written.
+        refused = QStringLiteral("Skybox: the level has no map id, so it has no folder for its sky box");
+    } else {
+        try {
+            writeSingleLine(levelSide(QStringLiteral("skybox.txt")), QString::number(*v));
+            Edit25->setText(QString::number(*v)); // clears the modified mark
+            return true;
+        } catch (const std::exception&) {
+            refused = QStringLiteral("Skybox: ") + forms::currentErrorMessage();
+        }
+    }
+    // The field shows the level's sky box again, before the box takes the focus.
+    showSkybox(true);
+    forms::showErrorBox(QStringLiteral("%1; the sky box stays %2.").arg(refused, Edit25->text()));
+    return false;
+}
+
 void TForm2::showSizes()
 {
     for (QLineEdit* e : {Edit26, Edit27}) {
@@ -809,13 +928,30 @@ void TForm2::showSizes()
     }
 }
 
+namespace {
+
+// A control the author types text into (an editable drop-down types into
+// its line edit).
+bool typesText(const QObject* o)
+{
+    if (qobject_cast<const QLineEdit*>(o) || qobject_cast<const QPlainTextEdit*>(o))
+        return true;
+    const auto* c = qobject_cast<const QComboBox*>(o);
+    return c && c->isEditable();
+}
+
+} // namespace
+
 bool TForm2::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::ShortcutOverride) {
+    // Ctrl+Insert and Shift+Insert are the map's Copy and Paste everywhere
+    // but in a text field, where they copy and paste text as in any field;
+    // a field claims the key before the menu sees it.
+    if (e->type() == QEvent::ShortcutOverride && typesText(watched)) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const QKeySequence key(k->keyCombination());
         if (key == MenuCopy->shortcut() || key == MenuPaste->shortcut()) {
-            e->ignore();
+            e->accept();
             return true;
         }
     }
@@ -825,8 +961,10 @@ bool TForm2::eventFilter(QObject* watched, QEvent* e)
 void TForm2::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
+        showSkybox(true);
         forms::guarded([this] { FormShow(); });
+    }
     if (timerOn_)
         Timer1->start();
 }
@@ -891,9 +1029,10 @@ void TForm2::Timer1Timer()
         }
         ScrollBar1->setMaximum(std::clamp(g.dw, 0, 100));
         ScrollBar2->setMaximum(std::clamp(g.dh, 0, 100));
-        // A size changed elsewhere (a load, a random level) shows at once;
-        // one being typed is left alone.
+        // A size or sky box changed elsewhere (a load, a random level, the
+        // next level) shows at once; one being typed is left alone.
         showSizes();
+        showSkybox(false);
     });
 }
 
@@ -967,6 +1106,9 @@ void TForm2::Button1Click()
         if (QFileInfo(fn).suffix().isEmpty())
             fn += QStringLiteral(".map");
         SaveMap(fn);
+        // Said for this save only: the game's own saves write a level file
+        // too, as one file of several.
+        forms::showMessage(QStringLiteral("save complete"));
     });
 }
 
@@ -979,9 +1121,7 @@ void TForm2::Button2Click()
         // dialog rebuilds the level in memory and goes back to its start.
         if (!fn.isEmpty())
             LoadMap(fn);
-        const QString sky = levelSide(QStringLiteral("skybox.txt"));
-        if (fileExists(sky))
-            Edit25->setText(firstLineIfAny(sky));
+        showSkybox(true);
         BuildLevel();
         GoToStart();
         const GameState& g = G();

@@ -180,6 +180,14 @@ private:
     bool takeSizes();
     // The size fields show the level's size unless the author is typing one.
     void showSizes();
+    // The sky box typed in Edit25, once its edit ends: a whole number is
+    // written to the level folder's skybox.txt; anything else, a level
+    // without an id or a file that cannot be written is refused with a
+    // message and the field shows the level's sky box again.
+    bool takeSkybox();
+    // The sky box field shows the level's (its folder's skybox.txt), unless
+    // the author is typing one and always is false.
+    void showSkybox(bool always);
     bool timerOn_ = true; // a refresh rate of 0 stops the refresh
 };
 

@@ -100,7 +100,6 @@ protected:
     {
         setPumpHook(nullptr);
         setLoadScreenHook(nullptr);
-        setSaveCompleteHook(nullptr);
     }
     QString levelPath() const { return game.path(QStringLiteral("levels/test.map")); }
     void saveLevel(int dw, int dh)
@@ -361,7 +360,7 @@ TEST_F(LevelFilesTest, MissingLevelFileIsAnErrorNamingIt)
 
 TEST_F(LevelFilesTest, LoadAndSaveRaiseTheLoadFlagAndPumpAfterEveryCell)
 {
-    int pumps = 0, screens = 0, saved = 0;
+    int pumps = 0, screens = 0;
     bool lipInPump = true;
     setPumpHook([&] {
         ++pumps;
@@ -372,7 +371,6 @@ TEST_F(LevelFilesTest, LoadAndSaveRaiseTheLoadFlagAndPumpAfterEveryCell)
         ++screens;
         flags.emplace_back(G().lip, G().sip);
     });
-    setSaveCompleteHook([&] { ++saved; });
     G().loadscrs = 4;
     auto rnd = std::make_unique<ScriptedRandom>(std::vector<int32_t>{2, 3});
     ScriptedRandom* r = rnd.get();
@@ -380,7 +378,6 @@ TEST_F(LevelFilesTest, LoadAndSaveRaiseTheLoadFlagAndPumpAfterEveryCell)
 
     saveLevel(3, 4); // 20 cells, 201 sprites
     EXPECT_EQ(pumps, 20 + 201);
-    EXPECT_EQ(saved, 1);
     EXPECT_EQ(G().clsr, 2);
     EXPECT_FALSE(G().lip);
     EXPECT_TRUE(G().sip);
@@ -395,7 +392,6 @@ TEST_F(LevelFilesTest, LoadAndSaveRaiseTheLoadFlagAndPumpAfterEveryCell)
     EXPECT_EQ(flags, (std::vector<std::pair<bool, bool>>{{true, true}, {true, false}}));
     EXPECT_FALSE(G().lip);
     EXPECT_FALSE(G().sip);
-    EXPECT_EQ(saved, 1);
 }
 
 TEST_F(LevelFilesTest, SaveMapErrorsLeaveTheGameUsable)

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -103,6 +104,8 @@ void writeContent(const test::TempGame& game)
 
     game.write("bodypartdata/0/head_0.txt", "80.0\r\n80.0\r\n50.0\r\n12.3");
     game.write("bodypartdata/1/hair_2.txt", "1\r\n2\r\n3\r\n4\r\n");
+    game.write("bodypartdata/0/hair_1.txt", "10\n20\n-3.5\n4\n");
+    game.write("bodypartdata/1/torso_0.txt", "510\r1020\r0\r0");
 
     // The level, written by the game's own writer, with its side files.
     GameState& g = G();
@@ -257,6 +260,13 @@ std::vector<Round> rounds(const test::TempGame& game)
         {"script", window<TForm8>(), textLoad(true, true, "s1"), textSave},
         {"body-part data without a final line break", window<TForm14>(), bodyPart(0, 0, "0"), bodyPartSave},
         {"body-part data with one", window<TForm14>(), bodyPart(1, 1, "2"), bodyPartSave},
+        {"body-part data with LF line ends", window<TForm14>(), bodyPart(0, 1, "1"), bodyPartSave},
+        {"body-part data with CR line ends", window<TForm14>(), bodyPart(1, 3, "0"), bodyPartSave},
+        {"level, its sky box typed again as it was", window<TForm2>(), mapLoad, on<TForm2>([mapSave](TForm2& w) {
+             type(w.Edit25, "2");
+             QTest::keyClick(w.Edit25, Qt::Key_Return);
+             mapSave(w);
+         })},
     };
 }
 
@@ -564,6 +574,8 @@ int textRoom(const QLineEdit* e)
 
 TEST_F(Authoring, EveryFieldShowsItsWholeLargestValue)
 {
+    const char* const kInt = "-2147483648";
+    const char* const kReal = "-1.79769313486231e+308"; // 15 digits, sign and exponent
     test::TempGame game;
     freshGame(game);
     TForm2 map;
@@ -604,17 +616,64 @@ TEST_F(Authoring, EveryFieldShowsItsWholeLargestValue)
         {&perk, perk.Edit12, "100"},       {&perk, perk.Edit14, "1000"},     {&map, map.Edit1, "100"},
         {&map, map.Edit2, "100"},          {&map, map.Edit26, "100"},        {&map, map.Edit27, "100"},
         {&map, map.Edit9, "100"},          {&map, map.Edit10, "100"},        {&map, map.Edit11, "100"},
-        {&map, map.Edit12, "100"},         {&map, map.Edit38, "255"},        {&map, map.Edit39, "255"},
-        {&map, map.Edit40, "255"},         {&map, map.Edit3, "17"},          {&map, map.Edit4, "1000"},
-        {&map, map.Edit6, "1000"},         {&map, map.Edit7, "10201"},       {&map, map.Edit16, "-2020"},
-        {&map, map.Edit17, "-2020"},       {&map, map.Edit15, "1000"},       {&debug, debug.Edit3, "1000"},
-        {&debug, debug.LabeledEdit1, "-1000"},
+        {&map, map.Edit12, "100"},
+        // Whole numbers of any size (the cell's and sprite's fields, the
+        // light, the facing, the sky box), reals as a file holds them.
+        {&map, map.Edit38, kInt},          {&map, map.Edit39, kInt},         {&map, map.Edit40, kInt},
+        {&map, map.Edit35, kInt},          {&map, map.Edit36, kInt},         {&map, map.Edit37, kInt},
+        {&map, map.Edit3, kInt},           {&map, map.Edit4, kInt},          {&map, map.Edit6, kInt},
+        {&map, map.Edit7, kInt},           {&map, map.Edit5, kInt},          {&map, map.Edit16, kInt},
+        {&map, map.Edit17, kInt},          {&map, map.Edit18, kInt},         {&map, map.Edit19, kInt},
+        {&map, map.Edit20, kInt},          {&map, map.Edit21, kReal},        {&map, map.Edit22, kReal},
+        {&map, map.Edit21, "-0.707106781186548"},                            {&map, map.Edit13, kInt},
+        {&map, map.Edit25, kInt},          {&map, map.Edit28, kInt},         {&map, map.Edit29, kInt},
+        {&map, map.Edit30, kInt},          {&map, map.Edit31, kInt},         {&map, map.Edit32, kInt},
+        {&map, map.Edit33, kInt},          {&map, map.Edit15, "2147483647"}, {&debug, debug.Edit3, "2147483647"},
+        {&debug, debug.LabeledEdit1, kInt}, {&debug, debug.Edit1, kInt},     {&debug, debug.Edit2, kInt},
+        {&debug, debug.Edit4, kInt},       {&debug, debug.Edit5, kInt},
     };
     for (const Case& c : cases) {
         c.window->show();
         SCOPED_TRACE((c.window->windowTitle() + " " + c.field->objectName()).toStdString());
         c.field->setText(QString::fromLatin1(c.largest));
         EXPECT_LE(c.field->fontMetrics().horizontalAdvance(c.field->text()) + 1, textRoom(c.field));
+    }
+}
+
+// Fields widened for their values still leave every control whole: none
+// covers another or reaches past its group or window.
+TEST_F(Authoring, NoControlCoversAnotherOrLeavesItsGroup)
+{
+    test::TempGame game;
+    freshGame(game);
+    TForm2 map;
+    TForm14 debug;
+    for (QWidget* window : {static_cast<QWidget*>(&map), static_cast<QWidget*>(&debug)}) {
+        window->show();
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        // The window's own controls and those of its groups (not the parts
+        // a drop-down or a scroll area is made of).
+        std::vector<QWidget*> parents = {window};
+        for (QGroupBox* g : window->findChildren<QGroupBox*>())
+            parents.push_back(g);
+        for (QWidget* parent : parents) {
+            std::vector<QWidget*> shown;
+            for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisibleTo(window) && !w->isWindow())
+                    shown.push_back(w);
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const QWidget* w = shown[i];
+                const std::string name = (parent->objectName() + "/" + w->objectName() + " " +
+                                          w->metaObject()->className())
+                                             .toStdString();
+                EXPECT_TRUE(parent->rect().contains(w->geometry()))
+                    << name << " at " << w->geometry().x() << "," << w->geometry().y() << " "
+                    << w->geometry().width() << "x" << w->geometry().height();
+                for (size_t j = i + 1; j < shown.size(); ++j)
+                    EXPECT_FALSE(w->geometry().intersects(shown[j]->geometry()))
+                        << name << " and " << shown[j]->objectName().toStdString();
+            }
+        }
     }
 }
 

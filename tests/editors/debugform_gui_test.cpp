@@ -70,6 +70,7 @@ TEST_F(DebugForm, SwitchesAndStepsFollowTheGame)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(boxes[i]->isChecked(), i != 2) << i;
     EXPECT_EQ(form->LabeledEdit1->text(), "42");
+    EXPECT_EQ(form->size(), QSize(449, 299)) << "its fields, widened for any value, still fit";
 
     QTest::mouseClick(form->CheckBox8, Qt::LeftButton);
     EXPECT_FALSE(G().block8);
@@ -136,6 +137,53 @@ TEST_F(DebugForm, SetWritesThePlacementFileAndReadShowsIt)
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(shown(), (QStringList{"77", "0", "0", "0"}));
+}
+
+// "set" over a file that exists keeps its line ending, its final line
+// break or none, and its encoding; only the values change.
+TEST_F(DebugForm, SetKeepsTheFilesLineEndingAndEncoding)
+{
+    form->show();
+    const auto utf16 = [](const char16_t* text, bool little) {
+        QByteArray b = little ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+        for (const char16_t* p = text; *p; ++p) {
+            const char lo = char(*p & 0xFF), hi = char(*p >> 8);
+            b.append(little ? lo : hi).append(little ? hi : lo);
+        }
+        return b;
+    };
+    struct Case {
+        const char* what;
+        QByteArray before, after;
+    } const cases[] = {
+        {"CR LF, final break", "1\r\n2\r\n3\r\n4\r\n", "5\r\n6\r\n7\r\n8\r\n"},
+        {"CR LF, none", "1\r\n2\r\n3\r\n4", "5\r\n6\r\n7\r\n8"},
+        {"LF, final break", "1\n2\n3\n4\n", "5\n6\n7\n8\n"},
+        {"LF, none", "1\n2\n3\n4", "5\n6\n7\n8"},
+        {"CR, final break", "1\r2\r3\r4\r", "5\r6\r7\r8\r"},
+        {"CR, none", "1\r2\r3\r4", "5\r6\r7\r8"},
+        {"LF, two values only", "1\n2\n", "5\n6\n7\n8\n"},
+        {"one value, no break: as the pack writes", "1", "5\r\n6\r\n7\r\n8"},
+        {"UTF-8 with a mark, LF", "\xEF\xBB\xBF" "1\n2\n3\n4\n", "\xEF\xBB\xBF" "5\n6\n7\n8\n"},
+        {"UTF-16LE, CR", utf16(u"1\r2\r3\r4", true), utf16(u"5\r6\r7\r8", true)},
+        {"UTF-16BE, LF", utf16(u"1\n2\n3\n4\n", false), utf16(u"5\n6\n7\n8\n", false)},
+        {"UTF-16LE, CR LF", utf16(u"1\r\n2\r\n3\r\n4\r\n", true), utf16(u"5\r\n6\r\n7\r\n8\r\n", true)},
+    };
+    form->ComboBox1->setCurrentIndex(1);
+    form->ComboBox2->setCurrentIndex(1);
+    type(form->Edit3, "3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.write("bodypartdata/1/hair_3.txt", c.before);
+        typeValues({"5", "6", "7", "8"});
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+        EXPECT_EQ(game.read("bodypartdata/1/hair_3.txt"), c.after);
+        // Read back, the same values.
+        typeValues({"0", "0", "0", "0"});
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        EXPECT_EQ(shown(), (QStringList{"5", "6", "7", "8"}));
+    }
 }
 
 TEST_F(DebugForm, SetAllWritesEveryIdOfThePart)

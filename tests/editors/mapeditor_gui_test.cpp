@@ -7,12 +7,15 @@
 #include "core/levelfiles.h"
 #include "core/linebuffer.h"
 #include "core/numbers.h"
+#include "core/savegame.h"
 #include "editors/editordialogs.h"
 #include "platform/forms/guard.h"
 #include "support/testgame.h"
 #include "world/cellplan.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -446,13 +449,6 @@ TEST_F(MapEditor, FieldsWriteAtOnceAndIgnoreWhatDoesNotRead)
     QTest::keyClick(ed->Edit26, Qt::Key_Return);
     EXPECT_EQ(g.dw, 8);
 
-    // The sky box is written as typed; with no level folder nothing is written, silently.
-    type(ed->Edit25, "3");
-    EXPECT_EQ(fileLines("levels/t1/skybox.txt"), QStringList{"3"});
-    g.mapid = "missing";
-    type(ed->Edit25, "4");
-    EXPECT_FALSE(QFile::exists(game.path("levels/missing/skybox.txt")));
-    g.mapid = "t1";
     typeIn(ed->ComboBox7, "roof");
     EXPECT_EQ(fileLines("levels/t1/2_2_c.txt"), QStringList{"roof"});
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
@@ -519,6 +515,110 @@ TEST_F(MapEditor, MapSizeIsTakenWholeWhenTheEditEnds)
     g.dh = 12;
     ed->Timer1Timer();
     EXPECT_EQ(ed->Edit27->text(), "12");
+}
+
+// The sky box typed key by key: nothing is written while typing; when the
+// edit ends a whole number is written, and anything the level's reader would
+// refuse (or a level without a folder of its own) is refused with the box,
+// the field showing the level's sky box again and the file as it was.
+TEST_F(MapEditor, SkyboxIsTakenWhenTheEditEndsAndNeverLeftUnreadable)
+{
+    GameState& g = G();
+    const QByteArray three = "3\r\n";
+    struct Case {
+        const char* what;
+        const char* mapid;
+        const char* typed;
+        bool byEnter; // else by leaving the field
+        const char* written; // the file afterwards, null: refused (unchanged)
+        const char* shown;
+    } const cases[] = {
+        {"a number", "t1", "12", true, "12\r\n", "12"},
+        {"by leaving the field", "t1", "5", false, "5\r\n", "5"},
+        {"negative", "t1", "-2", true, "-2\r\n", "-2"},
+        {"with a plus", "t1", "+4", true, "4\r\n", "4"},
+        {"emptied", "t1", "", true, nullptr, "3"},
+        {"a letter", "t1", "x", true, nullptr, "3"},
+        {"a stray letter after a number", "t1", "3x", false, nullptr, "3"},
+        {"a blank", "t1", " 3", true, nullptr, "3"},
+        {"too big", "t1", "2147483648", true, nullptr, "3"},
+        {"no map id", "", "7", true, nullptr, "0"},
+        {"no level folder", "missing", "7", true, nullptr, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.write("levels/t1/skybox.txt", three);
+        QFile::remove(game.path("levels/skybox.txt"));
+        g.mapid = QString::fromLatin1(c.mapid);
+        ed->Timer1Timer(); // the field shows the level's sky box
+        ASSERT_EQ(ed->Edit25->text(), g.mapid == "t1" ? "3" : "0");
+        ed->Edit25->setFocus();
+        ed->Edit25->selectAll();
+        QTest::keyClick(ed->Edit25, Qt::Key_Backspace);
+        for (const QChar ch : QString::fromLatin1(c.typed)) {
+            QTest::keyClicks(ed->Edit25, QString(ch));
+            ed->Timer1Timer();
+        }
+        EXPECT_EQ(game.read("levels/t1/skybox.txt"), three) << "nothing is written while typing";
+        EXPECT_TRUE(errors.isEmpty()) << "no box interrupts typing";
+        EXPECT_EQ(ed->Edit25->text(), c.typed) << "the refresh leaves a field being typed";
+        if (c.byEnter)
+            QTest::keyClick(ed->Edit25, Qt::Key_Return);
+        else
+            ed->Edit23->setFocus();
+        EXPECT_EQ(game.read("levels/t1/skybox.txt"), c.written && g.mapid == "t1" ? QByteArray(c.written) : three);
+        EXPECT_EQ(ed->Edit25->text(), c.shown);
+        EXPECT_EQ(errors.size(), c.written ? 0 : 1);
+        if (!errors.isEmpty()) {
+            EXPECT_TRUE(errors[0].startsWith("Skybox: ")) << errors[0].toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(game.path("levels/skybox.txt"))) << "an empty id writes nothing";
+        EXPECT_FALSE(QFile::exists(game.path("levels/missing/skybox.txt")));
+        errors.clear();
+    }
+    g.mapid = "t1";
+
+    // After all that the level still loads, with the sky box last taken.
+    SaveMap(game.path("levels/t1.map"));
+    ASSERT_EQ(game.read("levels/t1/skybox.txt"), three);
+    type(ed->Edit25, "");
+    QTest::keyClick(ed->Edit25, Qt::Key_Return);
+    errors.clear();
+    LoadMap(game.path("levels/t1.map"));
+    EXPECT_EQ(g.skybox, 3);
+
+    // A fresh editor shows the level's sky box, and a level without the
+    // file shows none.
+    ed.reset();
+    ed = std::make_unique<TForm2>();
+    ed->show();
+    EXPECT_EQ(ed->Edit25->text(), "3");
+    g.mapid = "lvl2";
+    game.mkdir("levels/lvl2");
+    ed->Timer1Timer();
+    EXPECT_EQ(ed->Edit25->text(), "0");
+    // Focused and left without a change, the field writes nothing.
+    ed->Edit25->setFocus();
+    ed->Edit23->setFocus();
+    EXPECT_FALSE(QFile::exists(game.path("levels/lvl2/skybox.txt")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
+// Only the editor's own save says "save complete": the game's save (F8)
+// writes a level file as one file of several, and says nothing here.
+TEST_F(MapEditor, OnlyTheEditorsOwnSaveSaysSaveComplete)
+{
+    game.mkdir("saves");
+    ASSERT_TRUE(ed->isVisible());
+    WriteSaveSlot();
+    EXPECT_TRUE(QFile::exists(game.path("saves/saved.map")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    editorDialogs().saveFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+        return game.path("levels/mine.map");
+    };
+    QTest::mouseClick(ed->Button1, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{"save complete"});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
 TEST_F(MapEditor, ShowingFillsTheSortedLists)
@@ -614,12 +714,11 @@ TEST_F(MapEditor, CopyPasteAndTheBufferListing)
     src.ta = 90;
     src.dy = -4;
     src.wco = "brick";
-    // The menu's keys act in a text field too.
-    ed->Edit7->setFocus();
-    QTest::keyClick(ed->Edit7, Qt::Key_Insert, Qt::ControlModifier);
+    // A click on the picture takes the keys there: the menu's Copy and Paste.
+    ASSERT_EQ(QApplication::focusWidget(), ed->Image1);
+    QTest::keyClick(ed->Image1, Qt::Key_Insert, Qt::ControlModifier);
     select(7, 7);
-    ed->ScrMemo->setFocus();
-    QTest::keyClick(ed->ScrMemo, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(ed->Image1, Qt::Key_Insert, Qt::ShiftModifier);
     const lcell& dst = g.cells[7][7];
     EXPECT_EQ(dst.x, 3) << "the whole record, its position included";
     EXPECT_EQ(dst.y, 4);
@@ -628,6 +727,40 @@ TEST_F(MapEditor, CopyPasteAndTheBufferListing)
     EXPECT_EQ(dst.textid, 99);
     EXPECT_EQ(dst.wco, "brick");
     EXPECT_EQ(fileLines("levels/t1/7_7_mo.txt"), (QStringList{"arch", "null", "90", "0", "0", "0", "-4", "0"}));
+
+    // In a text field the keys copy and paste text, as in any field: the
+    // map's buffer and cells are left alone and no side file is written.
+    struct Field {
+        const char* what;
+        QWidget* field;
+        std::function<QString()> text;
+    } const fields[] = {
+        {"script memo", ed->ScrMemo, [this] { return ed->ScrMemo->toPlainText(); }},
+        {"map id", ed->Edit23, [this] { return ed->Edit23->text(); }},
+        {"cell id", ed->Edit7, [this] { return ed->Edit7->text(); }},
+        {"wall override", ed->ComboBox5, [this] { return ed->ComboBox5->currentText(); }},
+    };
+    select(5, 5);
+    const lcell before = g.cells[5][5];
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.what);
+        QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+        f.field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), f.field->focusProxy() ? f.field->focusProxy() : f.field);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_TRUE(f.text().endsWith(QLatin1Char('7'))) << f.text().toStdString() << ": pasted into the field";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), f.text()) << "copied from the field";
+        const lcell& now = g.cells[5][5];
+        EXPECT_EQ(now.x, before.x) << "the cell is not pasted over";
+        EXPECT_EQ(now.passable, before.passable);
+        EXPECT_EQ(now.spritename, before.spritename);
+        EXPECT_EQ(g.cpcell.textid, 99) << "the copy buffer keeps its cell";
+        EXPECT_FALSE(QFile::exists(game.path("levels/t1/5_5_mo.txt")));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 
     ed->MenuBuffered->trigger();
     EXPECT_EQ(memo(), (QStringList{"passable=-1", "wall=0", "floor=-1", "ceil=0", "chest=-1", "chestno=7", "door=0",
