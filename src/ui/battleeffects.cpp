@@ -28,6 +28,12 @@ int activeEffects(const character& c)
     return n;
 }
 
+// The screen corners hug the top edge; their ornament runs to their bottom.
+real cornerBottom(const scene::HudSprite* corner)
+{
+    return corner ? real(corner->height()) : real(90);
+}
+
 } // namespace
 
 void VisualizeBattle(int oppon)
@@ -47,9 +53,12 @@ void ShowChEffects()
         const int n = activeEffects(*fighters[side]);
         const int size = std::min(32, int(dround(real(g.scrn.Height) / real(n + 1))));
         const scene::HudFont font = size < 25 ? scene::HudFont::Small : scene::HudFont::Large;
-        // The player's column stands at the right edge, the monster's at the left.
+        // The player's column stands at the right edge, the monster's at the left,
+        // each starting just under the screen corner's ornament.
         const real iconX = side == 0 ? width - 16 : 16;
         const real textX = side == 0 ? width - 87 : 53;
+        const real top = cornerBottom(side == 0 ? hud().corner_tr : hud().corner_tl) + 4;
+        const real shift = std::max<real>(0, top - (real(size) / 2 + 40));
         for (int i = 1; i <= 100; ++i) {
             scene::HudSprite* icon = lh.effstate[side][i];
             scene::HudText* text = lh.efflgtht[side][i];
@@ -62,7 +71,7 @@ void ShowChEffects()
             if (icon) {
                 setMaterial(icon, QStringLiteral("effect_") + QString::number(ef.en));
                 icon->setSize(size, size);
-                icon->setCenter(double(iconX), double(real(size) * i + 40));
+                icon->setCenter(double(iconX), double(real(size) * i + 40 + shift));
                 show(icon, true);
             }
             if (text) {
@@ -72,7 +81,7 @@ void ShowChEffects()
                 if (text->text() != t)
                     text->setText(t);
                 text->setFont(font);
-                text->setPosition(double(textX), double(real(size) * i + 30));
+                text->setPosition(double(textX), double(real(size) * i + 30 + shift));
                 show(text, true);
             }
         }
@@ -115,6 +124,9 @@ void HandleDMGPops(double dt)
             p.enabled = false;
     }
     Hud& h = hud();
+    // Like the effect icons, the numbers keep out of the character sheet (the
+    // enemy's too) and the item list; they fly on underneath.
+    const bool covered = g.invmode || g.itemlistmode;
     for (int i = 0; i <= 100; ++i) {
         scene::HudText* text = h.dmpops[i];
         if (!text)
@@ -133,7 +145,7 @@ void HandleDMGPops(double dt)
         case 2: text->setColor(0, 0, 1); break;
         default: break;
         }
-        show(text, true);
+        show(text, !covered);
     }
 }
 

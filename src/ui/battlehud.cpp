@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace mf {
 
@@ -52,6 +53,130 @@ void layoutBar(HudSprite* bar, const HudSprite* bg, real ratio, double dt)
     bar->setCenter(double(real(bg->center().x()) - bgw / 2 + w / 2), bg->center().y());
 }
 
+// The battle message is wrapped into rows of the small font. A word is kept
+// whole unless it is wider than its row on its own; a message line always
+// starts a new row.
+struct Word {
+    QString text;
+    bool lineStart = false;
+};
+
+std::deque<Word> messageWords(const QString& text)
+{
+    std::deque<Word> words;
+    for (const QString& line : scene::splitTextLines(text)) {
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.isEmpty()) {
+            words.push_back({QString(), true}); // an empty line keeps its row
+            continue;
+        }
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            words.push_back({parts[i], i == 0});
+    }
+    return words;
+}
+
+bool fits(const QString& s, real width)
+{
+    return real(scene::fontMetrics().textWidth(HudFont::Small, s)) <= width;
+}
+
+// Takes one row of at most `width` pixels off the front of `words`. Every row
+// takes at least one character, so wrapping always comes to an end.
+QString takeRow(std::deque<Word>& words, real width)
+{
+    QString row;
+    bool any = false;
+    while (!words.empty()) {
+        Word& w = words.front();
+        if (any && w.lineStart)
+            break;
+        if (w.text.isEmpty()) {
+            words.pop_front();
+            any = true;
+            continue;
+        }
+        const QString candidate = any ? row + QLatin1Char(' ') + w.text : w.text;
+        if (fits(candidate, width)) {
+            row = candidate;
+            any = true;
+            words.pop_front();
+            continue;
+        }
+        if (any)
+            break;
+        // A word wider than the whole row is cut where the row ends.
+        qsizetype n = 1;
+        while (n < w.text.size() && fits(w.text.left(n + 1), width))
+            ++n;
+        if (n < w.text.size() && w.text[n - 1].isHighSurrogate())
+            ++n;
+        row = w.text.left(n);
+        w.text.remove(0, n);
+        w.lineStart = false;
+        if (w.text.isEmpty())
+            words.pop_front();
+        break;
+    }
+    return row;
+}
+
+// The room of the battle message: rows of one line height from its top, the
+// last one's letters ending above the bottom; each row ends short of any game
+// button its band meets, so no word runs under Escape or View enemy.
+class MessageRoom {
+public:
+    MessageRoom(real x, real top, real bottom, real right) : x_(x), top_(top), right_(right)
+    {
+        line_ = std::max(1, scene::fontMetrics().lineHeight(HudFont::Small));
+        const real glyphs = scene::fontPixelHeight(HudFont::Small);
+        rows_ = std::max<int>(1, int(std::floor(double((bottom - top - glyphs) / line_))) + 1);
+    }
+    real width(int row) const
+    {
+        const real y0 = top_ + real(row) * line_, y1 = y0 + line_;
+        real right = right_;
+        const GameState& g = G();
+        for (int id = 0; id <= 52; ++id) {
+            const gamebutton& b = g.gbtnv[id];
+            const real left = real(b.x) - real(b.w) / 2;
+            const real bt = real(b.y) - real(b.h) / 2, bb = bt + real(b.h);
+            if (b.visible && bt < y1 && bb > y0 && left > x_)
+                right = std::min(right, left - gap);
+        }
+        return right - x_;
+    }
+
+    // The message's rows; when they are more than the room holds, the oldest
+    // go first, so the latest message stays whole.
+    QStringList wrap(const QString& text) const
+    {
+        std::deque<Word> words = messageWords(text);
+        QStringList rows = flow(words);
+        while (rows.size() > rows_) {
+            for (qsizetype r = 0; r < rows.size() - rows_; ++r)
+                takeRow(words, width(int(r)));
+            rows = flow(words);
+        }
+        return rows;
+    }
+
+    static constexpr real gap = 10;
+
+private:
+    QStringList flow(std::deque<Word> words) const
+    {
+        QStringList rows;
+        while (!words.empty())
+            rows << takeRow(words, width(int(rows.size())));
+        return rows;
+    }
+
+    real x_, top_, right_;
+    real line_;
+    int rows_;
+};
+
 } // namespace
 
 void LayoutBattleHud(double dt)
@@ -87,17 +212,22 @@ void LayoutBattleHud(double dt)
         }
 
         const QString& s48 = g.strarr[48];
-        const real nameY = picY - S / 2;
+        // The name stands just inside the picture's frame, not on it.
+        const real nameInset = dround(S / 25);
+        const real nameY = picY - S / 2 + nameInset;
         if (HudText* t = h.monster_name) {
-            t->setPosition(double(picX - S / 2), double(nameY));
+            t->setPosition(double(picX - S / 2 + nameInset), double(nameY));
             t->setText(g.enemy.name + QStringLiteral(" - ") + GetEClassName(g.enemy.spec, g.strarr) +
                        QStringLiteral(" (") + s48 + QStringLiteral(": ") + QString::number(g.enemy.hp) +
                        QStringLiteral("/") + QString::number(g.enemy.hpmax) + QStringLiteral(")"));
         }
 
         const real hpX = real(b10.x) - real(b10.w) / 2;
-        const real hpY = real(b10.y) + real(b10.h) / 2 + 5;
-        const real mpY = hpY + fs2;
+        // Under the hand. The hit-point line stands 3 higher than the mana line's
+        // spacing would put it, so the two lines and their bars do not touch.
+        const real lineY = real(b10.y) + real(b10.h) / 2 + 5;
+        const real hpY = lineY - 3;
+        const real mpY = lineY + fs2;
         if (HudText* t = h.player_hp) {
             t->setPosition(double(hpX), double(hpY));
             t->setText(s48 + QStringLiteral(":") + QString::number(g.player.hp) + QStringLiteral("/") +
@@ -109,8 +239,14 @@ void LayoutBattleHud(double dt)
                        QString::number(g.player.manamax));
         }
         if (HudText* t = h.battle_message) {
-            t->setPosition(10, double(hpY + 25));
-            t->setText(g.bmsg);
+            const real msgY = lineY + 25;
+            // The line at the bottom left stays readable under the message.
+            real bottom = H;
+            if (const HudText* hpmp = h.PL_HPMP; hpmp && hpmp->visible() && real(hpmp->position().y()) > msgY)
+                bottom = std::min<real>(bottom, real(hpmp->position().y()));
+            t->setPosition(10, double(msgY));
+            const MessageRoom room(10, msgY, bottom, W - MessageRoom::gap);
+            setText(t, room.wrap(g.bmsg).join(QStringLiteral("\r\n")));
         }
 
         if (HudSprite* s = h.trbg) {

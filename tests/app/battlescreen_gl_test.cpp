@@ -5,7 +5,9 @@
 #include "app/gamewindowtest.h"
 
 #include "core/random.h"
+#include "platform/scene/fonts.h"
 #include "rules/battle.h"
+#include "ui/battledisplay.h"
 #include "world/loaderhud.h"
 
 #include <QTest>
@@ -76,7 +78,8 @@ TEST_F(BattleScreenGlTest, ASeededBattleAgainstAFixedMonster)
     // The player's effect icon.
     const scene::HudSprite* icon = loaderHud().effstate[0][1];
     ASSERT_TRUE(waitFor([icon] { return icon->visible(); }));
-    EXPECT_TRUE(at(icon, 1008, 72)) << icon->center().x() << "," << icon->center().y();
+    // Under the top-right corner's ornament, not on it.
+    EXPECT_TRUE(at(icon, 1008, 110)) << icon->center().x() << "," << icon->center().y();
     shot("start");
 
     // The player's turn: a hand card is played, flies and lands at the right edge.
@@ -102,6 +105,52 @@ TEST_F(BattleScreenGlTest, ASeededBattleAgainstAFixedMonster)
         EXPECT_TRUE(h.usedcard->visible());
         EXPECT_TRUE(at(h.usedcard, 75, 384)) << h.usedcard->center().x() << "," << h.usedcard->center().y();
         shot("monster_card");
+
+        // Over the enemy's sheet no number shows; they fly on and show again after.
+        click(31);
+        ASSERT_TRUE(g.invmode && g.showenemy);
+        AddDmgPop(0, QStringLiteral("9"), 0);
+        run(2);
+        int flying = 0;
+        for (int i = 0; i <= 100; ++i) {
+            flying += g.dmpop[i].enabled;
+            EXPECT_FALSE(h.dmpops[i]->visible()) << i;
+        }
+        EXPECT_GT(flying, 0);
+        shot("enemy_sheet");
+        click(0);
+        ASSERT_FALSE(g.invmode);
+        run(2);
+        for (int i = 0; i <= 100; ++i)
+            EXPECT_EQ(h.dmpops[i]->visible(), g.dmpop[i].enabled) << i;
+
+        // A long exchange wraps with the real font: every row in the view,
+        // clear of the buttons and of the hit-point line at the bottom left.
+        const QString player = QStringLiteral(
+            "Тестер применяет Похищение жизни. Тестер накладывает эффект Вампиризм — цель: Пещерная крыса на 1 ход. "
+            "Тестер вытягивает 5 ед. здоровья у цели: Пещерная крыса. Тестер атакует. Цель: Пещерная крыса — урон: "
+            "5 ед. Тестер восстанавливает здоровье: 5 ед.");
+        const QString monster =
+            QStringLiteral("Пещерная крыса применяет Коготь. Пещерная крыса атакует. Цель: Тестер — урон: 3 ед.");
+        g.bmsg = player + QStringLiteral("\r\n") + monster;
+        run(2);
+        const QStringList rows = h.battle_message->text().split(QStringLiteral("\r\n"));
+        EXPECT_EQ(rows.join(QLatin1Char(' ')), player + QLatin1Char(' ') + monster);
+        EXPECT_EQ(rows.last(), monster);
+        const scene::QtFontMetrics fm;
+        const QPointF top = h.battle_message->position();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QRectF row(top.x(), top.y() + fm.lineHeight(scene::HudFont::Small) * i,
+                             fm.textWidth(scene::HudFont::Small, rows[i]), scene::fontPixelHeight(scene::HudFont::Small));
+            EXPECT_LE(row.right(), 1024) << i;
+            EXPECT_LE(row.bottom(), h.PL_HPMP->position().y()) << i;
+            for (int id : {16, 17, 31}) {
+                const gamebutton& b = g.gbtnv[id];
+                EXPECT_FALSE(b.visible && row.intersects(QRectF(b.x - b.w / 2.0, b.y - b.h / 2.0, b.w, b.h)))
+                    << i << " " << id;
+            }
+        }
+        shot("message_ru");
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     EXPECT_FALSE(w->windowTitle().contains("Render errors")) << w->windowTitle().toStdString();

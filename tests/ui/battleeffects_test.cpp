@@ -3,6 +3,7 @@
 #include "core/gamestate.h"
 #include "platform/scene/fonts.h"
 #include "support/testgame.h"
+#include "ui/explorehud.h"
 #include "ui/hud.h"
 #include "world/levelscene.h"
 #include "world/loaderhud.h"
@@ -31,6 +32,23 @@ protected:
     }
 
     static scene::HudSprite* icon(int side, int i) { return loaderHud().effstate[side][i]; }
+    static QRectF rect(const scene::HudSprite* s)
+    {
+        return QRectF(s->center().x() - s->width() / 2.0, s->center().y() - s->height() / 2.0, s->width(),
+                      s->height());
+    }
+    // The icons keep off the screen corners' ornaments, as the game places them.
+    static void expectClearOfCorners(int effects)
+    {
+        G().gmmode = true;
+        LayoutExplorationHud();
+        for (int i = 1; i <= effects; ++i) {
+            if (!icon(0, i)->visible() && !icon(1, i)->visible())
+                continue;
+            EXPECT_FALSE(rect(icon(0, i)).intersects(rect(hud().corner_tr))) << i;
+            EXPECT_FALSE(rect(icon(1, i)).intersects(rect(hud().corner_tl))) << i;
+        }
+    }
     static scene::HudText* label(int side, int i) { return loaderHud().efflgtht[side][i]; }
 
     // n effects of the given type on a fighter, 3 turns and strength 2 each.
@@ -46,6 +64,21 @@ protected:
     scene::Scene sc;
 };
 
+pop flying(double x, double y, double kx, double fx, double fy, int tp = 0)
+{
+    pop p;
+    p.x = x;
+    p.y = y;
+    p.kx = kx;
+    p.ky = 1;
+    p.fx = fx;
+    p.fy = fy;
+    p.enabled = true;
+    p.txt = QStringLiteral("-7");
+    p.tp = tp;
+    return p;
+}
+
 TEST_F(BattleEffectsTest, EffectColumnsStandAtTheirEdgesWithFullSizeIconsForFewEffects)
 {
     GameState& g = G();
@@ -53,30 +86,34 @@ TEST_F(BattleEffectsTest, EffectColumnsStandAtTheirEdgesWithFullSizeIconsForFewE
     g.player.e[6] = 4;
     g.enemy.e[2] = 1;
     g.enemy.e[9] = 2;
+    g.player.e[7] = 1;
     UpdateEffectIcons();
+    expectClearOfCorners(2);
 
-    // The player's column at the right edge.
+    // The player's column at the right edge, starting 4 under the corner's ornament.
     EXPECT_TRUE(icon(0, 1)->visible());
     EXPECT_EQ(icon(0, 1)->materialName(), QStringLiteral("effect_6"));
     EXPECT_EQ(icon(0, 1)->width(), 32);
     EXPECT_EQ(icon(0, 1)->height(), 32);
-    EXPECT_EQ(icon(0, 1)->center(), QPointF(1008, 72));
+    EXPECT_EQ(icon(0, 1)->center(), QPointF(1008, 110));
     EXPECT_TRUE(label(0, 1)->visible());
-    EXPECT_EQ(label(0, 1)->position(), QPointF(937, 62));
+    EXPECT_EQ(label(0, 1)->position(), QPointF(937, 100));
     EXPECT_EQ(label(0, 1)->font(), scene::HudFont::Large);
     EXPECT_EQ(label(0, 1)->text(), QStringLiteral("4"));
-    EXPECT_FALSE(icon(0, 2)->visible());
-    EXPECT_FALSE(label(0, 2)->visible());
+    EXPECT_EQ(icon(0, 2)->center(), QPointF(1008, 142));
+    EXPECT_FALSE(icon(0, 3)->visible());
+    EXPECT_FALSE(label(0, 3)->visible());
 
     // The monster's at the left, packed from entry 1 in the order of the types.
     EXPECT_EQ(icon(1, 1)->materialName(), QStringLiteral("effect_2"));
     EXPECT_EQ(icon(1, 2)->materialName(), QStringLiteral("effect_9"));
-    EXPECT_EQ(icon(1, 2)->center(), QPointF(16, 104));
-    EXPECT_EQ(label(1, 2)->position(), QPointF(53, 94));
+    EXPECT_EQ(icon(1, 2)->center(), QPointF(16, 142));
+    EXPECT_EQ(label(1, 2)->position(), QPointF(53, 132));
     EXPECT_FALSE(icon(1, 3)->visible());
 
     // An effect that runs out loses its icon on the next frame.
     g.player.e[6] = 0;
+    g.player.e[7] = 0;
     UpdateEffectIcons();
     EXPECT_FALSE(icon(0, 1)->visible());
     EXPECT_FALSE(label(0, 1)->visible());
@@ -95,8 +132,11 @@ TEST_F(BattleEffectsTest, ManyEffectsShrinkTheIconsAndUseTheSmallFont)
         EXPECT_EQ(icon(1, i)->width(), 15);
         EXPECT_EQ(label(1, i)->font(), scene::HudFont::Small);
     }
-    EXPECT_EQ(icon(1, 40)->center(), QPointF(16, 640));
-    EXPECT_EQ(label(1, 40)->position(), QPointF(53, 630));
+    // The column still starts 4 under the corner: 94 + 7.5.
+    EXPECT_EQ(icon(1, 1)->center(), QPointF(16, 101.5));
+    EXPECT_EQ(icon(1, 40)->center(), QPointF(16, 686.5));
+    EXPECT_EQ(label(1, 40)->position(), QPointF(53, 676.5));
+    expectClearOfCorners(40);
     EXPECT_FALSE(icon(1, 41)->visible());
     for (int i = 1; i <= 100; ++i)
         ASSERT_FALSE(icon(0, i)->visible()) << i;
@@ -140,7 +180,7 @@ TEST_F(BattleEffectsTest, StrengthFollowsTheTurnsOnlyForItsTypes)
     }
 }
 
-TEST_F(BattleEffectsTest, IconsHideOutsideBattleAndUnderTheOtherScreens)
+TEST_F(BattleEffectsTest, IconsAndNumbersHideUnderTheOtherScreens)
 {
     GameState& g = G();
     g.btlmode = true;
@@ -150,19 +190,30 @@ TEST_F(BattleEffectsTest, IconsHideOutsideBattleAndUnderTheOtherScreens)
     ASSERT_TRUE(icon(0, 1)->visible());
     ASSERT_TRUE(icon(1, 1)->visible());
 
+    // The floating numbers keep out of the same screens (the enemy's sheet
+    // too), fly on underneath and show again when the screen closes.
+    g.dmpop[3] = flying(500, 300, 1, 1, -1);
     struct Case {
-        bool btl, inv, items, shown;
+        bool btl, inv, enemy, items, shown, numbers;
     };
-    for (Case c : {Case{true, true, false, false}, Case{true, false, true, false}, Case{false, false, false, false},
-                   Case{true, false, false, true}}) {
+    for (Case c : {Case{true, true, false, false, false, false}, Case{true, true, true, false, false, false},
+                   Case{true, false, false, true, false, false}, Case{false, false, false, false, false, true},
+                   Case{false, true, false, false, false, false}, Case{true, false, false, false, true, true}}) {
         g.btlmode = c.btl;
         g.invmode = c.inv;
+        g.showenemy = c.enemy;
         g.itemlistmode = c.items;
         UpdateEffectIcons();
+        const double x = g.dmpop[3].x;
+        HandleDMGPops(0.01);
         for (int side : {0, 1}) {
-            EXPECT_EQ(icon(side, 1)->visible(), c.shown) << c.btl << c.inv << c.items;
-            EXPECT_EQ(label(side, 1)->visible(), c.shown) << c.btl << c.inv << c.items;
+            EXPECT_EQ(icon(side, 1)->visible(), c.shown) << c.btl << c.inv << c.enemy << c.items;
+            EXPECT_EQ(label(side, 1)->visible(), c.shown) << c.btl << c.inv << c.enemy << c.items;
         }
+        EXPECT_TRUE(g.dmpop[3].enabled);
+        EXPECT_GT(g.dmpop[3].x, x);
+        EXPECT_EQ(hud().dmpops[3]->visible(), c.numbers) << c.btl << c.inv << c.enemy << c.items;
+        EXPECT_EQ(hud().dmpops[3]->position(), QPointF(g.dmpop[3].x, g.dmpop[3].y));
     }
 }
 
@@ -185,20 +236,6 @@ TEST_F(BattleEffectsTest, VisualizeBattleShowsTheMonsterAndRefreshesTheIcons)
     EXPECT_EQ(pic->materialName(), QStringLiteral("mon_0"));
 }
 
-pop flying(double x, double y, double kx, double fx, double fy, int tp = 0)
-{
-    pop p;
-    p.x = x;
-    p.y = y;
-    p.kx = kx;
-    p.ky = 1;
-    p.fx = fx;
-    p.fy = fy;
-    p.enabled = true;
-    p.txt = QStringLiteral("-7");
-    p.tp = tp;
-    return p;
-}
 
 TEST_F(BattleEffectsTest, NumbersMoveOnceAFrameAndSlowSideways)
 {

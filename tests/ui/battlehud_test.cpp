@@ -5,6 +5,7 @@
 #include "support/hudpoints.h"
 #include "support/testgame.h"
 #include "game/buttons.h"
+#include "ui/explorehud.h"
 #include "ui/hud.h"
 #include "world/levelscene.h"
 
@@ -79,14 +80,16 @@ protected:
 
 TEST_F(BattleHudTest, ScreenFollowsTheHandAtEverySizeAndCardSize)
 {
+    // hpY: 5 under the hand; the hit-point line itself stands 3 higher. inset:
+    // the name's distance in from the picture's corner, clear of its frame.
     struct Row {
         int W, H, cardmod;
-        double S, hpX, hpY, barW;
+        double S, hpX, hpY, barW, inset;
     };
     const std::vector<Row> rows = {
-        {1024, 768, -20, 428, 92, 663, 560},  {1024, 768, 0, 398, 32, 653, 640},
-        {1024, 768, 50, 323, -118, 628, 840}, {1920, 1080, -20, 740, 540, 975, 560},
-        {1920, 1080, 0, 710, 480, 965, 640},  {1920, 1080, 50, 635, 330, 940, 840},
+        {1024, 768, -20, 428, 92, 663, 560, 17},  {1024, 768, 0, 398, 32, 653, 640, 16},
+        {1024, 768, 50, 323, -118, 628, 840, 13}, {1920, 1080, -20, 740, 540, 975, 560, 30},
+        {1920, 1080, 0, 710, 480, 965, 640, 28},  {1920, 1080, 50, 635, 330, 940, 840, 25},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.W << "x" << r.H << " cardmod " << r.cardmod);
@@ -99,9 +102,9 @@ TEST_F(BattleHudTest, ScreenFollowsTheHandAtEverySizeAndCardSize)
 
         EXPECT_EQ(size(u.monster_img), (Pt{r.S, r.S}));
         EXPECT_EQ(at(u.monster_img), (Pt{cx, r.S / 2}));
-        EXPECT_EQ(at(u.monster_name), (Pt{cx - r.S / 2, 0}));
+        EXPECT_EQ(at(u.monster_name), (Pt{cx - r.S / 2 + r.inset, r.inset}));
         EXPECT_EQ(u.monster_name->text(), "Rat - s94 (s48: 4/8)");
-        EXPECT_EQ(at(u.player_hp), (Pt{r.hpX, r.hpY}));
+        EXPECT_EQ(at(u.player_hp), (Pt{r.hpX, r.hpY - 3}));
         EXPECT_EQ(u.player_hp->text(), "s48:20/20");
         EXPECT_EQ(at(u.player_mp), (Pt{r.hpX, r.hpY + 10}));
         EXPECT_EQ(u.player_mp->text(), "s49:10/10");
@@ -110,17 +113,28 @@ TEST_F(BattleHudTest, ScreenFollowsTheHandAtEverySizeAndCardSize)
         EXPECT_EQ(at(u.trbg), (Pt{cx, r.H / 2.0}));
         EXPECT_EQ(size(u.trbg), (Pt{double(r.W), double(r.H)}));
 
-        EXPECT_EQ(at(u.pl_hpbar_bg), (Pt{cx, r.hpY + 5}));
+        EXPECT_EQ(at(u.pl_hpbar_bg), (Pt{cx, r.hpY + 2}));
         EXPECT_EQ(size(u.pl_hpbar_bg), (Pt{r.barW, 10}));
         EXPECT_EQ(at(u.pl_mpbar_bg), (Pt{cx, r.hpY + 15}));
         EXPECT_EQ(size(u.pl_mpbar_bg), (Pt{r.barW, 10}));
-        EXPECT_EQ(at(u.monster_hpbar_bg), (Pt{cx, 32.5}));
+        EXPECT_EQ(at(u.monster_hpbar_bg), (Pt{cx, r.inset + 32.5}));
         EXPECT_EQ(size(u.monster_hpbar_bg), (Pt{r.S, 15}));
+
+        // The name keeps off the picture's frame (the pack draws it 7 of every
+        // 256 pixels wide); the hit-point and mana lines and their bars keep
+        // apart, and the hit-point bar keeps under the hand.
+        const double frame = r.S * 8 / 256;
+        EXPECT_GE(at(u.monster_name).x, cx - r.S / 2 + frame);
+        EXPECT_GE(at(u.monster_name).y, frame);
+        EXPECT_GE(at(u.player_mp).y - at(u.player_hp).y, scene::fontPixelHeight(scene::HudFont::Small));
+        EXPECT_LT(at(u.pl_hpbar_bg).y + 5, at(u.pl_mpbar_bg).y - 5);
+        const gamebutton& b10 = G().gbtnv[10];
+        EXPECT_GT(at(u.pl_hpbar_bg).y - 5, b10.y + b10.h / 2.0);
         // Full bars fill their backgrounds; the monster's half bar hugs the left.
         EXPECT_EQ(at(u.pl_hpbar), at(u.pl_hpbar_bg));
         EXPECT_EQ(size(u.pl_mpbar), size(u.pl_mpbar_bg));
         EXPECT_EQ(size(u.monster_hpbar), (Pt{r.S / 2, 15}));
-        EXPECT_EQ(at(u.monster_hpbar), (Pt{cx - r.S / 4, 32.5}));
+        EXPECT_EQ(at(u.monster_hpbar), (Pt{cx - r.S / 4, r.inset + 32.5}));
 
         for (scene::Object* o : battleObjects()) {
             if (o != u.usedcard && o != u.usedcard2) {
@@ -128,6 +142,82 @@ TEST_F(BattleHudTest, ScreenFollowsTheHandAtEverySizeAndCardSize)
             }
         }
         EXPECT_FALSE(u.usedcard->visible());
+    }
+}
+
+// n distinct nine-letter words: p01aaaaaa p02aaaaaa ...
+QString words(QChar tag, int from, int to)
+{
+    QStringList w;
+    for (int i = from; i <= to; ++i)
+        w << tag + QString("%1aaaaaa").arg(i, 2, 10, QChar('0'));
+    return w.join(' ');
+}
+
+TEST_F(BattleHudTest, MessageWrapsClearOfTheButtonsAndKeepsTheLatestLineWhole)
+{
+    // Fake metrics: 7 pixels a letter, rows 13 apart. At 1024 x 768 the message
+    // starts at y 678; its rows beside End turn, Escape and View enemy (down to
+    // y 718) hold ten of these words, the rows under them fourteen.
+    struct Row {
+        const char* name;
+        int W, H;
+        bool hpLine; // the exploration's hit-point line shows at the bottom left
+        QString player, monster;
+        int rows;
+        QString shown; // what is left of the player's line
+    };
+    const QString longWord(250, 'x');
+    const std::vector<Row> rows = {
+        {"short lines stay", 1024, 768, false, "first", "second", 2, "first"},
+        {"the player's line wraps beside the buttons", 1024, 768, false, words('p', 1, 25), words('m', 1, 5), 4,
+         words('p', 1, 25)},
+        {"rows under the buttons run to the edge", 1024, 768, false, words('p', 1, 45), words('m', 1, 5), 6,
+         words('p', 1, 45)},
+        {"the oldest row gives way to the latest line", 1024, 768, false, words('p', 1, 60), words('m', 1, 12), 6,
+         words('p', 11, 60)},
+        {"the hit-point line keeps its row", 1024, 768, true, words('p', 1, 45), words('m', 1, 5), 5,
+         words('p', 11, 45)},
+        {"a word wider than a row is cut", 1024, 768, false, longWord, "second", 4, longWord},
+        {"a wide view", 1920, 1080, false, words('p', 1, 40), words('m', 1, 5), 4, words('p', 1, 40)},
+    };
+    const Hud& u = hud();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        setScreen(r.W, r.H, 0);
+        u.PL_HPMP->setVisible(false);
+        if (r.hpLine)
+            LayoutExplorationHud();
+        G().bmsg = r.player + "\r\n" + r.monster;
+        frames(1, 0.01);
+
+        const QStringList shown = u.battle_message->text().split("\r\n");
+        ASSERT_EQ(shown.size(), r.rows) << u.battle_message->text().toStdString();
+        // Nothing lost or reordered but the oldest rows, and the monster's line
+        // starts a row of its own below the player's.
+        EXPECT_EQ(shown.join(' ').remove(' '), QString(r.shown + r.monster).remove(' '));
+        qsizetype monsterRow = 0;
+        while (monsterRow < shown.size() && !shown[monsterRow].startsWith(r.monster.left(3)))
+            ++monsterRow;
+        ASSERT_GT(monsterRow, 0);
+        ASSERT_LT(monsterRow, shown.size());
+        EXPECT_EQ(shown.mid(monsterRow).join(' '), r.monster);
+
+        // Every row stays in the view, under none of the visible buttons and
+        // above the hit-point line.
+        const QPointF at = u.battle_message->position();
+        const double bottom = r.hpLine ? u.PL_HPMP->position().y() : r.H;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const QRectF row(at.x(), at.y() + 13 * i, metrics.textWidth(scene::HudFont::Small, shown[i]), 13);
+            EXPECT_LE(row.right(), r.W) << i;
+            EXPECT_LE(row.bottom(), bottom) << i;
+            for (int id = 0; id <= 52; ++id) {
+                const gamebutton& b = G().gbtnv[id];
+                if (b.visible) {
+                    EXPECT_FALSE(row.intersects(QRectF(b.x - b.w / 2.0, b.y - b.h / 2.0, b.w, b.h))) << i << " " << id;
+                }
+            }
+        }
     }
 }
 
