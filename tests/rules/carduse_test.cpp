@@ -314,6 +314,121 @@ void perks(character& c, int code, int n)
     }
 }
 
+// The user's boosted attributes read through the skills: at skill 100 a
+// skill is 100 + its boosted attribute. Before any boost: strength 20,
+// intelligence 10, speed 30, endurance 40.
+struct Attributes {
+    int str, intl, spd, end;
+};
+
+FactorCase boostRow(const char* name, std::function<void(character&)> boost, Attributes want)
+{
+    return {name, 3,
+            [boost](GameState& g) {
+                character& p = g.player;
+                p.sword = p.bow = p.magic = p.armor = 100;
+                p.endurance = 40;
+                boost(p);
+            },
+            {},
+            [want](const GameState& g) {
+                EXPECT_EQ(g.sw_ - 100, want.str) << "strength";
+                EXPECT_EQ(g.mg_ - 100, want.intl) << "intelligence";
+                EXPECT_EQ(g.bw_ - 100, want.spd) << "speed";
+                EXPECT_EQ(g.ar_ - 100, want.end) << "endurance";
+            }};
+}
+
+// A cure played by each governing skill on one fixture where every value a
+// cure could wrongly take gives another number. Boosted attributes: strength
+// 20 -> 30, intelligence 10, speed 40 -> 80, endurance 50 -> 70; skills sword
+// 40, bow 70, magic 90, armour 110, boosted 52, 126, 99, 187.
+void cureFixture(GameState& g, int effect, int govskill)
+{
+    card& c = g.deck[4];
+    c.name = "Cure", c.govskill = govskill, c.addeffect = effect, c.consumes = -1;
+    character& p = g.player;
+    p.strength = 20, p.intelligence = 10, p.speed = 40, p.endurance = 50;
+    p.e[16] = 1, p.estr[16] = 50;
+    p.e[18] = 1, p.estr[18] = 100;
+    p.e[19] = 1, p.estr[19] = 40;
+    p.sword = 40, p.bow = 70, p.magic = 90, p.armor = 110;
+}
+
+// Both fighters stunned for `stun` turns; a cure of length 1 takes a tenth
+// of the governing skill's value off the user's stun (boosted strength,
+// boosted speed, magic, armour).
+FactorCase cureStunRow(const char* name, int govskill, int stun, int left)
+{
+    return {name, 4,
+            [=](GameState& g) {
+                cureFixture(g, 13, govskill);
+                g.deck[4].efflgth = 1;
+                g.player.e[1] = stun;
+                g.enemy.e[1] = stun;
+            },
+            {},
+            [=](const GameState& g) {
+                EXPECT_EQ(g.player.e[1], left);
+                EXPECT_EQ(g.enemy.e[1], stun);  // the user's stun only
+            }};
+}
+
+// Bleeding of 30 turns cured by a card of strength 10, grown by the
+// governing skill (15, 23, 20, 29; 10 with none).
+FactorCase cureBleedingRow(const char* name, int govskill, int left)
+{
+    return {name, 4,
+            [=](GameState& g) {
+                cureFixture(g, 22, govskill);
+                g.deck[4].efflgth = 10;
+                g.player.e[10] = 30;
+            },
+            {}, [=](const GameState& g) { EXPECT_EQ(g.player.e[10], left); }};
+}
+
+// Skill rise by use, on effective skills sword 21, bow 32, magic 43, armour
+// 54 (their boosted values are higher). A first roll above the governing
+// skill (a roll equal to it raises nothing) and a second of 9 (below 10) raise
+// that base skill by one and give its effective value as experience, for its
+// own reason.
+struct Skill {
+    int govskill;
+    int32_t character::*base;
+    int value;
+    const char* name;  // string-table entry of the skill
+};
+constexpr Skill kSkills[] = {{0, &character::bsw, 21, "s40"},
+                             {1, &character::bbw, 32, "s41"},
+                             {2, &character::bmg, 43, "s43"},
+                             {3, &character::bar, 54, "s42"}};
+
+FactorCase riseRow(const char* name, int govskill, int roll, bool rises)
+{
+    return {name, 4,
+            [=](GameState& g) {
+                card& c = g.deck[4];
+                c.name = "Drill", c.govskill = govskill, c.consumes = -1;
+                character& p = g.player;
+                p.sword = 21, p.bow = 32, p.magic = 43, p.armor = 54;
+            },
+            {roll, 9},
+            [=](const GameState& g) {
+                const character& p = g.player;
+                const Skill& own = kSkills[govskill];
+                for (const Skill& s : kSkills)
+                    EXPECT_EQ(p.*s.base, rises && s.govskill == govskill ? 1 : 0) << s.name;
+                EXPECT_EQ(p.xp, rises ? own.value : 0);
+                EXPECT_EQ(g.rqfpool[1].active, rises);
+                if (rises) {
+                    EXPECT_EQ(g.rqfpool[1].ttl_text, QStringLiteral("s105: %1").arg(own.name));
+                    EXPECT_EQ(g.rqfpool[1].main_text,
+                              QStringLiteral("s104: %1\n\r%2: %1").arg(own.value).arg(own.name));
+                    EXPECT_FALSE(g.rqfpool[2].active);
+                }
+            }};
+}
+
 const FactorCase kFactorCases[] = {
     // Armour: the target's, with the target's protection added; a hit driven
     // below 0 is raised to 1, a hit of 0 stays 0.
@@ -417,27 +532,89 @@ const FactorCase kFactorCases[] = {
          perks(g.player, 11, 1);
      },
      {0, 0, 0, 20}, [](const GameState& g) { EXPECT_EQ(g.enemy.hp, 40 - 81); }},
-    // Cure stun by the skill's attribute: speed 30 (bow) takes 3 turns off,
-    // armour 20 takes 2.
-    {"CureStunByBowTakesSpeed", 4,
-     [](GameState& g) {
-         card& c = g.deck[4];
-         c.name = "Shake", c.govskill = 1, c.addeffect = 13, c.efflgth = 1, c.consumes = -1;
-         g.player.e[1] = 5;
-         g.enemy.e[1] = 5;
-     },
-     {}, [](const GameState& g) { EXPECT_EQ(g.player.e[1], 2); }},
-    {"CureStunByArmourTakesArmour", 4,
-     [](GameState& g) {
-         card& c = g.deck[4];
-         c.name = "Shake", c.govskill = 3, c.addeffect = 13, c.efflgth = 1, c.consumes = -1;
-         g.player.armor = 20;
-         g.player.e[1] = 5;
-     },
-     {}, [](const GameState& g) { EXPECT_EQ(g.player.e[1], 3); }},
     // The rise compares with the effective sword 20, not the boosted 24.
     {"SkillRiseComparesTheEffectiveSkill", 0, [](GameState& g) { g.enemy.spec = 0; },
      {0, 0, 0, 0, 0, 0, 22, 5}, [](const GameState& g) { EXPECT_EQ(g.player.bsw, 1); }},
+    // Each boost raises its own attribute by its strength in percent; the
+    // all-attributes boost raises each of the four, after the single boost.
+    boostRow("StrengthBoostRaisesStrengthAlone", [](character& p) { p.e[16] = 1, p.estr[16] = 25; },
+             {25, 10, 30, 40}),
+    boostRow("IntelligenceBoostRaisesIntelligenceAlone", [](character& p) { p.e[17] = 1, p.estr[17] = 50; },
+             {20, 15, 30, 40}),
+    boostRow("SpeedBoostRaisesSpeedAlone", [](character& p) { p.e[18] = 1, p.estr[18] = 20; },
+             {20, 10, 36, 40}),
+    boostRow("EnduranceBoostRaisesEnduranceAlone", [](character& p) { p.e[19] = 1, p.estr[19] = 10; },
+             {20, 10, 30, 44}),
+    boostRow("AllBoostRaisesEachAttribute", [](character& p) { p.e[20] = 1, p.estr[20] = 50; },
+             {30, 15, 45, 60}),
+    // Endurance 17: + 50% is 25.5 -> 26, then + 10% is 29 (the other order
+    // gives 18.7 -> 19, then 28.5 -> 28).
+    boostRow("AllBoostRoundsAfterTheSingleBoost",
+             [](character& p) {
+                 p.endurance = 17;
+                 p.e[19] = 1, p.estr[19] = 50;
+                 p.e[20] = 1, p.estr[20] = 10;
+             },
+             {22, 11, 33, 29}),
+    // A running boost with no turns left raises nothing.
+    boostRow("EndedBoostsRaiseNothing",
+             [](character& p) {
+                 for (int k = 16; k <= 20; ++k)
+                     p.estr[k] = 50;
+             },
+             {20, 10, 30, 40}),
+    // Cure stun, 20 turns: sword takes 3 (boosted strength 30), bow 8 (boosted
+    // speed 80), magic 9 (magic 90), armour 11 (armour 110), no skill nothing.
+    cureStunRow("CureStunBySwordTakesBoostedStrength", 0, 20, 17),
+    cureStunRow("CureStunByBowTakesBoostedSpeed", 1, 20, 12),
+    cureStunRow("CureStunByMagicTakesMagic", 2, 20, 11),
+    cureStunRow("CureStunByArmourTakesArmourUnboosted", 3, 20, 9),
+    cureStunRow("CureStunWithoutAGoverningSkillTakesNothing", 4, 20, 20),
+    cureStunRow("CureStunStopsAtZero", 3, 5, 0),
+    // Cure bleeding, 30 turns, strength 10 grown by the governing skill.
+    cureBleedingRow("CureBleedingBySwordGrowsWithBoostedSword", 0, 15),
+    cureBleedingRow("CureBleedingByBowGrowsWithBoostedBow", 1, 7),
+    cureBleedingRow("CureBleedingByMagicGrowsWithBoostedMagic", 2, 10),
+    cureBleedingRow("CureBleedingByArmourGrowsWithBoostedArmour", 3, 1),
+    cureBleedingRow("CureBleedingWithoutAGoverningSkillStaysAsItIs", 4, 20),
+    // Each skill rises by use, compared with its own effective value.
+    riseRow("SwordRisesAboveTheSword", 0, 22, true),
+    riseRow("SwordStaysAtTheSword", 0, 21, false),
+    riseRow("BowRisesAboveTheBow", 1, 33, true),
+    riseRow("BowStaysAtTheBow", 1, 32, false),
+    riseRow("MagicRisesAboveTheMagic", 2, 44, true),
+    riseRow("MagicStaysAtTheMagic", 2, 43, false),
+    riseRow("ArmourRisesAboveTheArmour", 3, 55, true),
+    riseRow("ArmourStaysAtTheArmour", 3, 54, false),
+    // A bow hit takes strength, like the sword: strength 60 draws 10 from 30
+    // and adds (10 + 30)% of 11 (bow 10 at speed 30 makes the 10 an 11).
+    {"BowHitsTakeStrength", 3,
+     [](GameState& g) {
+         g.deck[3].govskill = 1;
+         g.player.strength = 60;
+     },
+     {0, 10}, [](const GameState& g) { EXPECT_EQ(g.enemy.hp, 25); }},
+    // An effect onto the user takes the user's species bonus: 20 + 50%.
+    {"EffectOntoTheUserTakesTheUsersSpeciesBonus", 4,
+     [](GameState& g) {
+         card& c = g.deck[4];
+         c.name = "Bulk", c.govskill = 4, c.addeffect = 16, c.efflgth = 4, c.effstrgth = 20, c.consumes = -1;
+         c.bont = 0, c.bonam = 50;
+     },
+     {},
+     [](const GameState& g) {
+         EXPECT_EQ(g.player.e[16], 4);
+         EXPECT_EQ(g.player.estr[16], 30);
+         EXPECT_EQ(g.enemy.e[16], 0);
+     }},
+    // Stun onto the user asks the user's immunity, not the target's.
+    {"StunOntoTheUserAsksTheUsersImmunity", 4,
+     [](GameState& g) {
+         card& c = g.deck[4];
+         c.name = "Daze", c.govskill = 4, c.addeffect = 1, c.efflgth = 2, c.consumes = -1;
+         g.enemy.e[4] = 1;
+     },
+     {}, [](const GameState& g) { EXPECT_EQ(g.player.e[1], 2); }},
 };
 
 class CardUseFactorTest : public CardUseTest, public ::testing::WithParamInterface<FactorCase> {};
@@ -459,20 +636,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, CardUseFactorTest, ::testing::ValuesIn(kFactorCas
 TEST_F(CardUseTest, DodgeNeedsOneAndAHalfTimesTheBaseSpeed)
 {
     struct Case {
-        int speed, boost, range, hp;
+        int speed, effect, boost, range, hp;
     };
-    // The dodge roll is scripted to 1: with a range of 1 that is 0.
-    for (const Case c : {Case{149, 0, 1, 30}, Case{150, 0, 2, 40}, Case{250, 0, 2, 40}, Case{100, 50, 2, 40}}) {
+    // The dodge roll is scripted to 1: with a range of 1 that is 0. The
+    // target's speed counts boosted, by its own boost or by the boost of all.
+    for (const Case c : {Case{149, 18, 0, 1, 30}, Case{150, 18, 0, 2, 40}, Case{250, 18, 0, 2, 40},
+                         Case{100, 18, 50, 2, 40}, Case{100, 20, 50, 2, 40}}) {
         GameState& g = G();
         g.enemy.hp = 40;
         g.enemy.armor = 0;
         g.enemy.speed = c.speed;
-        g.enemy.e[18] = c.boost > 0 ? 1 : 0;
-        g.enemy.estr[18] = c.boost;
+        g.enemy.e[18] = g.enemy.e[20] = 0;
+        g.enemy.e[c.effect] = c.boost > 0 ? 1 : 0;
+        g.enemy.estr[c.effect] = c.boost;
         script({0, 0, 1});
         play(3);
-        EXPECT_EQ(ranges()[2], c.range) << c.speed;
-        EXPECT_EQ(g.enemy.hp, c.hp) << c.speed;
+        EXPECT_EQ(ranges()[2], c.range) << c.speed << " " << c.effect;
+        EXPECT_EQ(g.enemy.hp, c.hp) << c.speed << " " << c.effect;
     }
 }
 
