@@ -161,6 +161,10 @@ public:
         return rows;
     }
 
+    // Every row of the message, however many.
+    QStringList flowAll(const QString& text) const { return flow(messageWords(text)); }
+    bool holds(const QStringList& rows) const { return rows.size() <= rows_; }
+
     static constexpr real gap = 10;
 
 private:
@@ -240,13 +244,16 @@ void LayoutBattleHud(double dt)
         }
         if (HudText* t = h.battle_message) {
             const real msgY = lineY + 25;
-            // The line at the bottom left stays readable under the message.
-            real bottom = H;
-            if (const HudText* hpmp = h.PL_HPMP; hpmp && hpmp->visible() && real(hpmp->position().y()) > msgY)
-                bottom = std::min<real>(bottom, real(hpmp->position().y()));
             t->setPosition(10, double(msgY));
-            const MessageRoom room(10, msgY, bottom, W - MessageRoom::gap);
-            setText(t, room.wrap(g.bmsg).join(QStringLiteral("\r\n")));
+            // The message ends above the line at the bottom left while it fits
+            // there; a longer one takes that band too, and the line gives way
+            // to it (it repeats the maxima beside the battle's own lines).
+            const real hpmpY = H - 20;
+            const MessageRoom above(10, msgY, std::max(msgY, hpmpY), W - MessageRoom::gap);
+            QStringList rows = above.flowAll(g.bmsg);
+            if (!above.holds(rows))
+                rows = MessageRoom(10, msgY, H, W - MessageRoom::gap).wrap(g.bmsg);
+            setText(t, rows.join(QStringLiteral("\r\n")));
         }
 
         if (HudSprite* s = h.trbg) {

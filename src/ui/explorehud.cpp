@@ -2,6 +2,7 @@
 
 #include "core/gamestate.h"
 #include "core/numbers.h"
+#include "platform/scene/fonts.h"
 #include "ui/hud.h"
 #include "ui/hudwrite.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 using scene::HudSprite;
 using scene::HudText;
+using scene::HudFont;
 
 void place(HudText* t, real x, real y, const QString& text, bool on)
 {
@@ -27,6 +29,19 @@ void place(HudSprite* s, real x, real y, bool on)
         return;
     s->setCenter(double(x), double(y));
     show(s, on);
+}
+
+// A long battle message is given the bottom band, where this line would
+// stand under its words.
+bool battleMessageReaches(real y)
+{
+    const HudText* t = hud().battle_message;
+    if (!t || !t->visible() || t->text().isEmpty())
+        return false;
+    const int rows = int(scene::splitTextLines(t->text()).size());
+    const real bottom = real(t->position().y()) + real(rows - 1) * scene::fontMetrics().lineHeight(HudFont::Small) +
+                        scene::fontPixelHeight(HudFont::Small);
+    return bottom > y;
 }
 
 } // namespace
@@ -58,7 +73,7 @@ void LayoutExplorationHud()
     place(h.PL_HPMP, 5, H - 20,
           g.strarr[48] + QStringLiteral(": ") + QString::number(g.player.hpmax) + QStringLiteral(" ") +
               g.strarr[49] + QStringLiteral(": ") + QString::number(g.player.manamax),
-          inPlay);
+          inPlay && !battleMessageReaches(H - 20));
 
     // The item in hand is sized and placed from the frame after it is shown.
     if (HudSprite* s = h.aitem_ui) {

@@ -124,32 +124,41 @@ TEST_F(BattleScreenGlTest, ASeededBattleAgainstAFixedMonster)
         for (int i = 0; i <= 100; ++i)
             EXPECT_EQ(h.dmpops[i]->visible(), g.dmpop[i].enabled) << i;
 
-        // A long exchange wraps with the real font: every row in the view,
-        // clear of the buttons and of the hit-point line at the bottom left.
+        // A long exchange wraps with the real font: every row in the view and
+        // clear of the buttons; a reply that needs the bottom band takes it
+        // from the hit-point line at the bottom left.
         const QString player = QStringLiteral(
             "Тестер применяет Похищение жизни. Тестер накладывает эффект Вампиризм — цель: Пещерная крыса на 1 ход. "
             "Тестер вытягивает 5 ед. здоровья у цели: Пещерная крыса. Тестер атакует. Цель: Пещерная крыса — урон: "
             "5 ед. Тестер восстанавливает здоровье: 5 ед.");
-        const QString monster =
-            QStringLiteral("Пещерная крыса применяет Коготь. Пещерная крыса атакует. Цель: Тестер — урон: 3 ед.");
-        g.bmsg = player + QStringLiteral("\r\n") + monster;
-        run(2);
-        const QStringList rows = h.battle_message->text().split(QStringLiteral("\r\n"));
-        EXPECT_EQ(rows.join(QLatin1Char(' ')), player + QLatin1Char(' ') + monster);
-        EXPECT_EQ(rows.last(), monster);
-        const scene::QtFontMetrics fm;
-        const QPointF top = h.battle_message->position();
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const QRectF row(top.x(), top.y() + fm.lineHeight(scene::HudFont::Small) * i,
-                             fm.textWidth(scene::HudFont::Small, rows[i]), scene::fontPixelHeight(scene::HudFont::Small));
-            EXPECT_LE(row.right(), 1024) << i;
-            EXPECT_LE(row.bottom(), h.PL_HPMP->position().y()) << i;
-            for (int id : {16, 17, 31}) {
-                const gamebutton& b = g.gbtnv[id];
-                EXPECT_FALSE(b.visible && row.intersects(QRectF(b.x - b.w / 2.0, b.y - b.h / 2.0, b.w, b.h)))
-                    << i << " " << id;
+        const QString replies[] = {
+            QStringLiteral("Пещерная крыса применяет Коготь. Пещерная крыса атакует. Цель: Тестер — урон: 3 ед."),
+            QStringLiteral("Пещерная крыса применяет Укус. Пещерная крыса накладывает эффект Кровотечение — цель: "
+                           "Тестер на 3 хода. Пещерная крыса атакует. Цель: Тестер — урон: 3 ед. Тестер теряет "
+                           "здоровье от кровотечения: 2 ед."),
+        };
+        for (const QString& monster : replies) {
+            g.bmsg = player + QStringLiteral("\r\n") + monster;
+            run(2);
+            const QStringList rows = h.battle_message->text().split(QStringLiteral("\r\n"));
+            EXPECT_EQ(rows.join(QLatin1Char(' ')), player + QLatin1Char(' ') + monster);
+            const scene::QtFontMetrics fm;
+            const QPointF top = h.battle_message->position();
+            const double bottom = h.PL_HPMP->visible() ? h.PL_HPMP->position().y() : 768;
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                const QRectF row(top.x(), top.y() + fm.lineHeight(scene::HudFont::Small) * i,
+                                 fm.textWidth(scene::HudFont::Small, rows[i]),
+                                 scene::fontPixelHeight(scene::HudFont::Small));
+                EXPECT_LE(row.right(), 1024) << i;
+                EXPECT_LE(row.bottom(), bottom) << i;
+                for (int id : {16, 17, 31}) {
+                    const gamebutton& b = g.gbtnv[id];
+                    EXPECT_FALSE(b.visible && row.intersects(QRectF(b.x - b.w / 2.0, b.y - b.h / 2.0, b.w, b.h)))
+                        << i << " " << id;
+                }
             }
         }
+        EXPECT_FALSE(h.PL_HPMP->visible());
         shot("message_ru");
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();

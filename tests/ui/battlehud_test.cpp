@@ -162,34 +162,36 @@ TEST_F(BattleHudTest, MessageWrapsClearOfTheButtonsAndKeepsTheLatestLineWhole)
     struct Row {
         const char* name;
         int W, H;
-        bool hpLine; // the exploration's hit-point line shows at the bottom left
+        bool hpLine; // the exploration's hit-point line still shows at the bottom left
         QString player, monster;
         int rows;
         QString shown; // what is left of the player's line
     };
     const QString longWord(250, 'x');
     const std::vector<Row> rows = {
-        {"short lines stay", 1024, 768, false, "first", "second", 2, "first"},
-        {"the player's line wraps beside the buttons", 1024, 768, false, words('p', 1, 25), words('m', 1, 5), 4,
+        {"short lines stay", 1024, 768, true, "first", "second", 2, "first"},
+        {"the player's line wraps beside the buttons", 1024, 768, true, words('p', 1, 25), words('m', 1, 5), 4,
          words('p', 1, 25)},
+        {"a message that fits above the hit-point line leaves it", 1024, 768, true, words('p', 1, 40),
+         words('m', 1, 5), 5, words('p', 1, 40)},
         {"rows under the buttons run to the edge", 1024, 768, false, words('p', 1, 45), words('m', 1, 5), 6,
          words('p', 1, 45)},
         {"the oldest row gives way to the latest line", 1024, 768, false, words('p', 1, 60), words('m', 1, 12), 6,
          words('p', 11, 60)},
-        {"the hit-point line keeps its row", 1024, 768, true, words('p', 1, 45), words('m', 1, 5), 5,
-         words('p', 11, 45)},
-        {"a word wider than a row is cut", 1024, 768, false, longWord, "second", 4, longWord},
-        {"a wide view", 1920, 1080, false, words('p', 1, 40), words('m', 1, 5), 4, words('p', 1, 40)},
+        {"a word wider than a row is cut", 1024, 768, true, longWord, "second", 4, longWord},
+        {"a wide view", 1920, 1080, true, words('p', 1, 40), words('m', 1, 5), 4, words('p', 1, 40)},
     };
     const Hud& u = hud();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         setScreen(r.W, r.H, 0);
-        u.PL_HPMP->setVisible(false);
-        if (r.hpLine)
-            LayoutExplorationHud();
+        LayoutExplorationHud();
         G().bmsg = r.player + "\r\n" + r.monster;
         frames(1, 0.01);
+        // A message too long to end above the hit-point line takes its band,
+        // and the line gives way.
+        LayoutExplorationHud();
+        EXPECT_EQ(u.PL_HPMP->visible(), r.hpLine);
 
         const QStringList shown = u.battle_message->text().split("\r\n");
         ASSERT_EQ(shown.size(), r.rows) << u.battle_message->text().toStdString();
