@@ -2,6 +2,7 @@
 
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
+#include "core/linebuffer.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "rules/perks.h"
@@ -177,7 +178,8 @@ void ResetStats()
     p.xp = 0;
     p.lvl = 1;
     p.xpreq = 1000;
-    p.name = QStringLiteral("Character");
+    // A fresh character is named in the game's language where the table has the word.
+    p.name = g.strarr[339].isEmpty() ? QStringLiteral("Character") : savedText(g.strarr[339]);
     p.spec = 0;
     p.spellbook.fill(false);
     p.spellen.fill(true);

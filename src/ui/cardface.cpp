@@ -9,6 +9,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace mf {
 
 namespace {
@@ -39,6 +42,13 @@ QImage readPicture(const QString& rel)
     return scene::decodeImageFile(gamePath(rel)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// The column where a name's ink ends when written at the title's place in f.
+int titleInkEnd(const QFont& f, const QString& name)
+{
+    const QFontMetrics m(inPixels(f));
+    return kCardTitlePos.x() + std::max(m.horizontalAdvance(name), m.boundingRect(name).right() + 1);
+}
+
 } // namespace
 
 QColor cardFaceColour(int variant)
@@ -63,13 +73,61 @@ int cardFacePointSize(const QFont& f)
     return dround(real(f.pointSizeF()));
 }
 
+int cardTitlePlateEnd(const QImage& background)
+{
+    const QImage img = background.convertToFormat(QImage::Format_RGB32);
+    // The row through the middle of a default title line; the plate's inside
+    // is what lies just right of where the title starts.
+    const int y = kCardTitlePos.y() + 8;
+    const int x0 = kCardTitlePos.x();
+    const int span = 8;
+    if (y >= img.height() || x0 + span >= img.width())
+        return img.width();
+    int ref[3] = {0, 0, 0};
+    for (int x = x0; x < x0 + span; ++x) {
+        const QRgb c = img.pixel(x, y);
+        ref[0] += qRed(c);
+        ref[1] += qGreen(c);
+        ref[2] += qBlue(c);
+    }
+    for (int& r : ref)
+        r /= span;
+    // The plate's grain stays well inside this; its border, drawn over it in
+    // another colour, does not.
+    const int apart = 32;
+    for (int x = x0 + span; x < img.width(); ++x) {
+        const QRgb c = img.pixel(x, y);
+        if (std::max({std::abs(qRed(c) - ref[0]), std::abs(qGreen(c) - ref[1]), std::abs(qBlue(c) - ref[2])}) > apart)
+            return x;
+    }
+    return img.width();
+}
+
+QFont fitCardTitleFont(QFont f, const QString& name, int plateEnd)
+{
+    // Two clear columns before the border, so the name never touches it.
+    const int end = plateEnd - 2;
+    f = inPixels(f);
+    auto fits = [&] { return titleInkEnd(f, name) <= end; };
+    // Smaller down to 10 px, then narrower (still readable), then smaller again.
+    while (!fits() && f.pixelSize() > 10)
+        f.setPixelSize(f.pixelSize() - 1);
+    for (int stretch = f.stretch() > 0 ? f.stretch() : 100; !fits() && stretch > 70;) {
+        stretch = std::max(70, stretch - 5);
+        f.setStretch(stretch);
+    }
+    while (!fits() && f.pixelSize() > 8)
+        f.setPixelSize(f.pixelSize() - 1);
+    return f;
+}
+
 std::vector<CardFaceText> cardFaceLayout(const card& crd, int variant, const StringTable& t,
                                          const QString& consumedName, int s)
 {
     std::vector<CardFaceText> out;
     QColor colour = cardFaceColour(variant);
     const QColor white(255, 255, 255);
-    out.push_back({true, crd.name, QPoint(16, 95), colour, QRect()});
+    out.push_back({true, crd.name, kCardTitlePos, colour, QRect()});
 
     int y = 110;
     auto line = [&](const QString& text, int x = 21, QRect icon = QRect()) {

@@ -40,6 +40,20 @@ QFont defaultCardTextFont();
 // is this + 2. 9 for the default text font.
 int cardFacePointSize(const QFont& f);
 
+// Where the title is written: the top-left corner of its line.
+inline constexpr QPoint kCardTitlePos{16, 95};
+
+// The first column right of the title's start where the background's name
+// plate ends: its border, found along the row through the middle of the title
+// line as the first pixel that stands clearly apart from the plate's inside.
+// The picture's width when no border shows there.
+int cardTitlePlateEnd(const QImage& background);
+
+// The title font for a name: f, a pixel smaller at a time down to 10 px, then
+// narrower down to 70 %, then smaller down to 8 px, until the name's ink ends
+// two clear columns before plateEnd.
+QFont fitCardTitleFont(QFont f, const QString& name, int plateEnd);
+
 // What the face of crd says and where, in drawing order. labels is the string
 // table the labels come from; consumedName is the name of the item crd
 // consumes (the line is left out when that id is outside the item table).

@@ -429,7 +429,7 @@ TEST_F(StartMapGlTest, GreetingOnceThenEveryDoor)
     g.usepitem = false;
     step();
     EXPECT_EQ(QPoint(g.plx, g.ply), crank);
-    EXPECT_EQ(forms(), Forms{text(14)}); // the script speaks to anyone without the crank
+    EXPECT_EQ(forms(), Forms{}); // the open door says nothing
     noErrors();
 }
 
@@ -925,7 +925,7 @@ TEST_F(StartMapGlTest, EventsSteppedOnAndUsedAhead)
 
     // The multievent list: a sign, a herb, the rune stone's own list (nothing,
     // a sign, the calm of silence), then the table goes on with the plate's
-    // silver and gold keys, which disarm the plate.
+    // silver and gold keys, which disarm the plate, and a sign naming them.
     const auto lists = cellsWhere([](const lcell& c) { return c.trap && c.traptype == 11 && c.passable; });
     ASSERT_EQ(lists.size(), 1u);
     const QPoint plate = lists.front();
@@ -936,7 +936,9 @@ TEST_F(StartMapGlTest, EventsSteppedOnAndUsedAhead)
     g.levelsteps = 5;
     watch();
     step();
-    EXPECT_EQ(forms(), (Forms{text(5), text(6), entry(320, 321)}));
+    // The last sign says what the plate gave.
+    EXPECT_EQ(forms(), (Forms{text(5), text(6), entry(320, 321), text(32)}));
+    EXPECT_TRUE(text(32).body.contains("silver key") && text(32).body.contains("gold key"));
     EXPECT_EQ(observed().items, (std::vector<std::pair<int, int>>{{17, 1}}));
     EXPECT_EQ(g.levelsteps, 3); // 5 / 2 gives 2, and the step counts after
     EXPECT_EQ(g.skeys, 1);

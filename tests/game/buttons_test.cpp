@@ -817,7 +817,7 @@ TEST_F(ClickTest, CharacterCreation)
     g.gmmode = false;
     g.player.name = QStringLiteral("Ada");
     click(20);
-    EXPECT_EQ(g.player.name, "Character"); // a fresh character
+    EXPECT_EQ(g.player.name, "s339"); // a fresh character, named by the string table
     EXPECT_TRUE(g.gmmode && g.chargen && g.invmode && g.intren);
     EXPECT_FALSE(g.mmmode);
 

@@ -352,6 +352,11 @@ TEST_F(ProgressTest, ResetStatsMakesAFreshCharacterThenRecomputesBonuses)
     EXPECT_EQ(p.sex, 1);
     EXPECT_EQ(p.luc, 3);
     EXPECT_TRUE(forms().empty());
+
+    // A string table with the word names the fresh character in its language.
+    g.strarr[339] = QStringLiteral("\u0413\u0435\u0440\u043e\u0439");
+    ResetStats();
+    EXPECT_EQ(p.name, QStringLiteral("\u0413\u0435\u0440\u043e\u0439"));
 }
 
 TEST_F(ProgressTest, ALevelNeedsMoreThanTheRequirement)

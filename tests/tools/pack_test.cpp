@@ -10,8 +10,10 @@
 #include "core/levelfiles.h"
 #include "core/linebuffer.h"
 #include "core/numbers.h"
+#include "platform/scene/imagefile.h"
 #include "support/packdir.h"
 #include "script/script.h"
+#include "ui/cardface.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -594,6 +596,46 @@ TEST_F(ContentPack, EveryCardHasItsThreeFacesInEveryLanguage)
             EXPECT_GT(count(v[2], qRgb(0, 255, 0)), 20);
             EXPECT_EQ(count(v[0], qRgb(0, 255, 0)), 0);
         }
+}
+
+// Every card's name stays on its name plate in every language and variant:
+// from the plate's border (measured on the face's background) to the card's
+// edge, the title's rows of the face are the background's own pixels.
+TEST_F(ContentPack, EveryCardNameFitsItsPlate)
+{
+    QImage backs[4];
+    int plateEnd[4];
+    for (int k = 0; k < 4; ++k) {
+        backs[k] = mf::scene::decodeImageFile(at(QStringLiteral("textures/cards/b%1.jpg").arg(k)))
+                       .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(backs[k].isNull()) << k;
+        plateEnd[k] = mf::cardTitlePlateEnd(backs[k]);
+        // The plate's border shows right of the longest names and left of the card's frame.
+        EXPECT_GT(plateEnd[k], 110) << "background " << k;
+        EXPECT_LT(plateEnd[k], backs[k].width() - 5) << "background " << k;
+    }
+    QStringList faults;
+    for (const QString& lang : kLangs)
+        for (int n = 0; n < t.cards; ++n) {
+            const mf::card c = mf::LoadCard(at(QStringLiteral("cards/%1.crd").arg(n)), lang);
+            ASSERT_TRUE(c.govskill >= 0 && c.govskill <= 3) << n;
+            const QImage& b = backs[c.govskill];
+            const int end = plateEnd[c.govskill];
+            for (int v = 0; v < 3; ++v) {
+                const QImage face =
+                    QImage(at(QStringLiteral("textures/cards/%1/%2_%3.png").arg(lang).arg(n).arg(v))).convertToFormat(QImage::Format_RGB32);
+                ASSERT_EQ(face.size(), b.size()) << lang.toStdString() << " card " << n;
+                // The title's rows, above the first line of text at y 110.
+                int past = 0;
+                for (int y = mf::kCardTitlePos.y(); y < 110; ++y)
+                    for (int x = end; x < b.width(); ++x)
+                        past = face.pixel(x, y) != b.pixel(x, y) ? std::max(past, x - end + 1) : past;
+                if (past > 0)
+                    faults << QStringLiteral("%1 card %2 variant %3 \"%4\" runs %5 px over the plate's border at x %6")
+                                  .arg(lang).arg(n).arg(v).arg(c.name).arg(past).arg(end);
+            }
+        }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ContentPack, EveryNameHasOverridesInBothLanguages)

@@ -5,6 +5,7 @@
 
 #include "core/gamestate.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -157,6 +158,50 @@ TEST(CardFaceLayout, AllLinesInOrderAndTheStepFollowsTheTextSize)
     }
     EXPECT_EQ(l[5].pos, QPoint(2 * 12 + 26, 110 + 14 * 4));
     EXPECT_EQ(l[5].icon, QRect(21, 110 + 14 * 4, 24, 24));
+}
+
+// The name plate's end is found on the background itself, wherever its
+// border is drawn and whatever its colours; grain inside the plate is not it.
+TEST(CardFacePlate, EndIsTheBordersFirstColumn)
+{
+    auto back = [](QColor inside, const std::function<void(QPainter&)>& draw, QSize size = QSize(140, 220)) {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(inside);
+        QPainter p(&img);
+        draw(p);
+        return img;
+    };
+    const QColor dark(40, 12, 10), gold(214, 168, 72);
+    struct Case {
+        const char* what;
+        QImage background;
+        int end;
+    } cases[] = {
+        {"a gold line at x 100", back(dark, [&](QPainter& p) { p.fillRect(100, 90, 1, 30, gold); }), 100},
+        {"an antialiased plate as the pack draws it",
+         back(dark,
+              [&](QPainter& p) {
+                  p.setRenderHint(QPainter::Antialiasing);
+                  p.setPen(QPen(gold, 1));
+                  p.drawRoundedRect(QRectF(10, 95, 120, 16), 3, 3);
+              }),
+         129},
+        {"a dark border on a light plate", back(QColor(220, 220, 200), [&](QPainter& p) { p.fillRect(120, 0, 2, 220, dark); }), 120},
+        {"grain inside the plate",
+         back(dark,
+              [&](QPainter& p) {
+                  for (int x = 16; x < 140; x += 2)
+                      p.fillRect(x, 103, 1, 1, QColor(60, 30, 25));
+                  p.fillRect(125, 103, 1, 1, gold);
+              }),
+         125},
+        {"no border: the whole width", back(dark, [](QPainter&) {}), 140},
+        {"a picture too small for a title", back(dark, [](QPainter&) {}, QSize(20, 20)), 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(cardTitlePlateEnd(c.background), c.end);
+    }
 }
 
 TEST(CardFaceLayout, VariantColours)

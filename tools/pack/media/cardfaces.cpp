@@ -15,26 +15,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <map>
 #include <memory>
 
 namespace pack {
-namespace media {
-namespace {
-
-// The title font for a name: the default, shrunk until a long name fits the
-// plate (the editor's user picks a font instead).
-QFont titleFor(const QString& name, int width)
-{
-    QFont f = mf::defaultCardTitleFont();
-    while (f.pixelSize() > 8 && QFontMetrics(f).horizontalAdvance(name) > width - 16 - 6)
-        f.setPixelSize(f.pixelSize() - 1);
-    return f;
-}
-
-} // namespace
-} // namespace media
 
 void buildCardFaces(const Options& o)
 {
@@ -75,7 +59,11 @@ void buildCardFaces(const Options& o)
             const QString consumed = c.consumes >= 0 ? items[c.consumes] : QString();
             for (int v = 0; v < 3; ++v)
                 f->layout[v] = mf::cardFaceLayout(c, v, t, consumed, pt);
-            f->title = titleFor(c.name, f->pics.background.width());
+            // The default title font, shrunk where a long name would run past
+            // the name plate drawn on the background (the editor's user picks
+            // a font instead).
+            f->title = mf::fitCardTitleFont(mf::defaultCardTitleFont(), c.name,
+                                            mf::cardTitlePlateEnd(f->pics.background));
             faces.push_back(std::move(f));
         }
     }
