@@ -28,6 +28,18 @@ protected:
     }
     static bool tooltipShown() { return hud().dctooltip->visible(); }
 
+    // The window at 1024 x 768 with the start map loaded and settled.
+    void openOnStartMap()
+    {
+        openWindow();
+        ASSERT_FALSE(HasFatalFailure());
+        w->resize(1024, 768);
+        ASSERT_TRUE(waitFor([this] { return w->view()->width() == 1024 && w->view()->height() == 768; }));
+        putOnStartMap();
+        ASSERT_TRUE(waitFor([] { return !G().lip; }));
+        run(12);
+    }
+
     // The tooltip box on screen, and the pixels its text draws: the frame with
     // the text less the frame without it (counting those outside the box).
     struct Drawn {
@@ -126,14 +138,9 @@ TEST_F(TooltipsGlTest, ButtonAndKeyTooltipsAndTheMusicOfTheMode)
 // is drawn inside its box, clear of the bottom edge.
 TEST_F(TooltipsGlTest, FourLineSheetTooltipFitsItsBoxInEitherLanguage)
 {
-    openWindow();
+    openOnStartMap();
     ASSERT_FALSE(HasFatalFailure());
-    w->resize(1024, 768);
-    ASSERT_TRUE(waitFor([this] { return w->view()->width() == 1024 && w->view()->height() == 768; }));
     GameState& g = G();
-    putOnStartMap();
-    ASSERT_TRUE(waitFor([] { return !G().lip; }));
-    run(12);
     click(7);
     ASSERT_TRUE(waitFor([&g] { return g.invmode; }));
 
@@ -173,14 +180,9 @@ TEST_F(TooltipsGlTest, FourLineSheetTooltipFitsItsBoxInEitherLanguage)
 // with a margin on both sides, in either language.
 TEST_F(TooltipsGlTest, CardTooltipsFitTheirWidestLineInEitherLanguage)
 {
-    openWindow();
+    openOnStartMap();
     ASSERT_FALSE(HasFatalFailure());
-    w->resize(1024, 768);
-    ASSERT_TRUE(waitFor([this] { return w->view()->width() == 1024 && w->view()->height() == 768; }));
     GameState& g = G();
-    putOnStartMap();
-    ASSERT_TRUE(waitFor([] { return !G().lip; }));
-    run(12);
 
     const int regeneration = 14, insight = 26;
     for (const char* lang : {"en", "ru"})

@@ -52,6 +52,27 @@ double pedestal(QPainter& p, double width, double top, const QImage& tex)
     return top;
 }
 
+// A round-bottomed metal bowl seen from the side, lit from its left third.
+struct BowlShades {
+    QColor left, lit, right;
+};
+void metalBowl(QPainter& p, double left, double right, double rim, double depth, BowlShades c, QColor edge)
+{
+    const double cx = (left + right) / 2, bottom = rim + depth;
+    QPainterPath bowl;
+    bowl.moveTo(left, rim);
+    bowl.lineTo(right, rim);
+    bowl.cubicTo(right - 6, bottom - 6, cx + 22, bottom, cx, bottom);
+    bowl.cubicTo(cx - 22, bottom, left + 6, bottom - 6, left, rim);
+    QLinearGradient g(left, 0, right, 0);
+    g.setColorAt(0, c.left);
+    g.setColorAt(0.4, c.lit);
+    g.setColorAt(1, c.right);
+    p.setPen(QPen(edge, 2));
+    p.setBrush(g);
+    p.drawPath(bowl);
+}
+
 void flame(QPainter& p, QPointF base, double h, QColor tint = QColor(255, 170, 60))
 {
     glow(p, base - QPointF(0, h * 0.4), h * 1.6, withAlpha(tint, 110));
@@ -193,15 +214,7 @@ void demonTop(QPainter& p, QColor rim)
         }
     }
     darkFlame(p, QPointF(128, 112), 78, rim);
-    QPainterPath bowl;
-    bowl.moveTo(86, 104); bowl.lineTo(170, 104); bowl.cubicTo(164, 130, 150, 136, 128, 136); bowl.cubicTo(106, 136, 92, 130, 86, 104);
-    QLinearGradient bg(86, 0, 170, 0);
-    bg.setColorAt(0, QColor(30, 24, 22));
-    bg.setColorAt(0.4, QColor(84, 70, 62));
-    bg.setColorAt(1, QColor(20, 16, 14));
-    p.setPen(QPen(QColor(12, 8, 6), 2));
-    p.setBrush(bg);
-    p.drawPath(bowl);
+    metalBowl(p, 86, 170, 104, 32, {QColor(30, 24, 22), QColor(84, 70, 62), QColor(20, 16, 14)}, QColor(12, 8, 6));
     p.setPen(QPen(withAlpha(shade(rim, 1.3), 220), 2));
     p.drawLine(QPointF(88, 106), QPointF(168, 106));
     // The carved face on the altar's front.
@@ -422,15 +435,8 @@ QImage brazier()
         p.drawLine(QPointF(128, 150), QPointF(128, 240));
         p.drawLine(QPointF(128, 230), QPointF(96, 248));
         p.drawLine(QPointF(128, 230), QPointF(160, 248));
-        QPainterPath bowl;
-        bowl.moveTo(84, 120); bowl.lineTo(172, 120); bowl.cubicTo(166, 150, 150, 156, 128, 156); bowl.cubicTo(106, 156, 90, 150, 84, 120);
-        QLinearGradient g(84, 0, 172, 0);
-        g.setColorAt(0, QColor(50, 46, 42));
-        g.setColorAt(0.4, QColor(110, 100, 90));
-        g.setColorAt(1, QColor(30, 28, 26));
-        p.setPen(QPen(QColor(20, 18, 16), 2));
-        p.setBrush(g);
-        p.drawPath(bowl);
+        metalBowl(p, 84, 172, 120, 36, {QColor(50, 46, 42), QColor(110, 100, 90), QColor(30, 28, 26)},
+                  QColor(20, 18, 16));
         flame(p, QPointF(128, 124), 80);
         flame(p, QPointF(112, 124), 44, QColor(255, 120, 40));
         flame(p, QPointF(146, 124), 50, QColor(255, 140, 50));
