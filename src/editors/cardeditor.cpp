@@ -185,14 +185,10 @@ void TForm3::connectActions()
     connect(ComboBox3, &QComboBox::activated, this, [this](int i) { ComboBox3Change(i); });
     connect(LabeledEdit7, &QLineEdit::textChanged, this, [this](const QString& t) { LabeledEdit7Change(t); });
     // What the author types or picks makes the fields a card of their own.
-    for (QLineEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6,
-                         LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10, LabeledEdit11, LabeledEdit12,
-                         Edit3, Edit4})
-        connect(e, &QLineEdit::textEdited, this, [this] { typed_ = true; });
-    for (QCheckBox* b : {CheckBox1, CheckBox2})
-        connect(b, &QCheckBox::clicked, this, [this] { typed_ = true; });
-    for (QComboBox* c : {ComboBox1, ComboBox3, ComboBox4})
-        connect(c, &QComboBox::activated, this, [this] { typed_ = true; });
+    markTyped(this, typed_,
+              {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6, LabeledEdit7,
+               LabeledEdit8, LabeledEdit9, LabeledEdit10, LabeledEdit11, LabeledEdit12, Edit3, Edit4},
+              {ComboBox1, ComboBox3, ComboBox4}, {CheckBox1, CheckBox2});
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
 }

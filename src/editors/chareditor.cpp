@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "editors/editorwindow.h"
 #include "editors/fieldinput.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/guard.h"
 #include "rules/battle.h"
 
@@ -124,10 +125,10 @@ void TForm4::buildControls()
     }
 
     // Every number field shows any whole number, sign included.
-    fitText(Edit1, QStringLiteral("100"));
+    forms::fitText(Edit1, QStringLiteral("100"));
     for (const Spec& s : specs)
         if (s.edit != &LabeledEdit1)
-            fitText(*s.edit, QStringLiteral("-2147483648"));
+            forms::fitText(*s.edit, forms::kLongestInt);
 
     CheckBox1 = named(new QCheckBox(QStringLiteral("boss"), this), "CheckBox1");
     Label5 = named(new QLabel(QStringLiteral("sex"), this), "Label5");

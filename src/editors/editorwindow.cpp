@@ -1,7 +1,5 @@
 #include "editors/editorwindow.h"
 
-#include "platform/forms/fields.h"
-
 namespace mf {
 
 void applyWindowLook(QWidget& w, const WindowLook& look)
@@ -14,7 +12,5 @@ void applyWindowLook(QWidget& w, const WindowLook& look)
     if (look.onTop)
         w.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
-
-void fitText(QLineEdit* e, const QString& widest) { forms::fitText(e, widest); }
 
 } // namespace mf

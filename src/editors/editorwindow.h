@@ -18,10 +18,6 @@ struct WindowLook {
 
 void applyWindowLook(QWidget& w, const WindowLook& look);
 
-// Makes the field at least wide enough to show the text whole: the largest
-// value it takes, so "1000" never shows as "000".
-void fitText(QLineEdit* e, const QString& widest);
-
 // A click on the button runs the window's handler, guarded.
 template <typename W>
 void onClick(QAbstractButton* b, W* window, void (W::*handler)())

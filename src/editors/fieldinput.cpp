@@ -6,6 +6,8 @@
 #include "core/paths.h"
 #include "platform/forms/guard.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace mf {
@@ -89,6 +91,17 @@ void requireWholeLine(const QString& text, const QString& field)
                             .arg(field)
                             .arg(text.size())
                             .arg(LineBuffer::maxLineLength));
+}
+
+void markTyped(QObject* owner, bool& typed, std::initializer_list<QLineEdit*> edits,
+               std::initializer_list<QComboBox*> boxes, std::initializer_list<QCheckBox*> checks)
+{
+    for (QLineEdit* e : edits)
+        QObject::connect(e, &QLineEdit::textEdited, owner, [&typed] { typed = true; });
+    for (QComboBox* c : boxes)
+        QObject::connect(c, &QComboBox::activated, owner, [&typed] { typed = true; });
+    for (QCheckBox* b : checks)
+        QObject::connect(b, &QCheckBox::clicked, owner, [&typed] { typed = true; });
 }
 
 QStringList linesOf(const QString& text)

@@ -7,9 +7,13 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
+class QObject;
 
 namespace mf {
 
@@ -31,6 +35,12 @@ std::optional<int32_t> quietInt(const QLineEdit* edit);
 // field) when it is longer than a line the readers give back: what is saved
 // then loads as it was typed.
 void requireWholeLine(const QString& text, const QString& field);
+
+// Sets `typed` whenever the author types into one of the edits, picks in one
+// of the boxes or clicks one of the checks (never when code fills them): a
+// fresh editor's starting fields are no entry until then.
+void markTyped(QObject* owner, bool& typed, std::initializer_list<QLineEdit*> edits,
+               std::initializer_list<QComboBox*> boxes = {}, std::initializer_list<QCheckBox*> checks = {});
 
 // A text box's lines as a file holds them: no line for an empty box, and a
 // final line break does not start another line.

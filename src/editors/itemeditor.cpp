@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "editors/editorwindow.h"
 #include "editors/fieldinput.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/guard.h"
 
 #include <QComboBox>
@@ -80,10 +81,10 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent, Qt::Window)
 
     // What the author types or picks makes the fields an item of their own;
     // the id, the locale and the override name alone do not.
-    for (QLineEdit* e : {LabeledEdit1, LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit9,
-                         LabeledEdit10, LabeledEdit11, LabeledEdit12, LabeledEdit13, Edit1, Edit2, Edit3})
-        connect(e, &QLineEdit::textEdited, this, [this] { typed_ = true; });
-    connect(ComboBox1, &QComboBox::activated, this, [this] { typed_ = true; });
+    markTyped(this, typed_,
+              {LabeledEdit1, LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10,
+               LabeledEdit11, LabeledEdit12, LabeledEdit13, Edit1, Edit2, Edit3},
+              {ComboBox1});
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
@@ -120,7 +121,7 @@ void TForm7::buildControls()
     // Every number field shows any whole number, sign included.
     for (QLineEdit* e : {LabeledEdit4, LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit9,
                          LabeledEdit10, LabeledEdit11, LabeledEdit12, LabeledEdit13, Edit1})
-        fitText(e, QStringLiteral("-2147483648"));
+        forms::fitText(e, forms::kLongestInt);
     {
         auto* g = new QGridLayout(bonuses);
         auto* type = new QHBoxLayout;
@@ -146,8 +147,8 @@ void TForm7::buildControls()
     auto* crafting = new QGroupBox(QStringLiteral("crafting"), this);
     Edit2 = edit("Edit2", QStringLiteral("-1"), crafting);
     Edit3 = edit("Edit3", QStringLiteral("-1"), crafting);
-    fitText(Edit2, QStringLiteral("-2147483648"));
-    fitText(Edit3, QStringLiteral("-2147483648"));
+    forms::fitText(Edit2, forms::kLongestInt);
+    forms::fitText(Edit3, forms::kLongestInt);
     {
         auto* l = new QHBoxLayout(crafting);
         l->addWidget(Edit2);

@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "editors/editorwindow.h"
 #include "editors/fieldinput.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/guard.h"
 
 #include <QComboBox>
@@ -69,9 +70,8 @@ TForm11::TForm11(QWidget* parent) : QWidget(parent, Qt::Window)
 
     // What the author types or picks makes the fields a perk of their own;
     // the id and the override language alone do not.
-    for (QLineEdit* e : {Edit2, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14})
-        connect(e, &QLineEdit::textEdited, this, [this] { typed_ = true; });
-    connect(ComboBox1, &QComboBox::activated, this, [this] { typed_ = true; });
+    markTyped(this, typed_, {Edit2, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14},
+              {ComboBox1});
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -119,7 +119,7 @@ void TForm11::buildControls()
 
     // Every number field shows any whole number, sign included.
     for (QLineEdit* e : {Edit1, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14})
-        fitText(e, QStringLiteral("-2147483648"));
+        forms::fitText(e, forms::kLongestInt);
 
     Label12 = named(new QLabel(QStringLiteral("hardcoded effect"), this), "Label12");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");

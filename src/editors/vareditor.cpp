@@ -4,6 +4,7 @@
 #include "core/linebuffer.h"
 #include "editors/editorwindow.h"
 #include "editors/fieldinput.h"
+#include "platform/forms/fields.h"
 #include "platform/forms/guard.h"
 
 #include <QGridLayout>
@@ -36,13 +37,13 @@ TForm6::TForm6(QWidget* parent) : QWidget(parent, Qt::Window)
     applyWindowLook(*this, {"Variable editor", 213, 81, true, true});
     Label1 = named(new QLabel(QStringLiteral("var id"), this), "Label1");
     Edit1 = named(new QLineEdit(QStringLiteral("0"), this), "Edit1");
-    fitText(Edit1, QStringLiteral("1000")); // the last variable
+    forms::fitText(Edit1, QStringLiteral("1000")); // the last variable
     RadioButton1 = named(new QRadioButton(QStringLiteral("int"), this), "RadioButton1");
     RadioButton2 = named(new QRadioButton(QStringLiteral("str"), this), "RadioButton2");
     RadioButton1->setChecked(true); // the two are exclusive: ticking one clears the other
     Button1 = named(new QPushButton(QStringLiteral("read"), this), "Button1");
     Edit2 = named(new QLineEdit(this), "Edit2");
-    fitText(Edit2, QStringLiteral("-2147483648")); // any whole number a variable holds
+    forms::fitText(Edit2, forms::kLongestInt); // any whole number a variable holds
     Button2 = named(new QPushButton(QStringLiteral("set"), this), "Button2");
 
     auto* l = new QGridLayout(this);

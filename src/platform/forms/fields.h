@@ -17,7 +17,8 @@ inline const QString kLongestReal = QStringLiteral("-1.79769313486231e+308");
 // The outer width the field needs to show the text whole, cursor included.
 int fieldWidthFor(const QLineEdit& e, const QString& widest);
 
-// Makes the field at least that wide (it never narrows a field).
+// Makes the field at least that wide (it never narrows a field): the largest
+// value it takes, so "1000" never shows as "000".
 void fitText(QLineEdit* e, const QString& widest);
 
 } // namespace mf::forms
