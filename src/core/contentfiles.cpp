@@ -15,12 +15,10 @@ void checkId(const QString& file, int line, const char* field, int32_t v, int32_
 {
     if ((v >= 0 && v <= hi) || (noneAllowed && v == -1))
         return;
+    // The range is built apart: a digit right after a placeholder would make it another one.
+    const QString range = (noneAllowed ? QStringLiteral("-1 or 0..") : QStringLiteral("0..")) + QString::number(hi);
     throw GameError(file, line,
-                    QStringLiteral("%1 %2 is outside %30..%4")
-                        .arg(QLatin1String(field))
-                        .arg(v)
-                        .arg(noneAllowed ? QStringLiteral("-1 or ") : QString())
-                        .arg(hi));
+                    QStringLiteral("%1 %2 is outside %3").arg(QLatin1String(field)).arg(v).arg(range));
 }
 
 // Reads an optional line: an unreadable one takes the default.
@@ -213,7 +211,7 @@ perk LoadPerkFrom(int pid, QIODevice& dev, const QString& fn)
 void SavePerk(int pid, const QString& fn)
 {
     if (!DArray<perk, 0, 100>::inRange(pid))
-        throw GameError(QStringLiteral("%1: perk %2 is outside 0..100").arg(fn).arg(pid));
+        throw GameError(QStringLiteral("%1: perk %2 is outside 0..100").arg(fn, QString::number(pid)));
     const perk& p = G().bperks[pid];
     checkPerkIds(p, fn);
     Memo1().clear();

@@ -261,7 +261,7 @@ int readListLines(const QString& path)
     LineBuffer& m = Memo1();
     const int groups = m.count() / 3;
     if (groups > kListTableSize)
-        throw GameError(QStringLiteral("%1: more than %2 entries").arg(path).arg(kListTableSize));
+        throw GameError(QStringLiteral("%1: more than %2 entries").arg(path, QString::number(kListTableSize)));
     GameState& g = G();
     for (int k = 0; k < groups; ++k) {
         trapex& e = g.etrap[k];
@@ -277,7 +277,7 @@ void runList(int n)
     EventRun& r = run();
     const QString path = gamePath(QStringLiteral("scripts/scr_") + QString::number(n) + QStringLiteral(".txt"));
     if (r.listDepth >= kMaxListDepth)
-        throw GameError(QStringLiteral("%1: lists nest deeper than %2").arg(path).arg(kMaxListDepth));
+        throw GameError(QStringLiteral("%1: lists nest deeper than %2").arg(path, QString::number(kMaxListDepth)));
     Memo1().loadFromFile(path);
     const int groups = readListLines(path);
 
@@ -320,8 +320,7 @@ void ActivateTrap(int ttp, int x, int y, int v)
         const QString list = r.cappedList;
         r.cappedList.clear();
         throw GameError(QStringLiteral("%1: one event may run at most %2 list entries; the rest were skipped")
-                            .arg(list)
-                            .arg(kMaxListEntries));
+                            .arg(list, QString::number(kMaxListEntries)));
     }
 }
 

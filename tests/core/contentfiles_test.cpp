@@ -250,7 +250,7 @@ TEST_F(ContentFilesTest, MissingFileIsAnErrorForEveryReader)
     EXPECT_THROW(SaveChar(character(), game.path("nofolder/1.mon")), GameError);
 }
 
-// An id that points outside its table fails the file, naming file and line.
+// An id that points outside its table fails the file, naming file, line and range.
 TEST_F(ContentFilesTest, IdsOutsideTheirTablesFailTheRead)
 {
     struct Case {
@@ -258,6 +258,7 @@ TEST_F(ContentFilesTest, IdsOutsideTheirTablesFailTheRead)
         QStringList lines;
         int line;
         std::function<void(const QString&)> load;
+        const char* says;
     };
     auto edited = [](QStringList l, int line, const char* v) {
         l[line] = QLatin1String(v);
@@ -267,16 +268,16 @@ TEST_F(ContentFilesTest, IdsOutsideTheirTablesFailTheRead)
     auto perk = [](const QString& p) { LoadPerk(0, p); };
     auto item = [](const QString& p) { LoadLoot(p); };
     const Case cases[] = {
-        {"cards/1.crd", edited(cardLines(), 8, "500"), 8, card},
-        {"cards/1.crd", edited(cardLines(), 8, "-1"), 8, card},
-        {"cards/1.crd", edited(cardLines(), 17, "1001"), 17, card},
-        {"perks/p_1.prk", edited(perkLines(), 10, "101"), 10, perk},
-        {"perks/p_1.prk", edited(perkLines(), 19, "-3"), 19, perk},
-        {"perks/p_1.prk", edited(perkLines(), 21, "5000"), 21, perk},
-        {"items/1.lot", edited(lootLines(), 1, "1001"), 1, item},
-        {"items/1.lot", edited(lootLines(), 12, "-2"), 12, item},
-        {"items/1.lot", edited(lootLines(), 15, "2000"), 15, item},
-        {"items/1.lot", edited(lootLines(), 16, "-7"), 16, item},
+        {"cards/1.crd", edited(cardLines(), 8, "500"), 8, card, "effect type 500 is outside 0..100"},
+        {"cards/1.crd", edited(cardLines(), 8, "-1"), 8, card, "effect type -1 is outside 0..100"},
+        {"cards/1.crd", edited(cardLines(), 17, "1001"), 17, card, "consumed item 1001 is outside -1 or 0..1000"},
+        {"perks/p_1.prk", edited(perkLines(), 10, "101"), 10, perk, "required perk 101 is outside -1 or 0..100"},
+        {"perks/p_1.prk", edited(perkLines(), 19, "-3"), 19, perk, "coded effect -3 is outside -1 or 0..100"},
+        {"perks/p_1.prk", edited(perkLines(), 21, "5000"), 21, perk, "granted card 5000 is outside -1 or 0..1000"},
+        {"items/1.lot", edited(lootLines(), 1, "1001"), 1, item, "item id 1001 is outside 0..1000"},
+        {"items/1.lot", edited(lootLines(), 12, "-2"), 12, item, "taught card -2 is outside -1 or 0..1000"},
+        {"items/1.lot", edited(lootLines(), 15, "2000"), 15, item, "first crafting item 2000 is outside -1 or 0..1000"},
+        {"items/1.lot", edited(lootLines(), 16, "-7"), 16, item, "second crafting item -7 is outside -1 or 0..1000"},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(testing::Message() << t.file << " line " << t.line);
@@ -287,6 +288,7 @@ TEST_F(ContentFilesTest, IdsOutsideTheirTablesFailTheRead)
         } catch (const GameError& e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("line %1").arg(t.line))) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QString(t.file).section('/', 1))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(t.says))) << e.message().toStdString();
         }
     }
 }
