@@ -107,9 +107,18 @@ void AnimateCamera(double dt)
     if (g.mm) {
         if (g.mmmode || g.rqform || g.invmode || g.itemlistmode || g.btlmode)
             return;
+        const int32_t wasX = dround(cam->direction().x()), wasY = dround(cam->direction().y());
         cam->setTurnAngle(float(real(cam->turnAngle()) + real(g.mx - g.mposx) * 0.1L));
-        g.cdx = dround(cam->direction().x());
-        g.cdy = dround(cam->direction().y());
+        const int32_t viewX = dround(cam->direction().x()), viewY = dround(cam->direction().y());
+        // The view does not ease while a button is held, so it still shows the
+        // facing from before a turn in progress (a double-click's second press,
+        // a key, a script): the facing follows the view only once the view
+        // itself turns into another facing, or while it lies between two.
+        const bool between = viewX != 0 && viewY != 0;
+        if (!between && viewX == wasX && viewY == wasY)
+            return;
+        g.cdx = viewX;
+        g.cdy = viewY;
         if (g.cdx == 1 && g.cdy == 0)
             g.lookside = 0;
         else if (g.cdx == 0 && g.cdy == -1)

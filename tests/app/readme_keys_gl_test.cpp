@@ -1,7 +1,8 @@
 // Every key that README.md's key table lists is one the game acts on: each is
 // pressed in the real game window over the built pack, through the window's
 // own key handling, until one of a few situations shows what it did. A key
-// the game ignores (F1) must show nothing in any of them.
+// the game ignores (F1) must show nothing in any of them. The double-click of
+// its mouse list turns or steps for good, and a save keeps what it did.
 #include "app/gamewindowtest.h"
 #include "app/windows.h"
 #include "editors/mapeditor.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace mf;
@@ -216,6 +218,76 @@ TEST_F(ReadmeKeysGlTest, EveryKeyOfTheTableActs)
         ASSERT_EQ(k.keyboardModifiers(), Qt::NoModifier);
         const QString where = actsIn(k.key(), 180);
         EXPECT_FALSE(where.isEmpty()) << "the game does nothing on this key";
+    }
+    reset();
+    Randomize();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
+// README: "double-click the view: its left quarter turns left, its right
+// quarter turns right, the middle steps forward". Played as the window system
+// delivers a double-click (press, release, double-click, release, about 80 ms
+// apart) with the pointer come to rest there; the second press holds the
+// mouse over frames, as a player's finger does.
+TEST_F(ReadmeKeysGlTest, DoubleClickOnEachQuarterTurnsOrStepsForGood)
+{
+    openWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    windows().Form1 = w.get();
+    struct Row {
+        const char* name;
+        double x;     // share of the view's width
+        int lookside; // from north (1): east is a left turn, west a right one
+        int plx, ply;
+    } rows[] = {
+        {"left quarter", 0.125, 0, 17, 9},
+        {"middle", 0.5, 1, 17, 8},
+        {"right quarter", 0.875, 2, 17, 9},
+    };
+    GameState& g = G();
+    auto facesFully = [](int lookside) {
+        int32_t dx = 0, dy = 0;
+        lookToStep(lookside, dx, dy);
+        const QVector3D d = worldScene().mcam->direction();
+        return d.x() == dx && d.y() == dy;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        reset();
+        setRandomSource(std::make_unique<ScriptedRandom>(std::vector<int32_t>{}, 60)); // no encounter
+        settle();
+        ASSERT_TRUE(waitFor([&] { return facesFully(g.lookside); })); // the last row's turn eased back
+        ASSERT_EQ(std::tuple(g.plx, g.ply, g.lookside), std::tuple(17, 9, 1));
+        QWidget* view = w->view();
+        const QPoint at(int(view->width() * r.x), view->height() / 2);
+        mouse(QEvent::MouseMove, at - QPoint(3, 0), Qt::NoButton, Qt::NoButton);
+        mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        run(2);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        run(3);
+        mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        run(3);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        settle();
+        EXPECT_TRUE(waitFor([&] { return facesFully(r.lookside); }, 120)) << "the view eases onto the new facing";
+        run(6);
+        EXPECT_EQ(std::tuple(g.plx, g.ply, g.lookside), std::tuple(r.plx, r.ply, r.lookside));
+
+        // F8 saves where the player stands and faces (into a folder of its own).
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("saves")));
+        const QString pack = g.gameexe;
+        g.gameexe = folder.path();
+        g.hardcore = false;
+        QTest::keyClick(w.get(), Qt::Key_F8);
+        g.gameexe = pack;
+        QFile progress(folder.filePath(QStringLiteral("saves/chsave2.sav")));
+        ASSERT_TRUE(progress.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = progress.readAll().split('\n');
+        ASSERT_GT(lines.size(), 9);
+        EXPECT_EQ(std::tuple(lines[7].trimmed().toInt(), lines[8].trimmed().toInt(), lines[9].trimmed().toInt()),
+                  std::tuple(r.plx, r.ply, r.lookside));
     }
     reset();
     Randomize();

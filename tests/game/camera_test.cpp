@@ -147,6 +147,43 @@ TEST_F(CameraTest, MouseLookTurnsPerFrameAndSnapsTheFacing)
     EXPECT_NEAR(cam()->direction().y(), 1, 1e-6);
 }
 
+// A turn made as a button goes down (a double-click's second press) or while
+// it is held: the view cannot ease then and still shows the old facing.
+TEST_F(CameraTest, MouseLookKeepsATurnUntilTheViewTurnsIntoAnotherFacing)
+{
+    struct Case {
+        int delta, frames; // pointer's last move in pixels; frames held
+        int lookside;      // after the release
+    } cases[] = {
+        {0, 10, 3},   // a resting pointer
+        {-5, 10, 3},  // a little left over from the last move
+        {20, 40, 3},  // turned on toward the new facing
+        {-20, 40, 1}, // turned the other way into another facing: the view leads
+    };
+    GameState& g = G();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.delta);
+        g.mm = false;
+        g.lookside = 0;
+        for (int k = 0; k < 200; ++k)
+            AnimateCamera(0.05);
+        ASSERT_EQ(cam()->direction(), QVector3D(1, 0, 0));
+        g.lookside = 3; // left turn toward (0, 1)
+        g.mm = true;
+        g.mposx = 400;
+        g.mx = 400 + c.delta;
+        for (int k = 0; k < c.frames; ++k)
+            AnimateCamera(0.016);
+        g.mm = false;
+        for (int k = 0; k < 200; ++k)
+            AnimateCamera(0.05);
+        EXPECT_EQ(g.lookside, c.lookside);
+        int32_t dx = 0, dy = 0;
+        lookToStep(c.lookside, dx, dy);
+        EXPECT_EQ(cam()->direction(), QVector3D(dx, dy, 0));
+    }
+}
+
 TEST_F(CameraTest, PlayerLightFollowsTheCameraKeepingItsColour)
 {
     GameState& g = G();
