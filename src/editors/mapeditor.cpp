@@ -759,8 +759,10 @@ void TForm2::connectHandlers()
 
     auto showSprite = [this] {
         const auto x = parseInt(Edit1->text()), y = parseInt(Edit2->text());
-        if (x && y && inLevel(*x, *y))
+        if (x && y && inLevel(*x, *y)) {
             Edit8->setEditText(G().cells[*x][*y].spritename);
+            spriteHeld_ = true;
+        }
     };
     connect(Edit1, &QLineEdit::textChanged, this, showSprite);
     connect(Edit2, &QLineEdit::textChanged, this, showSprite);
@@ -796,8 +798,16 @@ void TForm2::connectHandlers()
         if (lcell* c = selected())
             c->spritename = savedText(Edit8->currentText());
     };
-    userEdits(Edit8, spriteFromEdit8);
-    userEdits(ComboBox2, spriteFromEdit8);
+    userEdits(Edit8, [this, spriteFromEdit8] {
+        spriteHeld_ = true;
+        spriteFromEdit8();
+    });
+    // The free sprite's list copies the cell sprite field into the cell:
+    // not while that field holds no cell's sprite, which would blank it.
+    userEdits(ComboBox2, [this, spriteFromEdit8] {
+        if (spriteHeld_)
+            spriteFromEdit8();
+    });
     const std::pair<QComboBox*, const char*> overrides[] = {{ComboBox5, "w"}, {ComboBox6, "f"}, {ComboBox7, "c"}};
     for (const auto& [box, suffix] : overrides)
         userEdits(box, [box = box, suffix = suffix] {
@@ -1063,6 +1073,7 @@ void TForm2::Image1MouseUp(Qt::MouseButton button, QPoint at)
         Edit1->setText(QString::number(col));
         Edit2->setText(QString::number(row));
         Edit8->setEditText(g.cells[col][row].spritename);
+        spriteHeld_ = true;
         g.wcx = col;
         g.wcy = row;
         lcell& c = g.cells[col][row];

@@ -206,6 +206,7 @@ private:
     bool mapIdHeld_ = false; // the map id field: read, loaded, or typed
     bool meshNameHeld_ = false; // the mesh name field: a cell's, or typed
     bool copied_ = false; // the copy buffer holds a cell copied
+    bool spriteHeld_ = false; // the cell sprite field: a cell's, or typed
 };
 
 // Shows another program window by its number (3 card editor, 4 character

@@ -216,20 +216,31 @@ TEST_F(CardEditor, AFreshEditorHoldsNoCardToSave)
 // do not load gets no face at all.
 TEST_F(CardEditor, FacesSavedBeforeOkCarryTheirLabels)
 {
-    dlg->show();
-    type(dlg->Edit1, "1");
-    click(dlg->Button1);
-    click(dlg->Button4);
-    ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
-    const QByteArray beforeOk = game.read("textures/cards/en/1_0.png");
-    G().temparr.fill(QString());
-    click(dlg->Button3);
-    const QImage unlabelled = dlg->preview();
-    click(dlg->Button9); // ok, language "en"
-    click(dlg->Button4);
-    EXPECT_EQ(game.read("textures/cards/en/1_0.png"), beforeOk);
-    EXPECT_NE(QImage(game.path("textures/cards/en/1_0.png")).convertToFormat(QImage::Format_RGB32),
-              unlabelled.convertToFormat(QImage::Format_RGB32));
+    QStringList russian;
+    for (int i = 0; i <= 200; ++i)
+        russian << QString::fromUtf8("Урон%1").arg(i);
+    game.writeLines("text/ru/strings.txt", {russian.join('@')});
+    game.mkdir("textures/cards/ru");
+    for (const char* lang : {"en", "ru"}) {
+        SCOPED_TRACE(lang);
+        G().celang = QString::fromLatin1(lang);
+        const QString face = QStringLiteral("textures/cards/%1/1_0.png").arg(lang);
+        TForm3 ed;
+        ed.show();
+        type(ed.Edit1, "1");
+        click(ed.Button1);
+        click(ed.Button4);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+        const QByteArray beforeOk = game.read(face);
+        G().temparr.fill(QString());
+        click(ed.Button3);
+        const QImage unlabelled = ed.preview();
+        click(ed.Button9); // ok, the same language
+        click(ed.Button4);
+        EXPECT_EQ(game.read(face), beforeOk);
+        EXPECT_NE(QImage(game.path(face)).convertToFormat(QImage::Format_RGB32),
+                  unlabelled.convertToFormat(QImage::Format_RGB32));
+    }
 
     game.mkdir("textures/cards/fr");
     G().celang = "fr";

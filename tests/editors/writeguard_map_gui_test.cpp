@@ -75,6 +75,7 @@ struct Bench {
         g.epx = g.epy = 2;
         g.cells[1][1].doorno = 4;
         g.cells[1][1].wmo = QStringLiteral("arch"); // as its side file has it
+        g.cells[1][1].spritename = QStringLiteral("altar");
         g.cells[2][2].doorno = 5;
         g.wcx = g.wcy = 1;
         game.writeLines("levels/t1/script_1_1.txt", {"Old;"});
@@ -260,6 +261,9 @@ TEST(WriteGuard, EveryWritingActionRefusesAFreshWindow)
              B::type(b.map->Edit16, "60");
          },
          [](B&) { EXPECT_EQ(G().gfreesprite[0].x, 60); }},
+        // The free sprite's list copies the cell sprite field into the cell.
+        {"free sprite's sprite picked", Fresh::Quiet, [](B& b) { emit b.map->ComboBox2->textActivated("torch"); },
+         [](B& b) { b.select(1, 1); }, [](B&) { EXPECT_EQ(G().cells[1][1].spritename, "altar"); }},
         {"sky box, edit ends", Fresh::Quiet, [](B& b) { emit b.map->Edit25->editingFinished(); },
          [](B& b) { B::type(b.map->Edit25, "3"); },
          [](B& b) { EXPECT_EQ(b.lines("levels/t1/skybox.txt"), QStringList{"3"}); }},
@@ -336,6 +340,7 @@ TEST(WriteGuard, EveryWritingActionRefusesAFreshWindow)
             EXPECT_EQ(g.spx, 1);
             EXPECT_EQ(g.cells[1][1].doorno, 4) << "the cell is not pasted over";
             EXPECT_EQ(g.cells[1][1].wmo, "arch") << "the cell keeps its wall mesh";
+            EXPECT_EQ(g.cells[1][1].spritename, "altar") << "the cell keeps its sprite";
         }
         Bench b;
         r.fill(b);
