@@ -246,6 +246,26 @@ void TForm3::FormShow()
     }
 
     Edit2->setText(g.celang);
+
+    // The faces' labels come with the window, as "ok" would load them: a face
+    // saved before "ok" is then labelled like every other card's.
+    if (labelsOf_ != g.celang)
+        forms::swallowed([&] { fillLabels(g.celang); });
+}
+
+void TForm3::fillLabels(const QString& lang)
+{
+    fillstrarr(lang, G().temparr);
+    labelsOf_ = lang;
+}
+
+void TForm3::requireLabels(const char* action) const
+{
+    const QString& lang = G().celang;
+    if (labelsOf_ != lang)
+        throw GameError(QStringLiteral("%1: the labels of language \"%2\" are not loaded (text/%2/strings.txt); "
+                                       "press ok first, no face is written")
+                            .arg(QLatin1String(action), lang));
 }
 
 bool TForm3::readControls(card& c, bool quiet) const
@@ -378,6 +398,7 @@ void TForm3::Button4Click()
     forms::guarded([this] {
         if (!hasCard())
             throw GameError(QStringLiteral("Save: no card is loaded; load one or type it first"));
+        requireLabels("Save");
         if (const auto id = cardId(); id && takeControls())
             MakeCard(G().tempcard, *id, true);
     });
@@ -386,6 +407,7 @@ void TForm3::Button4Click()
 void TForm3::Button5Click()
 {
     forms::guarded([this] {
+        requireLabels("All");
         GameState& g = G();
         const int n = ComboBox2->count();
         for (int k = 0; k < n; ++k) {
@@ -425,7 +447,7 @@ void TForm3::Button9Click()
 {
     forms::guarded([this] {
         if (const auto lang = typedName(Edit2, QStringLiteral("loc"))) {
-            fillstrarr(*lang, G().temparr);
+            fillLabels(*lang);
             G().celang = *lang;
         }
     });

@@ -98,6 +98,12 @@ private:
     std::optional<int> loaded_; // the id of the card loaded last
     QString ownName_, shownName_; // its file's name and the name shown for it
     bool typed_ = false;
+    // The language whose labels temparr holds, empty until it holds any:
+    // faces are written only with their own language's labels.
+    QString labelsOf_;
+    // temparr := the labels of lang; a table that does not load leaves it.
+    void fillLabels(const QString& lang);
+    void requireLabels(const char* action) const;
 };
 
 } // namespace mf

@@ -127,6 +127,8 @@ TForm14::TForm14(QWidget* parent) : QWidget(parent, Qt::Window)
     main->addLayout(left);
     main->addWidget(parts, 0, Qt::AlignTop);
 
+    markTyped(this, valuesHeld_, {Edit1, Edit2, Edit4, Edit5});
+
     onClick(Button1, this, &TForm14::Button1Click);
     onClick(Button2, this, &TForm14::Button2Click);
     onClick(Button3, this, &TForm14::Button3Click);
@@ -179,10 +181,14 @@ void TForm14::Button2Click()
     const std::array<QLineEdit*, 4> edits = {Edit1, Edit2, Edit4, Edit5};
     for (int i = 0; i < 4; ++i)
         edits[size_t(i)]->setText(i < buf.count() ? buf.line(i) : QStringLiteral("0"));
+    valuesHeld_ = true;
 }
 
 void TForm14::checkValues() const
 {
+    if (!valuesHeld_)
+        throw GameError(QStringLiteral("w, h, x, y: nothing is read or typed (read a file or type the values); "
+                                       "no placement file is written"));
     const std::pair<QLineEdit*, const char*> values[] = {{Edit1, "w"}, {Edit2, "h"}, {Edit4, "x"}, {Edit5, "y"}};
     if (ComboBox2->currentIndex() == torso) {
         // The portrait takes the torso's proportion from whole numbers.

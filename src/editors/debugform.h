@@ -39,6 +39,9 @@ private:
     // The four typed values, refused unless the portrait can read them.
     void checkValues() const;
     void writeValues(int id) const;
+    // The four value fields hold a file read or values typed: a fresh
+    // form's zeros are no placement.
+    bool valuesHeld_ = false;
 };
 
 } // namespace mf

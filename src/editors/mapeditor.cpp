@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "editors/editordialogs.h"
 #include "editors/editorwindow.h"
+#include "editors/fieldinput.h"
 #include "editors/maprender.h"
 #include "game/levelflow.h"
 #include "platform/forms/fields.h"
@@ -31,6 +32,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -240,20 +242,12 @@ QStringList memoLines(const QPlainTextEdit* memo)
     return text.split(QLatin1Char('\n'));
 }
 
-void setMemoLines(QPlainTextEdit* memo, const LineBuffer& b)
+QString memoText(const LineBuffer& b)
 {
     QStringList lines;
     for (int i = 0; i < b.count(); ++i)
         lines << b.line(i);
-    memo->setPlainText(lines.join(QLatin1Char('\n')));
-}
-
-void saveMemo(const QPlainTextEdit* memo, const QString& path)
-{
-    LineBuffer b;
-    for (const QString& l : memoLines(memo))
-        b.append(l);
-    b.saveToFile(path);
+    return lines.join(QLatin1Char('\n'));
 }
 
 // Refills a drop-down's list, keeping the text shown.
@@ -685,8 +679,14 @@ void TForm2::connectHandlers()
     auto simple = [this](QAbstractButton* b, std::function<void()> f) {
         connect(b, &QAbstractButton::clicked, this, [f = std::move(f)] { forms::guarded(f); });
     };
-    simple(Button19, [this] { Edit23->setText(G().mapid); });
+    simple(Button19, [this] {
+        Edit23->setText(G().mapid);
+        mapIdHeld_ = true;
+    });
     simple(Button28, [this] {
+        // The empty field of a fresh window would take the level's id away.
+        if (!mapIdHeld_)
+            throw GameError(QStringLiteral("Map id: no id is read or typed; the level keeps its id"));
         const QString id = Edit23->text();
         if (!id.isEmpty())
             requireSafeName(id, QStringLiteral("Map id"));
@@ -709,6 +709,7 @@ void TForm2::connectHandlers()
         Edit38->setText(QStringLiteral("255"));
         Edit39->setText(QStringLiteral("127"));
         Edit40->setText(QStringLiteral("0"));
+        lightHeld_ = true;
     });
     simple(Button10, [this] {
         Edit16->setText(QString::number(20 * G().wcx));
@@ -722,6 +723,14 @@ void TForm2::connectHandlers()
     simple(Button27, [this] {
         for (QLineEdit* e : {Edit31, Edit32, Edit33})
             e->setText(QStringLiteral("0"));
+    });
+
+    markTyped(this, lightHeld_, {Edit35, Edit36, Edit37, Edit38, Edit39, Edit40});
+    markTyped(this, mapIdHeld_, {Edit23});
+    markTyped(this, meshNameHeld_, {Edit24});
+    connect(ScrMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!fillingMemo_)
+            memoHeld_ = true;
     });
 
     // Controls that write at once: a number that does not read changes
@@ -750,8 +759,10 @@ void TForm2::connectHandlers()
 
     auto showSprite = [this] {
         const auto x = parseInt(Edit1->text()), y = parseInt(Edit2->text());
-        if (x && y && inLevel(*x, *y))
+        if (x && y && inLevel(*x, *y)) {
             Edit8->setEditText(G().cells[*x][*y].spritename);
+            spriteHeld_ = true;
+        }
     };
     connect(Edit1, &QLineEdit::textChanged, this, showSprite);
     connect(Edit2, &QLineEdit::textChanged, this, showSprite);
@@ -770,9 +781,10 @@ void TForm2::connectHandlers()
             return;
         if (const lcell* c = selected())
             forms::swallowed([&] {
+                const QString path = eventListPath(c->doorno);
                 LineBuffer b;
-                b.loadFromFile(eventListPath(c->doorno));
-                setMemoLines(ScrMemo, b);
+                b.loadFromFile(path);
+                fillMemo(memoText(b), path);
             });
     });
 
@@ -786,8 +798,16 @@ void TForm2::connectHandlers()
         if (lcell* c = selected())
             c->spritename = savedText(Edit8->currentText());
     };
-    userEdits(Edit8, spriteFromEdit8);
-    userEdits(ComboBox2, spriteFromEdit8);
+    userEdits(Edit8, [this, spriteFromEdit8] {
+        spriteHeld_ = true;
+        spriteFromEdit8();
+    });
+    // The free sprite's list copies the cell sprite field into the cell:
+    // not while that field holds no cell's sprite, which would blank it.
+    userEdits(ComboBox2, [this, spriteFromEdit8] {
+        if (spriteHeld_)
+            spriteFromEdit8();
+    });
     const std::pair<QComboBox*, const char*> overrides[] = {{ComboBox5, "w"}, {ComboBox6, "f"}, {ComboBox7, "c"}};
     for (const auto& [box, suffix] : overrides)
         userEdits(box, [box = box, suffix = suffix] {
@@ -1053,6 +1073,7 @@ void TForm2::Image1MouseUp(Qt::MouseButton button, QPoint at)
         Edit1->setText(QString::number(col));
         Edit2->setText(QString::number(row));
         Edit8->setEditText(g.cells[col][row].spritename);
+        spriteHeld_ = true;
         g.wcx = col;
         g.wcy = row;
         lcell& c = g.cells[col][row];
@@ -1073,6 +1094,7 @@ void TForm2::Image1MouseUp(Qt::MouseButton button, QPoint at)
         Edit32->setText(QString::number(o.dy));
         Edit33->setText(QString::number(o.dz));
         Edit5->setText(QString::number(o.power));
+        meshNameHeld_ = true;
 
         if (button == Qt::RightButton) {
             if (!c.wall) {
@@ -1126,6 +1148,7 @@ void TForm2::Button2Click()
         GoToStart();
         const GameState& g = G();
         Edit23->setText(g.mapid);
+        mapIdHeld_ = true;
         Edit26->setText(QString::number(g.dw));
         Edit27->setText(QString::number(g.dh));
     });
@@ -1277,6 +1300,10 @@ void TForm2::Button33Click()
 void TForm2::Button30Click()
 {
     forms::guarded([this] {
+        // The fields' starting values are no level's light.
+        if (!lightHeld_)
+            throw GameError(QStringLiteral("Level light: nothing is read or typed in its fields (read, d, or type "
+                                           "the values); lightdata.txt is not written"));
         lightparams& l = G().playerlight;
         l.constAtt = double(real(needInt(Edit35, "constant attenuation")) / 100.0L);
         l.linAtt = double(real(needInt(Edit36, "linear attenuation")) / 100.0L);
@@ -1305,6 +1332,7 @@ void TForm2::Button31Click()
         Edit38->setText(QString::number(dround(real(l.r) * 255.0L)));
         Edit39->setText(QString::number(dround(real(l.g) * 255.0L)));
         Edit40->setText(QString::number(dround(real(l.b) * 255.0L)));
+        lightHeld_ = true;
     });
 }
 
@@ -1312,6 +1340,10 @@ void TForm2::Button26Click()
 {
     forms::guarded([this] {
         lcell& c = requireSelected();
+        // An empty name that came from no cell would blank this one's mesh.
+        if (!meshNameHeld_)
+            throw GameError(QStringLiteral("Wall mesh: no cell's mesh is loaded or typed (click a cell first); "
+                                           "nothing is written"));
         c.wmo = Edit24->text();
         c.ta = needInt(Edit28, "turn angle");
         c.ra = needInt(Edit29, "roll angle");
@@ -1327,7 +1359,11 @@ void TForm2::Button34Click()
 {
     forms::guarded([this] {
         requireSelected();
-        writeSingleLine(cellSide(G().wcx, G().wcy, QStringLiteral("fo")), Edit24->text());
+        const QString path = cellSide(G().wcx, G().wcy, QStringLiteral("fo"));
+        if (!meshNameHeld_)
+            throw GameError(QStringLiteral("Floor mesh: no mesh name is loaded or typed; %1 is not written")
+                                .arg(QFileInfo(path).fileName()));
+        writeSingleLine(path, Edit24->text());
     });
 }
 
@@ -1337,6 +1373,7 @@ void TForm2::Button35Click()
         const lcell& c = requireSelected();
         ReadCellOverrides(G().wcx, G().wcy);
         Edit24->setText(c.fmo);
+        meshNameHeld_ = true;
     });
 }
 
@@ -1345,14 +1382,15 @@ void TForm2::SpeedButton1Click()
     forms::guarded([this] {
         const GameState& g = G();
         const QString name = scriptName(CheckBox11->isChecked(), g.wcx, g.wcy);
+        const QString path = levelSide(name);
         LineBuffer b;
         try {
-            b.loadFromFile(levelSide(name));
+            b.loadFromFile(path);
         } catch (const GameError&) {
             forms::showMessage(QStringLiteral("no script for this cell"));
             return;
         }
-        setMemoLines(ScrMemo, b);
+        fillMemo(memoText(b), path);
     });
 }
 
@@ -1360,8 +1398,12 @@ void TForm2::SpeedButton2Click()
 {
     forms::guarded([this] {
         const GameState& g = G();
-        const QString name = scriptName(CheckBox11->isChecked(), g.wcx, g.wcy);
-        saveMemo(ScrMemo, levelSide(name));
+        const bool search = CheckBox11->isChecked();
+        const QString name = scriptName(search, g.wcx, g.wcy);
+        saveMemoAs(levelSide(name), QStringLiteral("the %1 of cell %2,%3")
+                                        .arg(search ? QStringLiteral("search script") : QStringLiteral("script"))
+                                        .arg(g.wcx)
+                                        .arg(g.wcy));
     });
 }
 
@@ -1370,7 +1412,8 @@ void TForm2::Button15Click()
     forms::guarded([this] {
         QStringList lines = memoLines(ScrMemo);
         lines << Edit3->text() << Edit4->text() << Edit6->text();
-        ScrMemo->setPlainText(lines.join(QLatin1Char('\n')));
+        // Added to what the memo holds, from wherever that came.
+        fillMemo(lines.join(QLatin1Char('\n')), memoFrom_);
     });
 }
 
@@ -1378,26 +1421,42 @@ void TForm2::Button16Click()
 {
     forms::guarded([this] {
         const lcell& c = requireSelected();
-        ScrMemo->clear();
+        // Emptied first: a list that does not read leaves no memo behind.
+        {
+            const QScopedValueRollback<bool> filling(fillingMemo_, true);
+            ScrMemo->clear();
+        }
+        memoFrom_.clear();
+        memoHeld_ = false;
+        const QString path = eventListPath(c.doorno);
         LineBuffer b;
-        b.loadFromFile(eventListPath(c.doorno));
-        setMemoLines(ScrMemo, b);
+        b.loadFromFile(path);
+        fillMemo(memoText(b), path);
     });
 }
 
 void TForm2::Button17Click()
 {
-    forms::guarded([this] { saveMemo(ScrMemo, eventListPath(requireSelected().doorno)); });
+    forms::guarded([this] {
+        const int32_t list = requireSelected().doorno;
+        saveMemoAs(eventListPath(list), QStringLiteral("event list %1").arg(list));
+    });
 }
 
 void TForm2::CopyClick()
 {
-    forms::guarded([] { G().cpcell = requireSelected(); });
+    forms::guarded([this] {
+        G().cpcell = requireSelected();
+        copied_ = true;
+    });
 }
 
 void TForm2::PasteClick()
 {
-    forms::guarded([] {
+    forms::guarded([this] {
+        // An empty buffer would blank the cell and its mesh file.
+        if (!copied_)
+            throw GameError(QStringLiteral("Paste: no cell is copied; nothing is pasted"));
         requireSelected() = G().cpcell;
         WriteCellMeshData(G().wcx, G().wcy);
     });
@@ -1421,8 +1480,35 @@ void TForm2::BufferedCellDataClick()
             QStringLiteral("ra=") + n(c.ra),                    QStringLiteral("pa=") + n(c.pa),
             QStringLiteral("dx=") + n(c.dx),                    QStringLiteral("dy=") + n(c.dy),
             QStringLiteral("dz=") + n(c.dz)};
-        ScrMemo->setPlainText(lines.join(QLatin1Char('\n')));
+        fillMemo(lines.join(QLatin1Char('\n')), QString());
     });
+}
+
+void TForm2::fillMemo(const QString& text, const QString& from)
+{
+    {
+        const QScopedValueRollback<bool> filling(fillingMemo_, true);
+        ScrMemo->setPlainText(text);
+    }
+    memoFrom_ = from;
+    memoHeld_ = true;
+}
+
+void TForm2::saveMemoAs(const QString& path, const QString& what)
+{
+    if (!memoHeld_)
+        throw GameError(QStringLiteral("%1: the memo holds nothing loaded or typed; nothing is written")
+                            .arg(QFileInfo(path).fileName()));
+    // Another file's text, or text never loaded, over a file that exists.
+    if (memoFrom_ != path && fileExists(path) &&
+        !editorDialogs().confirm(this, QStringLiteral("Are you sure you want to overwrite %1?").arg(what)))
+        return;
+    LineBuffer b;
+    for (const QString& l : memoLines(ScrMemo))
+        b.append(l);
+    b.saveToFile(path);
+    // The memo is now that file's text.
+    memoFrom_ = path;
 }
 
 void TForm2::RandomClick()

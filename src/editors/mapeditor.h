@@ -189,6 +189,24 @@ private:
     // the author is typing one and always is false.
     void showSkybox(bool always);
     bool timerOn_ = true; // a refresh rate of 0 stops the refresh
+
+    // Puts text into the memo as loaded from a file (from) or made by a
+    // button (from empty): not typing.
+    void fillMemo(const QString& text, const QString& from);
+    // Writes the memo as the file at path. A memo that holds nothing loaded,
+    // made or typed writes nothing; over a file the memo was not loaded from
+    // the author is asked first (what names the file in the question).
+    void saveMemoAs(const QString& path, const QString& what);
+    // What a fresh window holds is no content: the actions that would write
+    // it over a file (or over the level's id) refuse until the fields were
+    // loaded or typed.
+    QString memoFrom_; // the file the memo was loaded from, if any
+    bool memoHeld_ = false, fillingMemo_ = false;
+    bool lightHeld_ = false; // the light fields: read, defaults, or typed
+    bool mapIdHeld_ = false; // the map id field: read, loaded, or typed
+    bool meshNameHeld_ = false; // the mesh name field: a cell's, or typed
+    bool copied_ = false; // the copy buffer holds a cell copied
+    bool spriteHeld_ = false; // the cell sprite field: a cell's, or typed
 };
 
 // Shows another program window by its number (3 card editor, 4 character

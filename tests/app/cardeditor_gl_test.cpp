@@ -32,8 +32,7 @@ TEST_F(CardEditorGlTest, PreviewIsThePacksFace)
     EXPECT_EQ(ed.ComboBox2->itemText(9), "Fire Bolt");
     EXPECT_EQ(ed.ComboBox3->count(), 23);
 
-    ed.Edit2->setText(QStringLiteral("en"));
-    QTest::mouseClick(ed.Button9, Qt::LeftButton);
+    // No "ok": the labels came with the window.
     // Damage and costs, an effect with its icon, the species block, an item used up.
     for (int id : {4, 9, 33}) {
         SCOPED_TRACE(id);

@@ -3,12 +3,23 @@
 // picture draws the level being played.
 #include "app/gamewindowtest.h"
 #include "app/windows.h"
+#include "editors/cardeditor.h"
+#include "editors/debugform.h"
+#include "editors/editordialogs.h"
 #include "editors/mapeditor.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+
+#include <map>
 
 using namespace mf;
 
@@ -85,6 +96,54 @@ TEST_F(MapEditorGlTest, F4AndTheMenuButtonShowTheEditorOverTheGame)
     ed->grab().save(QDir::current().filePath(QStringLiteral("mapeditor_gl_test_editor.png")));
     shot("game");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
+// Opened over the running game, the fresh map editor, card editor and debug
+// form write nothing with their empty fields: every writing button shows
+// the error box and the game folder stays as it was, byte for byte.
+TEST_F(MapEditorGlTest, FreshEditorsLeaveTheGameFolderAsItWas)
+{
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    putOnStartMap();
+    run(6);
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    ASSERT_TRUE(waitFor([&] { return ed->isVisible(); }, 120));
+    TForm3 cards;
+    TForm14 debug;
+    cards.show();
+    debug.show();
+    run(6);
+    QStringList questions;
+    editorDialogs().confirm = [&](QWidget*, const QString& q) {
+        questions << q;
+        return false;
+    };
+    const auto sums = [] {
+        std::map<QString, QByteArray> m;
+        QDirIterator it(QStringLiteral(MF_GAME_DIR), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                m[f.fileName()] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+        }
+        return m;
+    };
+    const auto before = sums();
+    errors.clear();
+    const QList<QAbstractButton*> buttons = {ed->SpeedButton2, ed->Button17, ed->Button30, ed->Button26,
+                                             ed->Button34,     ed->Button28, cards.Button2, cards.Button4,
+                                             cards.Button10,   debug.Button3, debug.Button4};
+    for (QAbstractButton* b : buttons)
+        QTest::mouseClick(b, Qt::LeftButton);
+    ed->CheckBox11->setChecked(true);
+    QTest::mouseClick(ed->SpeedButton2, Qt::LeftButton);
+    ed->MenuPaste->trigger();
+    run(6);
+    EXPECT_EQ(errors.size(), buttons.size() + 2) << errors.join("\n").toStdString();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(sums() == before) << "a fresh editor wrote into the game folder";
+    resetEditorDialogs();
 }
 
 } // namespace

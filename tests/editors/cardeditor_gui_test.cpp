@@ -88,6 +88,11 @@ protected:
         game.write("textures/lq/effect_1.tga", tga(8, 8, QColor(255, 0, 255)));
         game.mkdir("textures/cards/en");
         game.mkdir("text/en/overrides/spells");
+        // The editor's own labels, unlike the game's.
+        QStringList labels;
+        for (int i = 0; i <= 200; ++i)
+            labels << QStringLiteral("L%1").arg(i);
+        game.writeLines("text/en/strings.txt", {labels.join('@')});
         game.mkdir("cards");
         for (int n = 0; n < 5; ++n)
             writeCard(n, sample(QStringLiteral("Card%1").arg(n), n));
@@ -204,6 +209,52 @@ TEST_F(CardEditor, AFreshEditorHoldsNoCardToSave)
     click(fresh.Button2);
     EXPECT_EQ(cardLines(7)[0], "Typed");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
+// The faces' labels come with the window: faces saved before "ok" are those
+// saved after it, never ": 2-4" for "Damage: 2-4". A language whose labels
+// do not load gets no face at all.
+TEST_F(CardEditor, FacesSavedBeforeOkCarryTheirLabels)
+{
+    QStringList russian;
+    for (int i = 0; i <= 200; ++i)
+        russian << QString::fromUtf8("Урон%1").arg(i);
+    game.writeLines("text/ru/strings.txt", {russian.join('@')});
+    game.mkdir("textures/cards/ru");
+    for (const char* lang : {"en", "ru"}) {
+        SCOPED_TRACE(lang);
+        G().celang = QString::fromLatin1(lang);
+        const QString face = QStringLiteral("textures/cards/%1/1_0.png").arg(lang);
+        TForm3 ed;
+        ed.show();
+        type(ed.Edit1, "1");
+        click(ed.Button1);
+        click(ed.Button4);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+        const QByteArray beforeOk = game.read(face);
+        G().temparr.fill(QString());
+        click(ed.Button3);
+        const QImage unlabelled = ed.preview();
+        click(ed.Button9); // ok, the same language
+        click(ed.Button4);
+        EXPECT_EQ(game.read(face), beforeOk);
+        EXPECT_NE(QImage(game.path(face)).convertToFormat(QImage::Format_RGB32),
+                  unlabelled.convertToFormat(QImage::Format_RGB32));
+    }
+
+    game.mkdir("textures/cards/fr");
+    G().celang = "fr";
+    TForm3 french;
+    french.show();
+    type(french.Edit1, "1");
+    click(french.Button1);
+    const auto before = files();
+    click(french.Button4);
+    click(french.Button5);
+    EXPECT_EQ(files(), before);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].contains("text/fr/strings.txt")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].startsWith("All:")) << errors[1].toStdString();
 }
 
 TEST_F(CardEditor, EffectListAndEffectNumberFollowEachOther)
@@ -434,7 +485,7 @@ TEST_F(CardEditor, OkLoadsTheLanguageAndOrrWritesTheOverrideThere)
     type(dlg->Edit1, "3");
     click(dlg->Button1);
     click(dlg->Button3);
-    const QImage unlabelled = dlg->preview();
+    const QImage english = dlg->preview();
     type(dlg->Edit2, "ru");
     click(dlg->Button9);
     EXPECT_EQ(G().celang, "ru");
@@ -442,10 +493,12 @@ TEST_F(CardEditor, OkLoadsTheLanguageAndOrrWritesTheOverrideThere)
     EXPECT_EQ(G().strarr[2], "S2") << "the game's own table stays";
     // The faces take their labels from the editor's table, not the game's.
     click(dlg->Button3);
-    EXPECT_NE(dlg->preview(), unlabelled);
-    G().temparr.fill(QString());
+    EXPECT_NE(dlg->preview(), english);
+    const QImage russian = dlg->preview();
+    for (int i = 0; i <= 400; ++i)
+        G().temparr[i] = G().strarr[i];
     click(dlg->Button3);
-    EXPECT_EQ(dlg->preview(), unlabelled);
+    EXPECT_NE(dlg->preview(), russian);
     fillstrarr("ru", G().temparr);
 
     // A language without its table: the error box, nothing changes.
@@ -508,7 +561,9 @@ TEST_F(CardEditor, FacesAreWrittenLimeYellowWhiteAndStopAtAFailure)
 
     // A language whose face folder is missing: nothing written, the box says where.
     errors.clear();
-    G().celang = "de";
+    game.writeLines("text/de/strings.txt", {"d0@d1"});
+    type(dlg->Edit2, "de");
+    click(dlg->Button9);
     click(dlg->Button4);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("textures/cards/de/0_2.png")) << errors[0].toStdString();

@@ -1,0 +1,429 @@
+// What the map editor, the card editor and the debug form write when the
+// author has loaded or typed nothing: their fresh fields are no content, so
+// every action that would write them over a file (or over the level) is
+// refused with the error box and the game folder stays byte for byte; once
+// the fields are loaded or typed, the action writes. The script memo asks
+// before it overwrites a script it was not loaded from.
+#include "core/contentfiles.h"
+#include "core/gamestate.h"
+#include "core/linebuffer.h"
+#include "core/paths.h"
+#include "editors/cardeditor.h"
+#include "editors/debugform.h"
+#include "editors/editordialogs.h"
+#include "editors/mapeditor.h"
+#include "platform/forms/guard.h"
+#include "support/testgame.h"
+#include "world/cellplan.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace mf {
+namespace {
+
+QByteArray jpeg(QColor c)
+{
+    QImage img(150, 230, QImage::Format_RGB32);
+    img.fill(c);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG", 90);
+    return b;
+}
+
+// A game folder with a level whose cell (1, 1) has every side file, a few
+// cards with their faces, and body-part files; the three windows fresh.
+struct Bench {
+    test::TempGame game;
+    std::unique_ptr<TForm2> map;
+    std::unique_ptr<TForm3> cards;
+    std::unique_ptr<TForm14> debug;
+    QStringList errors, messages, questions;
+    bool answer = true;
+
+    Bench()
+    {
+        resetGameState();
+        Memo1().reset();
+        GameState& g = G();
+        g.gameexe = game.root();
+        g.lang = g.celang = QStringLiteral("en");
+        g.qs = QStringLiteral("lq");
+        g.maxheadsm = 2;
+
+        game.writeLines("textures/spritelist.txt", {"torch", "altar"});
+        g.dw = g.dh = 5;
+        ClearLevel();
+        g.mapid = QStringLiteral("t1");
+        g.spx = g.spy = 1;
+        g.epx = g.epy = 2;
+        g.cells[1][1].doorno = 4;
+        g.cells[1][1].wmo = QStringLiteral("arch"); // as its side file has it
+        g.cells[1][1].spritename = QStringLiteral("altar");
+        g.cells[2][2].doorno = 5;
+        g.wcx = g.wcy = 1;
+        game.writeLines("levels/t1/script_1_1.txt", {"Old;"});
+        game.writeLines("levels/t1/sscript_1_1.txt", {"OldSearch;"});
+        game.writeLines("levels/t1/script_2_2.txt", {"Other;"});
+        game.writeLines("levels/t1/lightdata.txt", {"30", "2", "0", "200", "180", "160"});
+        game.writeLines("levels/t1/1_1_mo.txt", {"arch", "null", "90", "0", "0", "0", "0", "0"});
+        game.writeLines("levels/t1/1_1_fo.txt", {"pit"});
+        game.writeLines("levels/t1/skybox.txt", {"1"});
+        game.writeLines("scripts/scr_4.txt", {"1", "0", "0"});
+        game.writeLines("scripts/scr_5.txt", {"8", "1", "1"});
+
+        QStringList labels;
+        for (int i = 0; i <= 200; ++i)
+            labels << QStringLiteral("L%1").arg(i);
+        game.writeLines("text/en/strings.txt", {labels.join('@')});
+        for (int s = 0; s < 4; ++s)
+            game.write(QStringLiteral("textures/cards/b%1.jpg").arg(s), jpeg(QColor(20, 20, 60)));
+        game.write("textures/cards/noimg.jpg", jpeg(Qt::gray));
+        game.mkdir("cards");
+        for (int n = 0; n < 3; ++n) {
+            card c;
+            c.name = QStringLiteral("Card%1").arg(n);
+            c.mindam = 2;
+            c.dmgph = 4;
+            c.consumes = -1;
+            SaveCard(c, gamePath(QStringLiteral("cards/%1.crd").arg(n)));
+            for (int v = 0; v < 3; ++v)
+                game.write(QStringLiteral("textures/cards/en/%1_%2.png").arg(n).arg(v), "old face");
+        }
+        game.writeLines("text/en/overrides/spells/1.txt", {"Old name"});
+
+        game.writeLines("bodypartdata/0/head_0.txt", {"1", "2", "3", "4"});
+        game.writeLines("bodypartdata/0/head_1.txt", {"5", "6", "7", "8"});
+
+        forms::setErrorBoxHook([this](const QString& m) { errors << m; });
+        forms::setMessageHook([this](const QString& m) { messages << m; });
+        editorDialogs().confirm = [this](QWidget*, const QString& q) {
+            questions << q;
+            return answer;
+        };
+        editorDialogs().saveFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+            return game.path("levels/out.map");
+        };
+        map = std::make_unique<TForm2>();
+        cards = std::make_unique<TForm3>();
+        debug = std::make_unique<TForm14>();
+        map->show();
+        cards->show();
+        debug->show();
+    }
+    ~Bench()
+    {
+        map.reset();
+        cards.reset();
+        debug.reset();
+        resetEditorDialogs();
+        forms::setErrorBoxHook({});
+        forms::setMessageHook({});
+        resetGameState();
+    }
+
+    std::map<QString, QByteArray> files() const
+    {
+        std::map<QString, QByteArray> m;
+        QDirIterator it(game.root(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = QDir(game.root()).relativeFilePath(it.next());
+            m[p] = game.read(p);
+        }
+        return m;
+    }
+    QStringList lines(const QString& rel) const
+    {
+        QStringList l = QString::fromUtf8(game.read(rel)).split(QStringLiteral("\r\n"));
+        if (!l.isEmpty() && l.last().isEmpty())
+            l.removeLast();
+        return l;
+    }
+    // A click on the map picture (y upwards) selects the cell and loads its fields.
+    void select(int x, int y)
+    {
+        QTest::mouseClick(map->Image1, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(40 * x + 20, 40 * (G().dh - y) + 20));
+    }
+    static void type(QLineEdit* e, const QString& text)
+    {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+    }
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+};
+
+enum class Fresh {
+    Refused, // the error box, nothing written
+    Quiet,   // nothing typed, nothing to take: no box, nothing written
+    Writes,  // writes content that is not the window's fields
+};
+
+struct Row {
+    const char* what;
+    Fresh fresh;
+    std::function<void(Bench&)> act;
+    std::function<void(Bench&)> fill; // load or type
+    std::function<void(Bench&)> written;
+};
+
+TEST(WriteGuard, EveryWritingActionRefusesAFreshWindow)
+{
+    using B = Bench;
+    const Row rows[] = {
+        // Map editor.
+        {"cell script save", Fresh::Refused, [](B& b) { B::click(b.map->SpeedButton2); },
+         [](B& b) {
+             b.select(1, 1);
+             B::click(b.map->SpeedButton1);
+             b.map->ScrMemo->appendPlainText("Say 2;");
+         },
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/script_1_1.txt"), (QStringList{"Old;", "Say 2;"})); }},
+        {"search script save", Fresh::Refused,
+         [](B& b) {
+             b.map->CheckBox11->setChecked(true);
+             B::click(b.map->SpeedButton2);
+         },
+         [](B& b) {
+             b.select(1, 1);
+             b.map->CheckBox11->setChecked(true);
+             B::click(b.map->SpeedButton1);
+             b.map->ScrMemo->appendPlainText("Search 2;");
+         },
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/sscript_1_1.txt"), (QStringList{"OldSearch;", "Search 2;"})); }},
+        {"event list s", Fresh::Refused, [](B& b) { B::click(b.map->Button17); },
+         [](B& b) {
+             b.select(1, 1);
+             B::click(b.map->Button16); // l
+             B::click(b.map->Button15); // >: type 0, par1 4, par2 0
+         },
+         [](B& b) { EXPECT_EQ(b.lines("scripts/scr_4.txt"), (QStringList{"1", "0", "0", "0", "4", "0"})); }},
+        {"level light s", Fresh::Refused, [](B& b) { B::click(b.map->Button30); },
+         [](B& b) { B::type(b.map->Edit35, "75"); },
+         [](B& b) {
+             EXPECT_EQ(b.lines("levels/t1/lightdata.txt"), (QStringList{"75", "1", "1", "255", "127", "0"}));
+         }},
+        {"level light s after read", Fresh::Refused, [](B& b) { B::click(b.map->Button30); },
+         [](B& b) {
+             G().playerlight.r = 0.2;
+             B::click(b.map->Button31);
+         },
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/lightdata.txt").value(3), "51"); }},
+        {"wall mesh ok", Fresh::Refused, [](B& b) { B::click(b.map->Button26); },
+         [](B& b) {
+             b.select(1, 1);
+             B::type(b.map->Edit28, "45");
+         },
+         [](B& b) {
+             EXPECT_EQ(b.lines("levels/t1/1_1_mo.txt"), (QStringList{"arch", "null", "45", "0", "0", "0", "0", "0"}));
+         }},
+        {"floor mesh fo", Fresh::Refused, [](B& b) { B::click(b.map->Button34); },
+         [](B& b) {
+             b.select(1, 1);
+             B::type(b.map->Edit24, "well");
+         },
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/1_1_fo.txt"), QStringList{"well"}); }},
+        {"paste", Fresh::Refused, [](B& b) { b.map->MenuPaste->trigger(); },
+         [](B& b) {
+             b.select(1, 1);
+             b.map->MenuCopy->trigger();
+             b.select(2, 2);
+         },
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/2_2_mo.txt").value(0), "arch"); }},
+        {"map id set", Fresh::Refused, [](B& b) { B::click(b.map->Button28); },
+         [](B& b) { B::type(b.map->Edit23, "t2"); }, [](B&) { EXPECT_EQ(G().mapid, "t2"); }},
+        {"start/exit set", Fresh::Refused, [](B& b) { B::click(b.map->Button4); },
+         [](B& b) {
+             B::click(b.map->Button5); // read
+             B::type(b.map->Edit9, "3");
+         },
+         [](B&) { EXPECT_EQ(G().spx, 3); }},
+        {"free sprite set", Fresh::Refused, [](B& b) { B::click(b.map->Button7); },
+         [](B& b) {
+             emit b.map->ComboBox1->activated(0);
+             B::type(b.map->Edit16, "60");
+         },
+         [](B&) { EXPECT_EQ(G().gfreesprite[0].x, 60); }},
+        // The free sprite's list copies the cell sprite field into the cell.
+        {"free sprite's sprite picked", Fresh::Quiet, [](B& b) { emit b.map->ComboBox2->textActivated("torch"); },
+         [](B& b) { b.select(1, 1); }, [](B&) { EXPECT_EQ(G().cells[1][1].spritename, "altar"); }},
+        {"sky box, edit ends", Fresh::Quiet, [](B& b) { emit b.map->Edit25->editingFinished(); },
+         [](B& b) { B::type(b.map->Edit25, "3"); },
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/skybox.txt"), QStringList{"3"}); }},
+        // The level in play is the game's, loaded: saving it to the file
+        // the author picks is no fresh field.
+        {"level save", Fresh::Writes, [](B& b) { B::click(b.map->Button1); }, nullptr,
+         [](B& b) {
+             EXPECT_FALSE(b.game.read("levels/out.map").isEmpty());
+             EXPECT_EQ(b.messages, QStringList{"save complete"});
+         }},
+
+        // Card editor.
+        {"card save", Fresh::Refused, [](B& b) { B::click(b.cards->Button2); },
+         [](B& b) {
+             B::type(b.cards->Edit1, "1");
+             B::click(b.cards->Button1);
+             B::type(b.cards->LabeledEdit1, "9");
+         },
+         [](B&) { EXPECT_EQ(LoadCard(gamePath("cards/1.crd"), "en").mc, 9); }},
+        {"card faces Save", Fresh::Refused, [](B& b) { B::click(b.cards->Button4); },
+         [](B& b) {
+             B::type(b.cards->Edit1, "1");
+             B::click(b.cards->Button1);
+         },
+         [](B& b) { EXPECT_FALSE(QImage(b.game.path("textures/cards/en/1_0.png")).isNull()); }},
+        {"card name override orr", Fresh::Refused, [](B& b) { B::click(b.cards->Button10); },
+         [](B& b) {
+             B::type(b.cards->Edit1, "1");
+             B::type(b.cards->LabeledEdit9, "Spark");
+         },
+         [](B& b) { EXPECT_EQ(b.lines("text/en/overrides/spells/1.txt"), QStringList{"Spark"}); }},
+        // Every listed card from its own file, labelled as the window opened.
+        {"card faces All", Fresh::Writes, [](B& b) { B::click(b.cards->Button5); }, nullptr,
+         [](B& b) {
+             for (int n = 0; n < 3; ++n)
+                 EXPECT_FALSE(QImage(b.game.path(QStringLiteral("textures/cards/en/%1_0.png").arg(n))).isNull());
+         }},
+
+        // Debug form.
+        {"placement set", Fresh::Refused, [](B& b) { B::click(b.debug->Button3); },
+         [](B& b) {
+             B::type(b.debug->Edit3, "1");
+             B::click(b.debug->Button2); // read head_1
+             b.debug->Edit3->setText("0");
+         },
+         [](B& b) { EXPECT_EQ(b.game.read("bodypartdata/0/head_0.txt"), QByteArray("5\r\n6\r\n7\r\n8\r\n")); }},
+        {"placement set all", Fresh::Refused, [](B& b) { B::click(b.debug->Button4); },
+         [](B& b) {
+             for (QLineEdit* e : {b.debug->Edit1, b.debug->Edit2, b.debug->Edit4, b.debug->Edit5})
+                 B::type(e, "9");
+         },
+         [](B& b) {
+             for (const char* f : {"bodypartdata/0/head_0.txt", "bodypartdata/0/head_1.txt"})
+                 EXPECT_EQ(b.game.read(f), QByteArray("9\r\n9\r\n9\r\n9\r\n")) << f;
+         }},
+    };
+
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        {
+            Bench b;
+            const auto before = b.files();
+            r.act(b);
+            EXPECT_TRUE(b.questions.isEmpty());
+            if (r.fresh == Fresh::Writes) {
+                EXPECT_TRUE(b.errors.isEmpty()) << b.errors.join("\n").toStdString();
+                r.written(b);
+                continue;
+            }
+            EXPECT_EQ(b.files(), before) << "a fresh window wrote";
+            EXPECT_EQ(b.errors.size(), r.fresh == Fresh::Refused ? 1 : 0) << b.errors.join("\n").toStdString();
+            const GameState& g = G();
+            EXPECT_EQ(g.mapid, "t1");
+            EXPECT_EQ(g.spx, 1);
+            EXPECT_EQ(g.cells[1][1].doorno, 4) << "the cell is not pasted over";
+            EXPECT_EQ(g.cells[1][1].wmo, "arch") << "the cell keeps its wall mesh";
+            EXPECT_EQ(g.cells[1][1].spritename, "altar") << "the cell keeps its sprite";
+        }
+        Bench b;
+        r.fill(b);
+        ASSERT_TRUE(b.errors.isEmpty()) << b.errors.join("\n").toStdString();
+        r.act(b);
+        EXPECT_TRUE(b.errors.isEmpty()) << b.errors.join("\n").toStdString();
+        EXPECT_TRUE(b.questions.isEmpty());
+        r.written(b);
+    }
+}
+
+// Saving the memo over a script it was not loaded from asks first; Cancel
+// writes nothing. A script loaded from the same file, or a cell without a
+// script, is written at once.
+TEST(WriteGuard, ScriptMemoAsksBeforeOverwritingAnotherScript)
+{
+    using B = Bench;
+    struct Case {
+        const char* what;
+        std::function<void(Bench&)> fill; // ends with the target cell selected
+        bool answer, asked;
+        const char* file;
+        QStringList after;
+    };
+    const auto loadedFrom22 = [](B& b) {
+        b.select(2, 2);
+        B::click(b.map->SpeedButton1);
+        b.select(1, 1);
+    };
+    const auto typedOn11 = [](B& b) {
+        b.select(1, 1);
+        b.map->ScrMemo->setPlainText("Typed;");
+    };
+    const Case cases[] = {
+        {"loaded from this cell", [](B& b) {
+             b.select(1, 1);
+             B::click(b.map->SpeedButton1);
+             b.map->ScrMemo->appendPlainText("New;");
+         }, true, false, "levels/t1/script_1_1.txt", {"Old;", "New;"}},
+        {"loaded from another cell, Cancel", loadedFrom22, false, true, "levels/t1/script_1_1.txt", {"Old;"}},
+        {"loaded from another cell, Yes", loadedFrom22, true, true, "levels/t1/script_1_1.txt", {"Other;"}},
+        {"never loaded, typed, Cancel", typedOn11, false, true, "levels/t1/script_1_1.txt", {"Old;"}},
+        {"never loaded, typed, Yes", typedOn11, true, true, "levels/t1/script_1_1.txt", {"Typed;"}},
+        {"a cell without a script", [](B& b) {
+             b.select(3, 3);
+             b.map->ScrMemo->setPlainText("Typed;");
+         }, false, false, "levels/t1/script_3_3.txt", {"Typed;"}},
+        {"the cell's script over its search script, Cancel", [](B& b) {
+             b.select(1, 1);
+             B::click(b.map->SpeedButton1);
+             b.map->CheckBox11->setChecked(true);
+         }, false, true, "levels/t1/sscript_1_1.txt", {"OldSearch;"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bench b;
+        b.answer = c.answer;
+        c.fill(b);
+        const auto before = b.files();
+        B::click(b.map->SpeedButton2);
+        EXPECT_TRUE(b.errors.isEmpty()) << b.errors.join("\n").toStdString();
+        ASSERT_EQ(b.questions.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_TRUE(b.questions[0].startsWith("Are you sure you want to overwrite the "))
+                << b.questions[0].toStdString();
+        }
+        EXPECT_EQ(b.lines(c.file), c.after);
+        if (c.asked && !c.answer) {
+            EXPECT_EQ(b.files(), before);
+        }
+    }
+
+    // The memo's event list, as the cell script: a list loaded for another
+    // number asks before it replaces this one's.
+    Bench b;
+    b.answer = false;
+    b.select(2, 2);
+    B::click(b.map->Button16); // l: list 5
+    b.select(1, 1);
+    B::click(b.map->Button17); // s: list 4
+    EXPECT_EQ(b.questions, QStringList{"Are you sure you want to overwrite event list 4?"});
+    EXPECT_EQ(b.lines("scripts/scr_4.txt"), (QStringList{"1", "0", "0"}));
+}
+
+} // namespace
+} // namespace mf
