@@ -878,8 +878,8 @@ bool TForm2::takeSize(QLineEdit* e)
     const QString typed = e->text();
     e->setText(QString::number(sizeOf(width)));
     forms::showErrorBox(QStringLiteral("Map %1: \"%2\" is not a size of 0 to 100; the %1 stays %3.")
-                            .arg(width ? QStringLiteral("width") : QStringLiteral("height"), typed)
-                            .arg(sizeOf(width)));
+                            .arg(width ? QStringLiteral("width") : QStringLiteral("height"), typed,
+                                 QString::number(sizeOf(width))));
     return false;
 }
 

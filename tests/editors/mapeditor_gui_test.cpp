@@ -468,7 +468,7 @@ TEST_F(MapEditor, MapSizeIsTakenWholeWhenTheEditEnds)
     } const cases[] = {
         {&TForm2::Edit26, "200", true, 5},  {&TForm2::Edit26, "20", true, 20}, {&TForm2::Edit26, "7", false, 7},
         {&TForm2::Edit27, "101", false, 5}, {&TForm2::Edit27, "-1", true, 5}, {&TForm2::Edit27, "x", true, 5},
-        {&TForm2::Edit27, "0", true, 0},
+        {&TForm2::Edit27, "0", true, 0},    {&TForm2::Edit27, "%1", true, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -493,6 +493,11 @@ TEST_F(MapEditor, MapSizeIsTakenWholeWhenTheEditEnds)
         EXPECT_EQ(size, c.size);
         EXPECT_EQ(e->text(), QString::number(c.size)) << "the field and the level agree";
         EXPECT_EQ(errors.size(), c.size == 5 ? 1 : 0);
+        if (!errors.isEmpty()) { // the box quotes what was typed, even a placeholder, and the size kept
+            EXPECT_TRUE(errors[0].contains(QStringLiteral("\"%1\" is not a size of 0 to 100").arg(c.typed)) &&
+                        errors[0].endsWith(QStringLiteral("stays 5.")))
+                << errors[0].toStdString();
+        }
         errors.clear();
     }
 
