@@ -42,12 +42,44 @@ QImage readPicture(const QString& rel)
     return scene::decodeImageFile(gamePath(rel)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// The column where a name's ink ends when written at the title's place in f.
-int titleInkEnd(const QFont& f, const QString& name)
+// The column where a text's ink ends when written from column x in f.
+int inkEnd(const QFont& f, const QString& text, int x)
 {
     const QFontMetrics m(inPixels(f));
-    return kCardTitlePos.x() + std::max(m.horizontalAdvance(name), m.boundingRect(name).right() + 1);
+    return x + std::max(m.horizontalAdvance(text), m.boundingRect(text).right() + 1);
 }
+
+// The first column right of x0 along row y that stands clearly apart from the
+// plate's inside just right of x0: the plate's border. The picture's width
+// when no border shows there.
+int plateEndAlong(const QImage& background, int x0, int y)
+{
+    const QImage img = background.convertToFormat(QImage::Format_RGB32);
+    const int span = 8;
+    if (y < 0 || y >= img.height() || x0 < 0 || x0 + span >= img.width())
+        return img.width();
+    int ref[3] = {0, 0, 0};
+    for (int x = x0; x < x0 + span; ++x) {
+        const QRgb c = img.pixel(x, y);
+        ref[0] += qRed(c);
+        ref[1] += qGreen(c);
+        ref[2] += qBlue(c);
+    }
+    for (int& r : ref)
+        r /= span;
+    // The plate's grain stays well inside this; its border, drawn over it in
+    // another colour, does not.
+    const int apart = 32;
+    for (int x = x0 + span; x < img.width(); ++x) {
+        const QRgb c = img.pixel(x, y);
+        if (std::max({std::abs(qRed(c) - ref[0]), std::abs(qGreen(c) - ref[1]), std::abs(qBlue(c) - ref[2])}) > apart)
+            return x;
+    }
+    return img.width();
+}
+
+// Where a line of text starts: the text column.
+constexpr int kTextColumn = 21;
 
 } // namespace
 
@@ -75,32 +107,14 @@ int cardFacePointSize(const QFont& f)
 
 int cardTitlePlateEnd(const QImage& background)
 {
-    const QImage img = background.convertToFormat(QImage::Format_RGB32);
-    // The row through the middle of a default title line; the plate's inside
-    // is what lies just right of where the title starts.
-    const int y = kCardTitlePos.y() + 8;
-    const int x0 = kCardTitlePos.x();
-    const int span = 8;
-    if (y >= img.height() || x0 + span >= img.width())
-        return img.width();
-    int ref[3] = {0, 0, 0};
-    for (int x = x0; x < x0 + span; ++x) {
-        const QRgb c = img.pixel(x, y);
-        ref[0] += qRed(c);
-        ref[1] += qGreen(c);
-        ref[2] += qBlue(c);
-    }
-    for (int& r : ref)
-        r /= span;
-    // The plate's grain stays well inside this; its border, drawn over it in
-    // another colour, does not.
-    const int apart = 32;
-    for (int x = x0 + span; x < img.width(); ++x) {
-        const QRgb c = img.pixel(x, y);
-        if (std::max({std::abs(qRed(c) - ref[0]), std::abs(qGreen(c) - ref[1]), std::abs(qBlue(c) - ref[2])}) > apart)
-            return x;
-    }
-    return img.width();
+    // Along the row through the middle of a default title's capitals.
+    return plateEndAlong(background, kCardTitlePos.x(), kCardTitlePos.y() + 10);
+}
+
+int cardTextPlateEnd(const QImage& background)
+{
+    // Along the row through the middle of the first line's capitals.
+    return plateEndAlong(background, kTextColumn, kCardTextTop + 8);
 }
 
 QFont fitCardTitleFont(QFont f, const QString& name, int plateEnd)
@@ -108,10 +122,25 @@ QFont fitCardTitleFont(QFont f, const QString& name, int plateEnd)
     // Two clear columns before the border, so the name never touches it.
     const int end = plateEnd - 2;
     f = inPixels(f);
-    auto fits = [&] { return titleInkEnd(f, name) <= end; };
+    auto fits = [&] { return inkEnd(f, name, kCardTitlePos.x()) <= end; };
     // Smaller down to 10 px, then narrower (still readable), then smaller again.
     while (!fits() && f.pixelSize() > 10)
         f.setPixelSize(f.pixelSize() - 1);
+    for (int stretch = f.stretch() > 0 ? f.stretch() : 100; !fits() && stretch > 70;) {
+        stretch = std::max(70, stretch - 5);
+        f.setStretch(stretch);
+    }
+    while (!fits() && f.pixelSize() > 8)
+        f.setPixelSize(f.pixelSize() - 1);
+    return f;
+}
+
+QFont fitCardLineFont(QFont f, const QString& text, int x, int plateEnd)
+{
+    const int end = plateEnd - 2;
+    f = inPixels(f);
+    auto fits = [&] { return inkEnd(f, text, x) <= end; };
+    // Narrower first, so the line keeps the height of its neighbours.
     for (int stretch = f.stretch() > 0 ? f.stretch() : 100; !fits() && stretch > 70;) {
         stretch = std::max(70, stretch - 5);
         f.setStretch(stretch);
@@ -129,9 +158,9 @@ std::vector<CardFaceText> cardFaceLayout(const card& crd, int variant, const Str
     const QColor white(255, 255, 255);
     out.push_back({true, crd.name, kCardTitlePos, colour, QRect()});
 
-    int y = 110;
-    auto line = [&](const QString& text, int x = 21, QRect icon = QRect()) {
-        out.push_back({false, text, QPoint(x, y), colour, icon});
+    int y = kCardTextTop;
+    auto line = [&](const QString& text) {
+        out.push_back({false, text, QPoint(kTextColumn, y), colour, QRect()});
         y += s + 2;
     };
     auto num = [](int32_t v) { return QString::number(v); };
@@ -149,9 +178,16 @@ std::vector<CardFaceText> cardFaceLayout(const card& crd, int variant, const Str
         line(QLatin1Char('+') + num(crd.addmp) + QLatin1Char(' ') + t[49]);
     if (crd.addeffect > 0) {
         const QString strength = crd.effstrgth > 0 ? num(crd.effstrgth) + QLatin1Char('/') : QString();
-        line(QLatin1Char(' ') + strength + num(crd.efflgth) + QLatin1Char(' ') + t[199] + QLatin1Char(' ') +
-                 (crd.effdir == 0 ? QLatin1Char('<') : QLatin1Char('>')),
-             2 * s + 26, QRect(21, y, 2 * s, 2 * s));
+        // The icon is two steps tall: it starts below the descenders of the
+        // line above (about half a step into this one) and the next line
+        // starts below it, so no text runs under it. Its text starts level
+        // with it, which puts the capitals beside its middle.
+        const int top = y + s / 2 + 2;
+        out.push_back({false,
+                       QLatin1Char(' ') + strength + num(crd.efflgth) + QLatin1Char(' ') + t[199] + QLatin1Char(' ') +
+                           (crd.effdir == 0 ? QLatin1Char('<') : QLatin1Char('>')),
+                       QPoint(2 * s + 26, top), colour, QRect(kTextColumn, top, 2 * s, 2 * s)});
+        y = top + 2 * s + s / 3;
     }
     // An item id outside the table names nothing: no line rather than a crash.
     if (crd.consumes != -1 && decltype(G().itms)::inRange(crd.consumes))
@@ -202,13 +238,15 @@ QImage paintCardFace(const CardFacePictures& pics, const std::vector<CardFaceTex
         p.drawImage(QRectF(14, 14, 112, 78), pics.art,
                     QRectF(0, 0, std::max(1, pics.art.width() - 1), std::max(1, pics.art.height() - 1)));
     const QFont fonts[2] = {inPixels(textFont), inPixels(titleFont)};
+    const int textEnd = cardTextPlateEnd(pics.background);
     for (const CardFaceText& t : layout) {
         if (!t.icon.isEmpty() && !pics.icon.isNull())
             p.drawImage(QRectF(t.icon), pics.icon);
         const QFont& f = fonts[t.title ? 1 : 0];
-        p.setFont(f);
+        p.setFont(t.title ? f : fitCardLineFont(f, t.text, t.pos.x(), textEnd));
         p.setPen(t.colour);
-        // Lines are placed by their top; the painter writes on the baseline.
+        // Lines are placed by their top; the painter writes on the baseline
+        // of the font as chosen, so a narrowed line keeps its neighbours' one.
         p.drawText(QPointF(t.pos.x(), t.pos.y() + QFontMetrics(f).ascent()), t.text);
     }
     p.end();

@@ -40,8 +40,12 @@ QFont defaultCardTextFont();
 // is this + 2. 9 for the default text font.
 int cardFacePointSize(const QFont& f);
 
-// Where the title is written: the top-left corner of its line.
-inline constexpr QPoint kCardTitlePos{16, 95};
+// Where the title is written: the top-left corner of its line. A line's top
+// is where its tallest accents start; its descenders end some 18 px lower
+// for the title and 15 px for the text, so the name plate the backgrounds draw
+// from y 95 to 113 holds the title, and the text plate from y 116 the text.
+inline constexpr QPoint kCardTitlePos{16, 93};
+inline constexpr int kCardTextTop = 118;
 
 // The first column right of the title's start where the background's name
 // plate ends: its border, found along the row through the middle of the title
@@ -49,10 +53,18 @@ inline constexpr QPoint kCardTitlePos{16, 95};
 // The picture's width when no border shows there.
 int cardTitlePlateEnd(const QImage& background);
 
+// The same for the text plate, along the first line of text.
+int cardTextPlateEnd(const QImage& background);
+
 // The title font for a name: f, a pixel smaller at a time down to 10 px, then
 // narrower down to 70 %, then smaller down to 8 px, until the name's ink ends
 // two clear columns before plateEnd.
 QFont fitCardTitleFont(QFont f, const QString& name, int plateEnd);
+
+// The font for a line of text written from column x: f, narrower down to 70 %,
+// then smaller down to 8 px, until the line's ink ends two clear columns
+// before plateEnd. paintCardFace fits every line of text so to the background.
+QFont fitCardLineFont(QFont f, const QString& text, int x, int plateEnd);
 
 // What the face of crd says and where, in drawing order. labels is the string
 // table the labels come from; consumedName is the name of the item crd

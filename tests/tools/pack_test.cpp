@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <tuple>
@@ -598,41 +599,109 @@ TEST_F(ContentPack, EveryCardHasItsThreeFacesInEveryLanguage)
         }
 }
 
-// Every card's name stays on its name plate in every language and variant:
-// from the plate's border (measured on the face's background) to the card's
-// edge, the title's rows of the face are the background's own pixels.
+// From (x, y) inside a plate of a card background, the first pixel along
+// (dx, dy) that stands apart from the plate's inside, as the name fit finds the
+// name plate's end: the plate's border.
+int plateBorder(const QImage& b, int x, int y, int dx, int dy)
+{
+    const QRgb ref = b.pixel(x, y);
+    for (;; x += dx, y += dy) {
+        if (x < 0 || y < 0 || x >= b.width() || y >= b.height())
+            return dx + dy < 0 ? -1 : (dx ? b.width() : b.height());
+        const QRgb c = b.pixel(x, y);
+        if (std::max({std::abs(qRed(c) - qRed(ref)), std::abs(qGreen(c) - qGreen(ref)), std::abs(qBlue(c) - qBlue(ref))}) > 32)
+            return dx ? x : y;
+    }
+}
+
+// What every face writes stays on the background's plates, in every language
+// and variant: the name on the name plate, short of its border at the right;
+// every line of text inside the text plate's borders; and no text runs under
+// or over the effect icon. The plates are measured on the backgrounds; the
+// text is what the face adds to its background (the icon too, which must also
+// stay on the plate), and the text alone is where the yellow and the lime
+// variants differ.
 TEST_F(ContentPack, EveryCardNameFitsItsPlate)
 {
-    QImage backs[4];
-    int plateEnd[4];
+    struct Plates {
+        QImage back;
+        int nameEnd, nameTop, nameBottom;
+        QRect text; // the text plate's border: left, top, right, bottom
+    } plates[4];
     for (int k = 0; k < 4; ++k) {
-        backs[k] = mf::scene::decodeImageFile(at(QStringLiteral("textures/cards/b%1.jpg").arg(k)))
-                       .convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(backs[k].isNull()) << k;
-        plateEnd[k] = mf::cardTitlePlateEnd(backs[k]);
+        Plates& p = plates[k];
+        p.back = mf::scene::decodeImageFile(at(QStringLiteral("textures/cards/b%1.jpg").arg(k)))
+                     .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(p.back.isNull()) << k;
+        p.nameEnd = mf::cardTitlePlateEnd(p.back);
         // The plate's border shows right of the longest names and left of the card's frame.
-        EXPECT_GT(plateEnd[k], 110) << "background " << k;
-        EXPECT_LT(plateEnd[k], backs[k].width() - 5) << "background " << k;
+        EXPECT_GT(p.nameEnd, 110) << "background " << k;
+        EXPECT_LT(p.nameEnd, p.back.width() - 5) << "background " << k;
+        const int mid = p.back.width() / 2, nameRow = mf::kCardTitlePos.y() + 10, textRow = mf::kCardTextTop + 40;
+        p.nameTop = plateBorder(p.back, mid, nameRow, 0, -1);
+        p.nameBottom = plateBorder(p.back, mid, nameRow, 0, 1);
+        p.text.setCoords(plateBorder(p.back, mid, textRow, -1, 0), plateBorder(p.back, mid, textRow, 0, -1),
+                         plateBorder(p.back, mid, textRow, 1, 0), plateBorder(p.back, mid, textRow, 0, 1));
+        // Both plates were found, the name plate above the text plate, and the
+        // first line of text starts inside the text plate.
+        EXPECT_TRUE(p.nameTop > 80 && p.nameBottom < p.text.top() && p.text.top() < mf::kCardTextTop &&
+                    p.text.left() > 0 && p.text.right() < p.back.width() - 1 && p.text.bottom() < p.back.height() - 1)
+            << "background " << k << ": name plate rows " << p.nameTop << ".." << p.nameBottom << ", text plate "
+            << p.text.left() << "," << p.text.top() << " to " << p.text.right() << "," << p.text.bottom();
     }
+    const mf::StringTable noLabels; // where the icon stands does not hang on the words
+    const int pointSize = 9;        // the pack's text font, 12 px
     QStringList faults;
     for (const QString& lang : kLangs)
         for (int n = 0; n < t.cards; ++n) {
             const mf::card c = mf::LoadCard(at(QStringLiteral("cards/%1.crd").arg(n)), lang);
             ASSERT_TRUE(c.govskill >= 0 && c.govskill <= 3) << n;
-            const QImage& b = backs[c.govskill];
-            const int end = plateEnd[c.govskill];
+            const Plates& p = plates[c.govskill];
+            const QImage& b = p.back;
+            const QRect nameInside(0, p.nameTop + 1, p.nameEnd, p.nameBottom - p.nameTop - 1);
+            const QRect textInside = p.text.adjusted(1, 1, -1, -1);
+            QImage face[3];
             for (int v = 0; v < 3; ++v) {
-                const QImage face =
-                    QImage(at(QStringLiteral("textures/cards/%1/%2_%3.png").arg(lang).arg(n).arg(v))).convertToFormat(QImage::Format_RGB32);
-                ASSERT_EQ(face.size(), b.size()) << lang.toStdString() << " card " << n;
-                // The title's rows, above the first line of text at y 110.
-                int past = 0;
-                for (int y = mf::kCardTitlePos.y(); y < 110; ++y)
-                    for (int x = end; x < b.width(); ++x)
-                        past = face.pixel(x, y) != b.pixel(x, y) ? std::max(past, x - end + 1) : past;
-                if (past > 0)
-                    faults << QStringLiteral("%1 card %2 variant %3 \"%4\" runs %5 px over the plate's border at x %6")
-                                  .arg(lang).arg(n).arg(v).arg(c.name).arg(past).arg(end);
+                face[v] = QImage(at(QStringLiteral("textures/cards/%1/%2_%3.png").arg(lang).arg(n).arg(v)))
+                              .convertToFormat(QImage::Format_RGB32);
+                ASSERT_EQ(face[v].size(), b.size()) << lang.toStdString() << " card " << n;
+            }
+            const QString what = QStringLiteral("%1 card %2 \"%3\"").arg(lang).arg(n).arg(c.name);
+            for (int v = 0; v < 3; ++v) {
+                // Below the art window everything written lies inside a plate.
+                QRect nameOut, textOut;
+                for (int y = p.nameTop; y < b.height(); ++y)
+                    for (int x = 0; x < b.width(); ++x) {
+                        if (face[v].pixel(x, y) == b.pixel(x, y))
+                            continue;
+                        if (y < p.text.top() && !nameInside.contains(x, y))
+                            nameOut |= QRect(x, y, 1, 1);
+                        else if (y >= p.text.top() && !textInside.contains(x, y))
+                            textOut |= QRect(x, y, 1, 1);
+                    }
+                if (!nameOut.isNull())
+                    faults << QStringLiteral("%1 variant %2: the name is written outside its plate (x < %3, rows %4..%5) "
+                                             "from %6,%7 to %8,%9")
+                                  .arg(what).arg(v).arg(p.nameEnd).arg(nameInside.top()).arg(nameInside.bottom())
+                                  .arg(nameOut.left()).arg(nameOut.top()).arg(nameOut.right()).arg(nameOut.bottom());
+                if (!textOut.isNull())
+                    faults << QStringLiteral("%1 variant %2: text is written outside the text plate (rows %3..%4) "
+                                             "from %5,%6 to %7,%8")
+                                  .arg(what).arg(v).arg(textInside.top()).arg(textInside.bottom()).arg(textOut.left())
+                                  .arg(textOut.top()).arg(textOut.right()).arg(textOut.bottom());
+            }
+            for (const mf::CardFaceText& line : mf::cardFaceLayout(c, 0, noLabels, QString(), pointSize)) {
+                if (line.icon.isEmpty())
+                    continue;
+                // A line cut by the icon shows at its edge; one written over it, inside.
+                const QRect around = line.icon.adjusted(-1, -1, 1, 1);
+                int ink = 0;
+                for (int y = around.top(); y <= around.bottom(); ++y)
+                    for (int x = around.left(); x <= around.right(); ++x)
+                        ink += face[1].pixel(x, y) != face[2].pixel(x, y);
+                if (ink > 0)
+                    faults << QStringLiteral("%1: %2 pixels of text on or at the edge of the effect icon at %3,%4")
+                                  .arg(what).arg(ink).arg(line.icon.x()).arg(line.icon.y());
             }
         }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();

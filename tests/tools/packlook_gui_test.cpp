@@ -546,4 +546,29 @@ TEST_F(PackLook, PicturesOfDifferentThingsDifferInTheLampsLight)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// The angels' altar shines: in the lamp's light most of it is as light as the
+// lamp shows any picture (white comes to about L* 29 there), where the demons'
+// and the undead's altars are mostly dark, so it is told from them at a glance.
+TEST_F(PackLook, TheAngelsAltarShinesInTheLampsLight)
+{
+    auto lightShare = [](const QString& material) {
+        const QImage lit = lampLit(formPicture(material));
+        int drawn = 0, light = 0;
+        for (int y = 0; y < lit.height(); ++y)
+            for (int x = 0; x < lit.width(); ++x) {
+                const QRgb c = lit.pixel(x, y);
+                if (qAlpha(c) < 128)
+                    continue;
+                ++drawn;
+                light += lab(c)[0] >= 20;
+            }
+        return drawn ? double(light) / drawn : 0;
+    };
+    const double angels = lightShare(QStringLiteral("spr_ang_alt"));
+    EXPECT_GE(angels, 0.7);
+    for (const char* other : {"spr_dem_alt", "spr_und_alt"})
+        EXPECT_GE(angels, 2 * lightShare(QLatin1String(other))) << other;
+}
+
 } // namespace
+

@@ -1,6 +1,6 @@
 // What a card face says and where: the title, then one line per property from
-// y 110 by the text font's size + 2, the effect icon beside its line, the costs
-// in their own colours.
+// inside the text plate by the text font's size + 2, the effect icon beside its
+// line and clear of the lines round it, the costs in their own colours.
 #include "ui/cardface.h"
 
 #include "core/gamestate.h"
@@ -45,7 +45,7 @@ card make(const std::function<void(card&)>& set)
     return c;
 }
 
-CardFaceText title(const QColor& c) { return {true, QStringLiteral("Bolt"), QPoint(16, 95), c, QRect()}; }
+CardFaceText title(const QColor& c) { return {true, QStringLiteral("Bolt"), QPoint(16, 93), c, QRect()}; }
 CardFaceText at(int y, const QString& text, const QColor& c = lime) { return {false, text, QPoint(21, y), c, QRect()}; }
 
 TEST(CardFaceLayout, LinesFollowTheCard)
@@ -59,29 +59,29 @@ TEST(CardFaceLayout, LinesFollowTheCard)
         std::vector<CardFaceText> expected;
     };
     const std::vector<Case> cases = {
-        {"no damage: only the closing rule", [](card&) {}, t, {title(lime), at(110, rule)}},
+        {"no damage: only the closing rule", [](card&) {}, t, {title(lime), at(118, rule)}},
         {"min = max damage", [](card& c) { c.mindam = c.dmgph = 5; }, t,
-         {title(lime), at(110, "L50: 5"), at(121, rule)}},
+         {title(lime), at(118, "L50: 5"), at(129, rule)}},
         {"min < max damage",
          [](card& c) {
              c.mindam = 3;
              c.dmgph = 5;
          },
-         t, {title(lime), at(110, "L50: 3-5"), at(121, rule)}},
-        {"damage 0 with a minimum", [](card& c) { c.mindam = 3; }, t, {title(lime), at(110, rule)}},
+         t, {title(lime), at(118, "L50: 3-5"), at(129, rule)}},
+        {"damage 0 with a minimum", [](card& c) { c.mindam = 3; }, t, {title(lime), at(118, rule)}},
         {"percent, heal and mana",
          [](card& c) {
              c.dmgperc = 25;
              c.addhp = 8;
              c.addmp = 4;
          },
-         t, {title(lime), at(110, "L50: 25% L48"), at(121, "+8 L48"), at(132, "+4 L49"), at(143, rule)}},
+         t, {title(lime), at(118, "L50: 25% L48"), at(129, "+8 L48"), at(140, "+4 L49"), at(151, rule)}},
         {"effect 0 with a length draws no icon",
          [](card& c) {
              c.addeffect = 0;
              c.efflgth = 3;
          },
-         t, {title(lime), at(110, rule)}},
+         t, {title(lime), at(118, rule)}},
         {"effect on the target with a strength",
          [](card& c) {
              c.addeffect = 7;
@@ -90,35 +90,35 @@ TEST(CardFaceLayout, LinesFollowTheCard)
              c.effdir = 1;
          },
          t,
-         {title(lime), {false, " 2/3 L199 >", QPoint(44, 110), lime, QRect(21, 110, 18, 18)}, at(121, rule)}},
-        {"consumed item", [](card& c) { c.consumes = 4; }, t, {title(lime), at(110, "-1 Rope"), at(121, rule)}},
-        {"consumed item outside the table", [](card& c) { c.consumes = 1001; }, t, {title(lime), at(110, rule)}},
+         {title(lime), {false, " 2/3 L199 >", QPoint(44, 124), lime, QRect(21, 124, 18, 18)}, at(145, rule)}},
+        {"consumed item", [](card& c) { c.consumes = 4; }, t, {title(lime), at(118, "-1 Rope"), at(129, rule)}},
+        {"consumed item outside the table", [](card& c) { c.consumes = 1001; }, t, {title(lime), at(118, rule)}},
         {"bonus -20 still gives the species block",
          [](card& c) {
              c.bont = 2;
              c.bonam = -20;
          },
-         t, {title(lime), at(110, rule), at(121, "L93"), at(132, "L96: -20%"), at(143, rule)}},
+         t, {title(lime), at(118, rule), at(129, "L93"), at(140, "L96: -20%"), at(151, rule)}},
         {"bonus against no species",
          [](card& c) {
              c.bont = 9;
              c.bonam = 50;
          },
-         t, {title(lime), at(110, rule), at(121, "--none--"), at(132, "L96: 50%"), at(143, rule)}},
+         t, {title(lime), at(118, rule), at(129, "--none--"), at(140, "L96: 50%"), at(151, rule)}},
         {"costs in aqua and red",
          [](card& c) {
              c.mc = 6;
              c.hpc = 3;
          },
-         t, {title(lime), at(110, rule), at(121, "L52: 6 L49", aqua), at(132, "L52: 3 L48", red)}},
+         t, {title(lime), at(118, rule), at(129, "L52: 6 L49", aqua), at(140, "L52: 3 L48", red)}},
         {"labels before ok",
          [](card& c) {
              c.mindam = c.dmgph = 5;
              c.addeffect = 1;
              c.efflgth = 3;
          },
-         none, {title(lime), at(110, ": 5"), {false, " 3  <", QPoint(44, 121), lime, QRect(21, 121, 18, 18)},
-                at(132, rule)}},
+         none, {title(lime), at(118, ": 5"), {false, " 3  <", QPoint(44, 135), lime, QRect(21, 135, 18, 18)},
+                at(156, rule)}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -147,17 +147,18 @@ TEST(CardFaceLayout, AllLinesInOrderAndTheStepFollowsTheTextSize)
     const std::vector<CardFaceText> l = cardFaceLayout(c, 1, labelled(), QStringLiteral("Herb"), 12);
     const QStringList texts = {"Bolt",     "L50: 2-4", "L50: 10% L48", "+1 L48",     "+2 L49",    " 4 L199 <", "-1 Herb",
                                rule,       "L91",      "L96: 30%",     rule,         "L52: 1 L49", "L52: 2 L48"};
+    // The effect line's icon starts 8 px into its step and the next line 4 px
+    // below the icon.
+    const int tops[] = {93, 118, 132, 146, 160, 182, 210, 224, 238, 252, 266, 280, 294};
     ASSERT_EQ(l.size(), size_t(texts.size()));
     for (size_t i = 0; i < l.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(l[i].text, texts[int(i)]);
-        if (i > 0) {
-            EXPECT_EQ(l[i].pos.y(), 110 + 14 * int(i - 1));
-        }
+        EXPECT_EQ(l[i].pos.y(), tops[i]);
         EXPECT_EQ(l[i].colour, i == 11 ? aqua : i == 12 ? red : yellow);
     }
-    EXPECT_EQ(l[5].pos, QPoint(2 * 12 + 26, 110 + 14 * 4));
-    EXPECT_EQ(l[5].icon, QRect(21, 110 + 14 * 4, 24, 24));
+    EXPECT_EQ(l[5].pos, QPoint(2 * 12 + 26, 182));
+    EXPECT_EQ(l[5].icon, QRect(21, 182, 24, 24));
 }
 
 // The name plate's end is found on the background itself, wherever its
@@ -183,7 +184,7 @@ TEST(CardFacePlate, EndIsTheBordersFirstColumn)
               [&](QPainter& p) {
                   p.setRenderHint(QPainter::Antialiasing);
                   p.setPen(QPen(gold, 1));
-                  p.drawRoundedRect(QRectF(10, 95, 120, 16), 3, 3);
+                  p.drawRoundedRect(QRectF(10, 95, 120, 18), 3, 3);
               }),
          129},
         {"a dark border on a light plate", back(QColor(220, 220, 200), [&](QPainter& p) { p.fillRect(120, 0, 2, 220, dark); }), 120},

@@ -272,15 +272,157 @@ void undeadTop(QPainter& p, QColor eye)
         glow(p, QPointF(128 - sz / 2 + ex * sz, 34 + 0.46 * sz), 8, withAlpha(eye, 230));
 }
 
+// The angels' altar gives light of its own: white marble trimmed with gold, a
+// winged figure in white under a golden halo, and golden rays behind it all,
+// so that even in a dim lamp it reads as the brightest thing in the room.
+const QColor kGold(255, 206, 84);
+const QColor kGoldDeep(196, 142, 40);
+
+void radiance(QPainter& p, QPointF c, double r, int rays)
+{
+    QRadialGradient g(c, r);
+    g.setColorAt(0, QColor(255, 252, 232, 255));
+    g.setColorAt(0.5, withAlpha(kGold, 190));
+    g.setColorAt(1, withAlpha(kGold, 0));
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    for (int i = 0; i < rays; ++i) {
+        const double a = i * 2 * M_PI / rays, half = M_PI / rays * (i % 2 ? 0.4 : 0.6);
+        const double len = r * (i % 2 ? 0.78 : 1.0);
+        QPainterPath w;
+        w.moveTo(c);
+        w.lineTo(c + QPointF(std::cos(a - half), std::sin(a - half)) * len);
+        w.lineTo(c + QPointF(std::cos(a + half), std::sin(a + half)) * len);
+        w.closeSubpath();
+        p.drawPath(w);
+    }
+    p.restore();
+    glow(p, c, r * 0.62, QColor(255, 250, 225, 230));
+}
+
+// White marble lit from above, with a few faint veins.
+void fillMarble(QPainter& p, const QPainterPath& path)
+{
+    const QRectF br = path.boundingRect();
+    QLinearGradient g(br.topLeft(), br.bottomLeft());
+    g.setColorAt(0, QColor(255, 253, 246));
+    g.setColorAt(1, QColor(222, 214, 198));
+    p.save();
+    p.setClipPath(path, Qt::IntersectClip);
+    p.fillRect(br, g);
+    uint32_t st = uint32_t(br.x() * 7 + br.y() * 13);
+    p.setPen(QPen(QColor(196, 186, 170, 110), 1));
+    for (int i = 0; i < 3; ++i) {
+        QPainterPath v;
+        double x = br.left() + rnd01(st) * br.width(), y = br.top();
+        v.moveTo(x, y);
+        while (y < br.bottom()) {
+            y += 6 + rnd01(st) * 8;
+            x += (rnd01(st) - 0.5) * 16;
+            v.lineTo(x, y);
+        }
+        p.drawPath(v);
+    }
+    p.restore();
+    outline(p, path, kGoldDeep, 2);
+}
+
+void wing(QPainter& p, int side)
+{
+    // Feathers fanned from the shoulder, longest at the top.
+    const QPointF root(128 + side * 12, 84);
+    for (int i = 4; i >= 0; --i) {
+        const double tipX = 128 + side * (100 - i * 9), tipY = 34 + i * 20;
+        QPainterPath f;
+        f.moveTo(root);
+        f.cubicTo(QPointF(128 + side * (40 - i * 2), 50 + i * 10), QPointF(tipX - side * 24, tipY - 8), QPointF(tipX, tipY));
+        f.cubicTo(QPointF(tipX - side * 18, tipY + 14), QPointF(128 + side * 40, 104), root + QPointF(0, 18));
+        f.closeSubpath();
+        QLinearGradient g(root, QPointF(tipX, tipY));
+        g.setColorAt(0, QColor(255, 250, 236));
+        g.setColorAt(1, QColor(255, 236, 180));
+        p.setPen(QPen(kGoldDeep, 1.5));
+        p.setBrush(g);
+        p.drawPath(f);
+    }
+}
+
+void angelTop(QPainter& p)
+{
+    wing(p, -1);
+    wing(p, 1);
+    // The robe, falling to the slab.
+    QPainterPath robe;
+    robe.moveTo(118, 70);
+    robe.lineTo(138, 70);
+    robe.cubicTo(150, 92, 156, 118, 162, 134);
+    robe.lineTo(94, 134);
+    robe.cubicTo(100, 118, 106, 92, 118, 70);
+    robe.closeSubpath();
+    QLinearGradient rg(94, 0, 162, 0);
+    rg.setColorAt(0, QColor(236, 228, 210));
+    rg.setColorAt(0.45, QColor(255, 254, 248));
+    rg.setColorAt(1, QColor(228, 218, 196));
+    p.setPen(QPen(kGoldDeep, 1.5));
+    p.setBrush(rg);
+    p.drawPath(robe);
+    p.setPen(QPen(kGold, 3));
+    p.drawLine(QPointF(112, 100), QPointF(144, 100)); // the girdle
+    p.setPen(QPen(QColor(214, 200, 170), 1.2));
+    for (double x : {116.0, 128.0, 140.0})
+        p.drawLine(QPointF(x + (x - 128) * 0.1, 104), QPointF(x + (x - 128) * 0.9, 132));
+    // The head, a pale face turned to the light.
+    QRadialGradient hg(QPointF(125, 55), 12);
+    hg.setColorAt(0, QColor(255, 248, 232));
+    hg.setColorAt(1, QColor(246, 222, 180));
+    p.setPen(QPen(kGoldDeep, 1.2));
+    p.setBrush(hg);
+    p.drawEllipse(QPointF(128, 58), 10, 12);
+    // The halo.
+    glow(p, QPointF(128, 40), 30, QColor(255, 236, 150, 220));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kGoldDeep, 6));
+    p.drawEllipse(QPointF(128, 40), 22, 7);
+    p.setPen(QPen(QColor(255, 240, 160), 3.5));
+    p.drawEllipse(QPointF(128, 40), 22, 7);
+    // A golden sun on the altar's front.
+    glow(p, QPointF(128, 183), 30, QColor(255, 230, 140, 200));
+    p.setPen(QPen(kGold, 3, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * M_PI / 6;
+        p.drawLine(QPointF(128 + std::cos(a) * 15, 183 + std::sin(a) * 15), QPointF(128 + std::cos(a) * 24, 183 + std::sin(a) * 24));
+    }
+    QRadialGradient sg(QPointF(124, 179), 13);
+    sg.setColorAt(0, QColor(255, 250, 220));
+    sg.setColorAt(1, kGold);
+    p.setPen(QPen(kGoldDeep, 1.5));
+    p.setBrush(sg);
+    p.drawEllipse(QPointF(128, 183), 12, 12);
+    // Tall white candles with golden flames.
+    for (double x : {50.0, 206.0}) {
+        p.setPen(QPen(QColor(210, 196, 160), 1));
+        p.setBrush(QColor(252, 248, 236));
+        p.drawRect(QRectF(x - 6, 102, 12, 32));
+        flame(p, QPointF(x, 102), 22, kGold);
+    }
+}
+
 QImage altar(QColor gem, int kind)
 {
     return sprite([&](QPainter& p) {
         QImage tex = kind == 2 || kind == 3 ? darkStone() : stone();
         groundShadow(p, QPointF(128, 248), 110, 10);
+        if (kind == 1)
+            radiance(p, QPointF(128, 80), 124, 20);
         QPainterPath base = rect(40, 214, 176, 34);
         QPainterPath body = rect(56, 150, 144, 66);
         QPainterPath top = rect(36, 134, 184, 20);
         for (auto* path : {&base, &body, &top}) {
+            if (kind == 1) {
+                fillMarble(p, *path);
+                continue;
+            }
             fillTextured(p, *path, tex);
             outline(p, *path);
         }
@@ -300,28 +442,7 @@ QImage altar(QColor gem, int kind)
             p.setBrush(gg);
             p.drawPath(g);
         } else if (kind == 1) {
-            // The angels' altar: a haloed idol between candles.
-            glow(p, QPointF(128, 80), 80, withAlpha(gem, 120));
-            QPainterPath idol;
-            idol.moveTo(128, 40);
-            idol.cubicTo(160, 60, 150, 110, 150, 134);
-            idol.lineTo(106, 134);
-            idol.cubicTo(106, 110, 96, 60, 128, 40);
-            fillTextured(p, idol, darkStone(), 1.2);
-            outline(p, idol);
-            p.setPen(QPen(shade(gem, 1.4), 4));
-            p.drawEllipse(QPointF(128, 44), 26, 8);
-            p.setPen(QPen(QColor(20, 12, 10), 3));
-            p.drawLine(QPointF(114, 62), QPointF(104, 44));
-            p.drawLine(QPointF(142, 62), QPointF(152, 44));
-            glow(p, QPointF(120, 76), 5, QColor(255, 240, 200));
-            glow(p, QPointF(136, 76), 5, QColor(255, 240, 200));
-            for (double x : {56.0, 200.0}) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(230, 220, 196));
-                p.drawRect(QRectF(x - 6, 106, 12, 28));
-                flame(p, QPointF(x, 106), 20, gem);
-            }
+            angelTop(p);
         } else if (kind == 3) {
             demonTop(p, gem);
         } else if (kind == 4) {
@@ -737,7 +858,7 @@ void addSprites(Jobs& j)
         {"spr_keyshrines", [] { return keyShrine(1); }},
         {"spr_keyshrineg", [] { return keyShrine(2); }},
         {"spr_keyshrinee", [] { return keyShrine(0); }},
-        {"spr_ang_alt", [] { return altar(QColor(190, 120, 255), 1); }},
+        {"spr_ang_alt", [] { return altar(kGold, 1); }},
         {"spr_dem_alt", [] { return altar(QColor(220, 40, 30), 3); }},
         {"spr_und_alt", [] { return altar(QColor(140, 255, 120), 4); }},
         {"spr_barrel_1", [] { return barrel(true, 1); }},

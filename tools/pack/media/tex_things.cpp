@@ -516,7 +516,8 @@ QImage cardArt(const Motif& m)
 }
 
 // A card background: 140 x 220, the art window at (14, 14)-(126, 92), the
-// title under it at y 95 and the text from y 110.
+// name plate under it from y 95 to 113 and the text plate from y 116 to 210,
+// each tall enough for its lines' accents and descenders.
 QImage cardBack(int skill)
 {
     const int w = 140, h = 220;
@@ -539,8 +540,8 @@ QImage cardBack(int skill)
     p.drawRect(QRectF(13, 13, 114, 80));
     p.setBrush(QColor(0, 0, 0, 120));
     p.setPen(QPen(QColor(214, 168, 72, 160), 1));
-    p.drawRoundedRect(QRectF(10, 95, 120, 16), 3, 3);
-    p.drawRoundedRect(QRectF(10, 114, 120, 96), 4, 4);
+    p.drawRoundedRect(QRectF(10, 95, 120, 18), 3, 3);
+    p.drawRoundedRect(QRectF(10, 116, 120, 94), 4, 4);
     static const char* sym[] = {"sword", "bow", "wand", "shield"};
     drawSymbol(p, sym[skill], QRectF(116, 200, 18, 18), shade(c, 1.8));
     return img;
@@ -559,7 +560,7 @@ QImage xpCard(const QString& caption)
     drawSymbol(p, "star", QRectF(art.center().x() - 34, art.center().y() - 34, 68, 68), QColor(255, 210, 80));
     p.setPen(QColor(255, 230, 140));
     p.setFont(titleFont(14));
-    p.drawText(QRectF(10, 95, 120, 16), Qt::AlignCenter, caption);
+    p.drawText(QRectF(10, 95, 120, 18), Qt::AlignCenter, caption);
     p.setFont(titleFont(34));
     p.drawText(QRectF(10, 120, 120, 80), Qt::AlignCenter, "+XP");
     return img;
