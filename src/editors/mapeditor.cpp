@@ -328,8 +328,13 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(11);
     setFont(f);
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    // Centred, but never past the screen's top-left: on a screen smaller than
+    // the window the menu and the top bar of editor buttons stay reachable.
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect avail = s->availableGeometry();
+        const QPoint centred = avail.center() - rect().center();
+        move(std::max(centred.x(), avail.left()), std::max(centred.y(), avail.top()));
+    }
     buildMenu();
     buildTopBar();
     buildMapProperties();

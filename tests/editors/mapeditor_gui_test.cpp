@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -250,6 +251,15 @@ TEST_F(MapEditor, RoundTripThroughTheWidgets)
 
     EXPECT_EQ(fileLines("levels/t1/2_3_w.txt"), QStringList{"stone"});
     EXPECT_EQ(fileLines("levels/t1/script_2_3.txt"), QStringList{"ShowMsg 101;"});
+}
+
+// On a screen smaller than the window (the offscreen screen is 800 x 600) the
+// editor still starts with its menu and top bar on the screen.
+TEST_F(MapEditor, OpensWithItsMenuOnTheScreen)
+{
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(avail.height(), ed->height());
+    EXPECT_EQ(ed->pos(), avail.topLeft());
 }
 
 TEST_F(MapEditor, MouseButtonsOnEachKindOfCell)
