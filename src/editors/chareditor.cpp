@@ -213,6 +213,12 @@ void TForm4::connectActions()
     });
     connect(Timer1, &QTimer::timeout, this, [this] { forms::swallowed([this] { Timer1Timer(); }); });
     Timer1->start();
+    // What the author types, ticks or picks makes the fields a character of
+    // their own; the id and the override alone do not.
+    markTyped(this, typed_,
+              {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6, LabeledEdit7,
+               LabeledEdit8, LabeledEdit9, LabeledEdit10, LabeledEdit11},
+              {ComboBox1}, {CheckBox1});
 }
 
 void TForm4::showEvent(QShowEvent* event)
@@ -250,6 +256,7 @@ void TForm4::Button1Click()
         return;
     G().tempchar = LoadChar(monsterFile(*id));
     DisplayTempcharData();
+    loaded_ = true;
 }
 
 void TForm4::Button2Click()
@@ -257,6 +264,8 @@ void TForm4::Button2Click()
     const auto id = typedId(Edit1, QStringLiteral("id"), 0, 100);
     if (!id)
         return;
+    // A fresh editor's empty fields are no monster: they never overwrite one.
+    requireHeld(hasCharacter(), QStringLiteral("save"), QStringLiteral("a monster"));
     // An empty override field writes no override: the monster keeps the
     // name its own file gives it.
     const QString name = Edit3->text();
@@ -298,10 +307,12 @@ void TForm4::Button4Click()
     t.magic = g.player.bmg;
     t.armor = g.player.bar;
     DisplayTempcharData();
+    loaded_ = true;
 }
 
 void TForm4::Button5Click()
 {
+    requireHeld(hasCharacter(), QStringLiteral("apply to player"), QStringLiteral("a character"));
     if (!takeControls())
         return;
     GameState& g = G();

@@ -59,6 +59,10 @@ private:
     bool takeControls();
     // The override of the monster in Edit1 for the language in Edit2, or "".
     QString overrideText() const;
+    // Whether the fields hold a character: one was loaded or read from the
+    // player, or the author typed into them. A fresh editor holds none.
+    bool hasCharacter() const { return loaded_ || typed_; }
+    bool loaded_ = false, typed_ = false;
 };
 
 } // namespace mf

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace mf {
 
@@ -102,6 +103,19 @@ void markTyped(QObject* owner, bool& typed, std::initializer_list<QLineEdit*> ed
         QObject::connect(c, &QComboBox::activated, owner, [&typed] { typed = true; });
     for (QCheckBox* b : checks)
         QObject::connect(b, &QCheckBox::clicked, owner, [&typed] { typed = true; });
+}
+
+void markHeld(QObject* owner, bool& held, QPlainTextEdit* box)
+{
+    QObject::connect(box, &QPlainTextEdit::textChanged, owner, [&held] { held = true; });
+}
+
+void requireHeld(bool held, const QString& action, const QString& what)
+{
+    if (!held)
+        throw GameError(QStringLiteral("%1: nothing is loaded or typed for %2; load or type it first. Nothing is "
+                                       "written.")
+                            .arg(action, what));
 }
 
 QStringList linesOf(const QString& text)

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QObject;
+class QPlainTextEdit;
 
 namespace mf {
 
@@ -41,6 +42,15 @@ void requireWholeLine(const QString& text, const QString& field);
 // fresh editor's starting fields are no entry until then.
 void markTyped(QObject* owner, bool& typed, std::initializer_list<QLineEdit*> edits,
                std::initializer_list<QComboBox*> boxes = {}, std::initializer_list<QCheckBox*> checks = {});
+
+// Sets `held` whenever the box's text changes, by a load or by typing: a
+// fresh box stands for no file's text until then.
+void markHeld(QObject* owner, bool& held, QPlainTextEdit* box);
+
+// Refuses an action (throws, naming it) that would write what its window does
+// not hold: nothing was loaded or typed for `what`, so the file on disk is
+// worth more than the window's starting fields.
+void requireHeld(bool held, const QString& action, const QString& what);
 
 // A text box's lines as a file holds them: no line for an empty box, and a
 // final line break does not start another line.

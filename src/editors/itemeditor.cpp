@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "editors/editorwindow.h"
 #include "editors/fieldinput.h"
+#include "game/lootlist.h"
 #include "platform/forms/fields.h"
 #include "platform/forms/guard.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QBuffer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -85,6 +87,8 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent, Qt::Window)
               {LabeledEdit1, LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10,
                LabeledEdit11, LabeledEdit12, LabeledEdit13, Edit1, Edit2, Edit3},
               {ComboBox1});
+    // The loot list box stands for the file once it was loaded or typed into.
+    markHeld(this, lootHeld_, Memo1);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
@@ -308,8 +312,7 @@ void TForm7::takeControls(bool report)
 void TForm7::Button2Click()
 {
     // A fresh editor's starting fields are no item: they never overwrite one.
-    if (!hasItem())
-        throw GameError(QStringLiteral("Save: no item is loaded; load one or type it first"));
+    requireHeld(hasItem(), QStringLiteral("Save"), QStringLiteral("an item"));
     requireWholeLine(LabeledEdit1->text(), QStringLiteral("Name"));
     if (!LabeledEdit2->text().isEmpty())
         requireWholeLine(LabeledEdit3->text(), QStringLiteral("Override Name"));
@@ -348,10 +351,25 @@ void TForm7::Button4Click()
 
 void TForm7::Button5Click()
 {
+    const QString path = gamePath(lootListFile);
+    // An empty box that nobody loaded would leave every chest unopenable.
+    requireHeld(lootHeld_, QStringLiteral("loot list save"), QStringLiteral("the loot list"));
     LineBuffer buf;
     for (const QString& line : linesOf(Memo1->toPlainText()))
         buf.append(line);
-    buf.saveToFile(gamePath(lootListFile));
+    // The bytes about to be written, read back as a chest reads them: a list
+    // a chest would refuse keeps the file as it was.
+    QBuffer bytes;
+    bytes.open(QIODevice::ReadWrite);
+    buf.saveToDevice(bytes, path);
+    bytes.seek(0);
+    try {
+        CheckLootList(bytes, path);
+    } catch (const GameError& e) {
+        throw GameError(QStringLiteral("loot list save: %1; a chest would refuse it, so the list is not saved.")
+                            .arg(e.message()));
+    }
+    buf.saveToFile(path);
 }
 
 void TForm7::Timer1Timer()

@@ -53,6 +53,7 @@ private:
     // typed into its fields. A fresh editor holds no item to save.
     bool hasItem() const { return loaded_ || typed_; }
     bool loaded_ = false, typed_ = false;
+    bool lootHeld_ = false; // the loot list box was loaded or typed into
 };
 
 } // namespace mf

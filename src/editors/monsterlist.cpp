@@ -3,6 +3,7 @@
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
 #include "editors/editorwindow.h"
+#include "editors/fieldinput.h"
 #include "platform/forms/guard.h"
 
 #include <QHBoxLayout>
@@ -75,6 +76,10 @@ void TForm13::Button2Click()
         forms::showErrorBox(QStringLiteral("Save: no level is loaded (the level id is empty)."));
         return;
     }
+    // The list is empty until Read, "sel all" or "clr all": the author has
+    // seen no ticks, so nothing would say what the file gets.
+    requireHeld(CheckListBox1->count() > 0, QStringLiteral("Save"),
+                QStringLiteral("the monster list (press Read first)"));
     SaveMonsterList();
 }
 

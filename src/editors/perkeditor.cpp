@@ -288,8 +288,7 @@ void TForm11::Button2Click()
 void TForm11::Button1Click()
 {
     // A fresh editor's starting fields are no perk: they never overwrite one.
-    if (!hasPerk())
-        throw GameError(QStringLiteral("save: no perk is loaded; load one or type it first"));
+    requireHeld(hasPerk(), QStringLiteral("save"), QStringLiteral("a perk"));
     const int32_t id = requireId(Edit1, QStringLiteral("id"), 0, 100);
     requireWholeLine(Edit2->text(), QStringLiteral("name"));
     takeControls(true);
@@ -334,8 +333,7 @@ void TForm11::Button5Click()
     if (Edit2->text().isEmpty())
         throw GameError(QStringLiteral("name: empty, no override written"));
     // Nor is the fresh editor's starting name any perk's.
-    if (!hasPerk())
-        throw GameError(QStringLiteral("add override: no perk is loaded; load one or type its name first"));
+    requireHeld(hasPerk(), QStringLiteral("add override"), QStringLiteral("a perk"));
     requireWholeLine(Edit2->text(), QStringLiteral("name"));
     LineBuffer buf;
     buf.append(oneLine(Edit2->text()));

@@ -95,6 +95,10 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Window)
     buttons->addWidget(Button3);
     main->addLayout(buttons);
 
+    // A box stands for its file once it was loaded, listed or typed into.
+    markHeld(this, titleHeld_, Memo1);
+    markHeld(this, bodyHeld_, Memo2);
+
     onClick(Button1, this, &TForm8::Button1Click);
     onClick(Button2, this, &TForm8::Button2Click);
     onClick(Button3, this, &TForm8::Button3Click);
@@ -109,32 +113,36 @@ TForm8::Files TForm8::files() const
 {
     const QString id = requireName(Edit1, QStringLiteral("text id"));
     if (CheckBox1->isChecked() && CheckBox2->isChecked())
-        return {QString(), gamePath(QStringLiteral("scripts/") + id + QStringLiteral(".txt"))};
+        return {QString(), QStringLiteral("scripts/") + id + QStringLiteral(".txt")};
     const QString locale = requireName(Edit2, QStringLiteral("Locale"));
     const QString folder = QStringLiteral("text/") + locale + QLatin1Char('/');
     if (CheckBox1->isChecked())
-        return {QString(), gamePath(folder + id + QStringLiteral(".txt"))};
-    return {gamePath(folder + QStringLiteral("txt_") + id + QStringLiteral("_h.txt")),
-            gamePath(folder + QStringLiteral("txt_") + id + QStringLiteral(".txt"))};
+        return {QString(), folder + id + QStringLiteral(".txt")};
+    return {folder + QStringLiteral("txt_") + id + QStringLiteral("_h.txt"),
+            folder + QStringLiteral("txt_") + id + QStringLiteral(".txt")};
 }
 
 void TForm8::Button2Click()
 {
     const Files f = files();
     if (!f.title.isEmpty())
-        loadInto(Memo1, f.title);
-    loadInto(Memo2, f.body);
+        loadInto(Memo1, gamePath(f.title));
+    loadInto(Memo2, gamePath(f.body));
 }
 
 void TForm8::Button1Click()
 {
     const Files f = files();
+    // A box nothing was loaded or typed into would empty its file.
+    if (!f.title.isEmpty())
+        requireHeld(titleHeld_, QStringLiteral("save"), QStringLiteral("the Header (%1)").arg(f.title));
+    requireHeld(bodyHeld_, QStringLiteral("save"), QStringLiteral("the Text (%1)").arg(f.body));
     if (!f.title.isEmpty())
         requireWholeLines(Memo1, QStringLiteral("Header"));
     requireWholeLines(Memo2, QStringLiteral("Text"));
     if (!f.title.isEmpty())
-        saveFrom(Memo1, f.title);
-    saveFrom(Memo2, f.body);
+        saveFrom(Memo1, gamePath(f.title));
+    saveFrom(Memo2, gamePath(f.body));
 }
 
 void TForm8::Button3Click()

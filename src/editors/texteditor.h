@@ -32,10 +32,12 @@ public:
 private:
     struct Files {
         QString title; // empty: the title box is not used
-        QString body;
+        QString body;  // both within the game folder
     };
     // The files the two boxes stand for, from the fields and check boxes.
     Files files() const;
+    // Whether each box holds a text that was loaded, listed or typed.
+    bool titleHeld_ = false, bodyHeld_ = false;
 };
 
 } // namespace mf

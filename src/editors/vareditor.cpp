@@ -57,6 +57,9 @@ TForm6::TForm6(QWidget* parent) : QWidget(parent, Qt::Window)
     l->addWidget(Edit2, 1, 1, 1, 2);
     l->addWidget(Button2, 1, 3);
 
+    // The value field holds a value once it was read or typed into.
+    markTyped(this, valueHeld_, {Edit2});
+
     onClick(Button1, this, &TForm6::Button1Click);
     onClick(Button2, this, &TForm6::Button2Click);
 }
@@ -68,10 +71,13 @@ void TForm6::Button1Click()
         return;
     const GameState& g = G();
     Edit2->setText(RadioButton1->isChecked() ? QString::number(g.iv[*id]) : g.sv[*id]);
+    valueHeld_ = true;
 }
 
 void TForm6::Button2Click()
 {
+    // The fresh window's empty value field would blank a variable.
+    requireHeld(valueHeld_, QStringLiteral("set"), QStringLiteral("the value"));
     GameState& g = G();
     if (RadioButton1->isChecked()) {
         // The value is read before the id.

@@ -22,6 +22,9 @@ public:
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
     QPushButton *Button1 = nullptr, *Button2 = nullptr;
+
+private:
+    bool valueHeld_ = false; // the value field was read or typed into
 };
 
 } // namespace mf

@@ -237,12 +237,15 @@ void useChest(int x, int y)
 
 namespace {
 
-int drawFromLines()
+void requireLines(const LineBuffer& m)
 {
-    LineBuffer& m = Memo1();
-    const int n = Random(m.count());
     if (m.count() == 0)
         throw GameError(m.fileName(), 0, QStringLiteral("the loot list has no lines"));
+}
+
+// The item id line n gives, or the error a chest shows for it.
+int lootItemAt(const LineBuffer& m, int n)
+{
     const QString line = m.line(n);
     const std::optional<int32_t> id = parseInt(line);
     if (!id)
@@ -250,6 +253,14 @@ int drawFromLines()
     if (*id < 0 || *id > 1000)
         throw GameError(m.fileName(), n, QStringLiteral("item %1 is outside 0..1000").arg(*id));
     return *id;
+}
+
+int drawFromLines()
+{
+    LineBuffer& m = Memo1();
+    const int n = Random(m.count());
+    requireLines(m);
+    return lootItemAt(m, n);
 }
 
 } // namespace
@@ -264,6 +275,15 @@ int DrawLootItem(QIODevice& dev, const QString& fn)
 {
     Memo1().loadFromDevice(dev, fn);
     return drawFromLines();
+}
+
+void CheckLootList(QIODevice& dev, const QString& fn)
+{
+    LineBuffer m;
+    m.loadFromDevice(dev, fn);
+    requireLines(m);
+    for (int n = 0; n < m.count(); ++n)
+        lootItemAt(m, n);
 }
 
 void ActivateCell(int x, int y)

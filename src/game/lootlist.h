@@ -14,5 +14,9 @@ namespace mf {
 int DrawLootItem();
 // The same from an open device standing for the list; fn names it in messages.
 int DrawLootItem(QIODevice& dev, const QString& fn);
+// Throws the error a chest would give for the list on the device at the first
+// line a draw could refuse (or for a list without lines); the list a writer
+// is about to save is checked this way before it replaces the file.
+void CheckLootList(QIODevice& dev, const QString& fn);
 
 } // namespace mf

@@ -92,7 +92,7 @@ void writeContent(const test::TempGame& game)
     game.writeLines("items/4.lot", {"Short Sword", "4", "0", "0", "1", "0", "0", "0", "2", "0", "0", "0", "-1", "1",
                                     "0", "2", "-1"});
     game.writeLines("text/ru/overrides/items/4.txt", {"Короткий меч"});
-    game.writeLines("items/lootlist.txt", {"4", "4", "", "7"});
+    game.writeLines("items/lootlist.txt", {"4", "4", "-0", "07"});
 
     game.writeLines("perks/p_5.prk", {"-1", "Swift", "1", "2", "3", "4", "5", "6", "7", "8", "2", "11", "12", "13",
                                       "14", "15", "16", "17", "18", "3", "1", "9"});
@@ -245,14 +245,6 @@ std::vector<Round> rounds(const test::TempGame& game)
              click(w.Button10);
          }),
          3},
-        {"item, a fresh editor's save", window<TForm7>(), on<TForm7>([](TForm7&) {}),
-         on<TForm7>([](TForm7& w) { click(w.Button2); }), 1},
-        {"perk, a fresh editor's save and override", window<TForm11>(), on<TForm11>([](TForm11&) {}),
-         on<TForm11>([](TForm11& w) {
-             click(w.Button1);
-             click(w.Button5);
-         }),
-         2},
         {"monster list", window<TForm13>(), on<TForm13>([](TForm13& w) { click(w.Button1); }),
          on<TForm13>([](TForm13& w) { click(w.Button2); })},
         {"message title and body", window<TForm8>(), textLoad(false, false, "7"), textSave},

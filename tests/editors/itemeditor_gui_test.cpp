@@ -114,7 +114,7 @@ TEST_F(ItemEditor, AFreshEditorHoldsNoItemToSave)
     type(form->LabeledEdit3, "Svecha");
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains("no item is loaded")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith("Save: nothing is loaded or typed for an item")) << errors[0].toStdString();
     errors.clear();
     EXPECT_EQ(game.read("items/0.lot"), item);
     EXPECT_EQ(game.read("text/ru/overrides/items/0.txt"), name);
@@ -295,19 +295,51 @@ TEST_F(ItemEditor, TimerTakesFieldsUpToTheFirstBadOne)
     EXPECT_EQ(G().temploot.name, "Shield");
 }
 
-TEST_F(ItemEditor, LootListIsFreeText)
+// The loot list loads as free text and saves only what a chest opens with:
+// every line an item id, as the chest reads the file; otherwise the error
+// names the line (counted from 0, as the chest's own message does) and the
+// file stays as it was.
+TEST_F(ItemEditor, LootListSavesOnlyAListAChestOpens)
 {
     QTest::mouseClick(form->Button4, Qt::LeftButton);
     EXPECT_EQ(errors.size(), 1) << "no loot list yet";
     errors.clear();
 
     game.writeLines("items/lootlist.txt", {"3", "7", "12"});
+    const QByteArray kept = game.read("items/lootlist.txt");
     QTest::mouseClick(form->Button4, Qt::LeftButton);
     EXPECT_EQ(form->Memo1->toPlainText(), "3\n7\n12");
-    form->Memo1->setPlainText("3\nnot a number\n\n");
-    QTest::mouseClick(form->Button5, Qt::LeftButton);
-    EXPECT_TRUE(errors.isEmpty());
-    EXPECT_EQ(game.read("items/lootlist.txt"), QByteArray("3\r\nnot a number\r\n\r\n"));
+    struct Case {
+        QString typed;
+        QString refused; // the error's end, or empty: written as bytes
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"", "line 0: the loot list has no lines", {}},
+        {"\n", "line 0: \"\" is not a whole number", {}},
+        {"3\nnot a number\n\n", "line 1: \"not a number\" is not a whole number", {}},
+        {"3\n\n7", "line 1: \"\" is not a whole number", {}},
+        {"3\n7\n 5", "line 2: \" 5\" is not a whole number", {}},
+        {"0\n1001", "line 1: item 1001 is outside 0..1000", {}},
+        {"-1", "line 0: item -1 is outside 0..1000", {}},
+        {"3\n7\n", {}, "3\r\n7\r\n"}, // a final break starts no line
+        {"1000\n0\n+5\n007", {}, "1000\r\n0\r\n+5\r\n007\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        game.write("items/lootlist.txt", kept);
+        form->Memo1->setPlainText(c.typed);
+        QTest::mouseClick(form->Button5, Qt::LeftButton);
+        if (c.refused.isEmpty()) {
+            EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+            EXPECT_EQ(game.read("items/lootlist.txt"), c.bytes);
+        } else {
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors[0].contains("lootlist.txt, " + c.refused)) << errors[0].toStdString();
+            EXPECT_EQ(game.read("items/lootlist.txt"), kept);
+        }
+        errors.clear();
+    }
 }
 
 } // namespace

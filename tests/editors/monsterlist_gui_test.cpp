@@ -106,6 +106,7 @@ TEST_F(MonsterList, SelectClearClickSaveAndReadBack)
 TEST_F(MonsterList, SaveWithoutAUsableLevelFolderWritesNothing)
 {
     GameState& g = G();
+    click(ed->Button1); // a list to save
     for (const char* mapid : {"../crypt", "", "nowhere"}) {
         SCOPED_TRACE(mapid);
         errors.clear();

@@ -258,8 +258,8 @@ TEST_F(PerkEditor, AFreshEditorHoldsNoPerkToSave)
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     QTest::mouseClick(form->Button5, Qt::LeftButton);
     ASSERT_EQ(errors.size(), 2);
-    EXPECT_TRUE(errors[0].contains("no perk is loaded")) << errors[0].toStdString();
-    EXPECT_TRUE(errors[1].contains("no perk is loaded")) << errors[1].toStdString();
+    EXPECT_TRUE(errors[0].contains("nothing is loaded or typed for a perk")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].contains("nothing is loaded or typed for a perk")) << errors[1].toStdString();
     errors.clear();
     EXPECT_EQ(G().bperks[0].name, "Keen");
     EXPECT_EQ(G().bperks[0].addcard, 42);

@@ -239,6 +239,7 @@ protected:
                 vars->RadioButton2->setChecked(true);
                 vars->Edit1->setText(QString::number(pick(0, 1000)));
                 vars->Edit2->setText(pick(0, 2) ? text() : QStringLiteral("two\nlines"));
+                emit vars->Edit2->textEdited(vars->Edit2->text()); // as if typed
                 vars->Button2->click();
                 break;
             }

@@ -177,6 +177,31 @@ TEST_F(TextEditor, ALineLongerThanTheGameReadsIsRefused)
     EXPECT_EQ(game.read("text/en/txt_9.txt"), body);
 }
 
+// Each box stands for its own file: a body typed under a title box nobody
+// loaded or typed into writes neither, so the title is not emptied.
+TEST_F(TextEditor, ABoxNothingWentIntoKeepsItsFile)
+{
+    game.writeLines("text/en/txt_1_h.txt", {"Welcome"});
+    game.writeLines("text/en/txt_1.txt", {"Welcome, @PlName."});
+    const QByteArray title = game.read("text/en/txt_1_h.txt"), body = game.read("text/en/txt_1.txt");
+    type(form->Edit2, "en");
+    type(form->Edit1, "1");
+    form->Memo2->setFocus();
+    QTest::keyClicks(form->Memo2, "A new body");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("Header (text/en/txt_1_h.txt)")) << errors[0].toStdString();
+    EXPECT_EQ(game.read("text/en/txt_1_h.txt"), title);
+    EXPECT_EQ(game.read("text/en/txt_1.txt"), body);
+
+    // The body alone is written as a plain text.
+    form->CheckBox1->setChecked(true);
+    type(form->Edit1, "note");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(game.read("text/en/note.txt"), QByteArray("A new body\r\n"));
+}
+
 TEST_F(TextEditor, ShowStrarrListsTheWholeTable)
 {
     G().strarr[0] = "zero";
