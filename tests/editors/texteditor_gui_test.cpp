@@ -47,7 +47,7 @@ protected:
     QStringList allFiles() const
     {
         QStringList out;
-        for (const QString& dir : {"text/en", "text/ru", "scripts"})
+        for (const QString& dir : QStringList{"text/en", "text/ru", "scripts"})
             for (const QString& f : QDir(game.path(dir)).entryList(QDir::Files))
                 out << dir + "/" + f;
         return out;
@@ -80,8 +80,9 @@ TEST_F(TextEditor, CheckBoxesChooseTheFilesThatSaveAndLoadBack)
         form->Memo2->setPlainText("first line\nsecond line");
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
-        if (c.files.size() == 2)
+        if (c.files.size() == 2) {
             EXPECT_EQ(game.read(c.files[0]), ("Title of " + c.id + "\r\n").toUtf8());
+        }
         EXPECT_EQ(game.read(c.files.last()), QByteArray("first line\r\nsecond line\r\n"));
 
         form->Memo1->setPlainText("other");

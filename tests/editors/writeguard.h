@@ -118,8 +118,9 @@ inline void checkWriteRow(const WriteRow& row, const std::function<void(const Te
         if (!held) {
             EXPECT_EQ(errors.size(), 1) << errors.join("\n").toStdString();
             EXPECT_EQ(after, before) << "a refused action leaves every file as it was";
-            if (row.state)
+            if (row.state) {
                 EXPECT_EQ(row.state(), state);
+            }
         } else {
             EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
             for (const QString& f : row.files) {
@@ -127,8 +128,9 @@ inline void checkWriteRow(const WriteRow& row, const std::function<void(const Te
                 ASSERT_NE(is, after.end()) << f.toStdString() << " is written";
                 EXPECT_TRUE(was == before.end() || was->second != is->second) << f.toStdString() << " is written";
             }
-            if (row.state)
+            if (row.state) {
                 EXPECT_NE(row.state(), state);
+            }
         }
         errors.clear();
     }

@@ -12,6 +12,7 @@
 #include "editors/debugform.h"
 #include "editors/editordialogs.h"
 #include "editors/mapeditor.h"
+#include "editors/writeguard.h"
 #include "platform/forms/guard.h"
 #include "support/testgame.h"
 #include "world/cellplan.h"
@@ -21,7 +22,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -138,16 +138,7 @@ struct Bench {
         resetGameState();
     }
 
-    std::map<QString, QByteArray> files() const
-    {
-        std::map<QString, QByteArray> m;
-        QDirIterator it(game.root(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString p = QDir(game.root()).relativeFilePath(it.next());
-            m[p] = game.read(p);
-        }
-        return m;
-    }
+    test::Files files() const { return test::filesOf(game); }
     QStringList lines(const QString& rel) const
     {
         QStringList l = QString::fromUtf8(game.read(rel)).split(QStringLiteral("\r\n"));
@@ -184,7 +175,7 @@ struct Row {
     std::function<void(Bench&)> written;
 };
 
-TEST(WriteGuard, EveryWritingActionRefusesAFreshWindow)
+TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
 {
     using B = Bench;
     const Row rows[] = {
@@ -355,7 +346,7 @@ TEST(WriteGuard, EveryWritingActionRefusesAFreshWindow)
 // Saving the memo over a script it was not loaded from asks first; Cancel
 // writes nothing. A script loaded from the same file, or a cell without a
 // script, is written at once.
-TEST(WriteGuard, ScriptMemoAsksBeforeOverwritingAnotherScript)
+TEST(MapWriteGuard, ScriptMemoAsksBeforeOverwritingAnotherScript)
 {
     using B = Bench;
     struct Case {
