@@ -41,7 +41,13 @@ void RequestFormOk()
             for (QChar c : g.rf_main_text)
                 if (c.category() != QChar::Other_Control)
                     name += c;
-            g.player.name = savedText(name); // as a save carries it
+            // An entry left empty (or blank) keeps the name the sheet shows:
+            // every greeting and battle line needs one.
+            name = name.trimmed();
+            if (!name.isEmpty())
+                g.player.name = savedText(name); // as a save carries it
+            else if (g.player.name.trimmed().isEmpty())
+                g.player.name = DefaultCharacterName();
             g.intren = true;
             break;
         }

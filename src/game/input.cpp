@@ -61,6 +61,20 @@ bool nameCharacter(QChar c)
     return !(u < 0x20 || (u >= 0x7F && u <= 0x9F));
 }
 
+// Typing past the longest name is ignored; the CR that Enter types is not part
+// of the name, and a character outside the basic plane takes both its units or none.
+bool nameHasRoom(const QString& entry, QChar c)
+{
+    if (c == u'\r')
+        return true;
+    qsizetype used = 0;
+    for (QChar e : entry)
+        used += e != u'\r';
+    if (c.isLowSurrogate())
+        return !entry.isEmpty() && entry.back().isHighSurrogate();
+    return used + (c.isHighSurrogate() ? 2 : 1) <= kMaxNameLength;
+}
+
 QString cardName(int id)
 {
     const GameState& g = G();
@@ -178,7 +192,7 @@ void FormKeyPress(QChar key)
             break;
         }
     }
-    if (g.rqform && g.rf_case == rfc_name && nameCharacter(key))
+    if (g.rqform && g.rf_case == rfc_name && nameCharacter(key) && nameHasRoom(g.rf_main_text, key))
         g.rf_main_text += key;
 }
 

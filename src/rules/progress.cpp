@@ -160,6 +160,13 @@ void AddNewCard(bool /*sd*/, int fc)
     ShowRequestForm(g.strarr[25], g.strarr[33], rft_ok, rfc_new_card, rfp_centre, picture);
 }
 
+QString DefaultCharacterName()
+{
+    // Named in the game's language where the table has the word.
+    const QString& word = G().strarr[339];
+    return word.isEmpty() ? QStringLiteral("Character") : savedText(word);
+}
+
 void ResetStats()
 {
     GameState& g = G();
@@ -178,8 +185,7 @@ void ResetStats()
     p.xp = 0;
     p.lvl = 1;
     p.xpreq = 1000;
-    // A fresh character is named in the game's language where the table has the word.
-    p.name = g.strarr[339].isEmpty() ? QStringLiteral("Character") : savedText(g.strarr[339]);
+    p.name = DefaultCharacterName();
     p.spec = 0;
     p.spellbook.fill(false);
     p.spellen.fill(true);

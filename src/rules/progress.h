@@ -1,5 +1,7 @@
 #pragma once
 // Experience, levels and new cards; a fresh character.
+#include <QString>
+
 namespace mf {
 
 struct character;
@@ -10,6 +12,8 @@ void AddXP(int reason, int amount, character& cta);
 // Teaches card fc (-1: one found by the player's best skill); sd: with its notice.
 void AddNewCard(bool sd, int fc);
 // The defaults of a new character.
+// The name of a fresh character.
+QString DefaultCharacterName();
 void ResetStats();
 // Tick section 5: outside battle the hit-point and mana maxima follow
 // endurance and intelligence; then at most one level is gained a frame.

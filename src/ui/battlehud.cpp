@@ -53,6 +53,36 @@ void layoutBar(HudSprite* bar, const HudSprite* bg, real ratio, double dt)
     bar->setCenter(double(real(bg->center().x()) - bgw / 2 + w / 2), bg->center().y());
 }
 
+// The narrowest a battle text is drawn before it gives up words.
+constexpr real kNarrowest = real(0.75L);
+
+// The monster's line stays inside its picture: the large font, else the small
+// one, else the small one narrower; a name that not even that holds loses its
+// end, so the kind and the hit points always show.
+void fitMonsterLine(HudText* t, const QString& name, const QString& rest, real room)
+{
+    const scene::FontMetrics& fm = scene::fontMetrics();
+    QString line = name + rest;
+    auto width = [&](HudFont f) { return real(fm.textWidth(f, line)); };
+    HudFont font = HudFont::Large;
+    real scale = 1;
+    if (width(HudFont::Large) > room) {
+        font = HudFont::Small;
+        if (width(font) > room) {
+            scale = std::max(kNarrowest, room / width(font));
+            for (qsizetype n = name.size(); n > 0 && width(font) * scale > room;) {
+                --n;
+                if (n > 0 && name[n - 1].isHighSurrogate())
+                    --n;
+                line = name.left(n) + QChar(0x2026) + rest;
+            }
+        }
+    }
+    t->setFont(font);
+    t->setXScale(float(scale));
+    setText(t, line);
+}
+
 // The battle message is wrapped into rows of the small font. A word is kept
 // whole unless it is wider than its row on its own; a message line always
 // starts a new row.
@@ -76,14 +106,15 @@ std::deque<Word> messageWords(const QString& text)
     return words;
 }
 
-bool fits(const QString& s, real width)
+// `scale` is the text's horizontal scale: a narrower text holds more.
+bool fits(const QString& s, real width, real scale)
 {
-    return real(scene::fontMetrics().textWidth(HudFont::Small, s)) <= width;
+    return real(scene::fontMetrics().textWidth(HudFont::Small, s)) * scale <= width;
 }
 
 // Takes one row of at most `width` pixels off the front of `words`. Every row
 // takes at least one character, so wrapping always comes to an end.
-QString takeRow(std::deque<Word>& words, real width)
+QString takeRow(std::deque<Word>& words, real width, real scale)
 {
     QString row;
     bool any = false;
@@ -97,7 +128,7 @@ QString takeRow(std::deque<Word>& words, real width)
             continue;
         }
         const QString candidate = any ? row + QLatin1Char(' ') + w.text : w.text;
-        if (fits(candidate, width)) {
+        if (fits(candidate, width, scale)) {
             row = candidate;
             any = true;
             words.pop_front();
@@ -107,7 +138,7 @@ QString takeRow(std::deque<Word>& words, real width)
             break;
         // A word wider than the whole row is cut where the row ends.
         qsizetype n = 1;
-        while (n < w.text.size() && fits(w.text.left(n + 1), width))
+        while (n < w.text.size() && fits(w.text.left(n + 1), width, scale))
             ++n;
         if (n < w.text.size() && w.text[n - 1].isHighSurrogate())
             ++n;
@@ -126,7 +157,8 @@ QString takeRow(std::deque<Word>& words, real width)
 // button its band meets, so no word runs under Escape or View enemy.
 class MessageRoom {
 public:
-    MessageRoom(real x, real top, real bottom, real right) : x_(x), top_(top), right_(right)
+    MessageRoom(real x, real top, real bottom, real right, real scale = 1)
+        : x_(x), top_(top), right_(right), scale_(scale)
     {
         line_ = std::max(1, scene::fontMetrics().lineHeight(HudFont::Small));
         const real glyphs = scene::fontPixelHeight(HudFont::Small);
@@ -155,7 +187,7 @@ public:
         QStringList rows = flow(words);
         while (rows.size() > rows_) {
             for (qsizetype r = 0; r < rows.size() - rows_; ++r)
-                takeRow(words, width(int(r)));
+                takeRow(words, width(int(r)), scale_);
             rows = flow(words);
         }
         return rows;
@@ -172,11 +204,11 @@ private:
     {
         QStringList rows;
         while (!words.empty())
-            rows << takeRow(words, width(int(rows.size())));
+            rows << takeRow(words, width(int(rows.size())), scale_);
         return rows;
     }
 
-    real x_, top_, right_;
+    real x_, top_, right_, scale_;
     real line_;
     int rows_;
 };
@@ -221,9 +253,10 @@ void LayoutBattleHud(double dt)
         const real nameY = picY - S / 2 + nameInset;
         if (HudText* t = h.monster_name) {
             t->setPosition(double(picX - S / 2 + nameInset), double(nameY));
-            t->setText(g.enemy.name + QStringLiteral(" - ") + GetEClassName(g.enemy.spec, g.strarr) +
-                       QStringLiteral(" (") + s48 + QStringLiteral(": ") + QString::number(g.enemy.hp) +
-                       QStringLiteral("/") + QString::number(g.enemy.hpmax) + QStringLiteral(")"));
+            const QString rest = QStringLiteral(" - ") + GetEClassName(g.enemy.spec, g.strarr) +
+                                 QStringLiteral(" (") + s48 + QStringLiteral(": ") + QString::number(g.enemy.hp) +
+                                 QStringLiteral("/") + QString::number(g.enemy.hpmax) + QStringLiteral(")");
+            fitMonsterLine(t, g.enemy.name, rest, S - 2 * nameInset);
         }
 
         const real hpX = real(b10.x) - real(b10.w) / 2;
@@ -248,11 +281,28 @@ void LayoutBattleHud(double dt)
             // The message ends above the line at the bottom left while it fits
             // there; a longer one takes that band too, and the line gives way
             // to it (it repeats the maxima beside the battle's own lines).
+            // What that cannot hold is drawn narrower, so that every sentence
+            // stays; rows are dropped only past the narrowest.
             const real hpmpY = H - 20;
-            const MessageRoom above(10, msgY, std::max(msgY, hpmpY), W - MessageRoom::gap);
+            const real right = W - MessageRoom::gap;
+            const MessageRoom above(10, msgY, std::max(msgY, hpmpY), right);
             QStringList rows = above.flowAll(g.bmsg);
-            if (!above.holds(rows))
-                rows = MessageRoom(10, msgY, H, W - MessageRoom::gap).wrap(g.bmsg);
+            real scale = 1;
+            if (!above.holds(rows)) {
+                for (scale = 1;; scale -= real(0.05L)) {
+                    if (scale < kNarrowest)
+                        scale = kNarrowest;
+                    const MessageRoom all(10, msgY, H, right, scale);
+                    rows = all.flowAll(g.bmsg);
+                    if (all.holds(rows))
+                        break;
+                    if (scale <= kNarrowest) {
+                        rows = all.wrap(g.bmsg);
+                        break;
+                    }
+                }
+            }
+            t->setXScale(float(scale));
             setText(t, rows.join(QStringLiteral("\r\n")));
         }
 

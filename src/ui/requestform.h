@@ -21,6 +21,11 @@ enum : int {
     rfc_item = 99,
 };
 
+// The longest name the name entry takes: the character sheet's first line,
+// the battle message, the message forms and the battle log hold a name this
+// long in wide letters, at 1024 x 768, in either language.
+constexpr int kMaxNameLength = 13;
+
 // Queues a form in the first free slot from 1; shows nothing itself. A form
 // queued into a full queue is dropped.
 void ShowRequestForm(const QString& rttl, const QString& rtext, int rtype, int rcase, int rpos,

@@ -4,10 +4,14 @@
 // the queued battles. The frames are kept for a person to look at.
 #include "app/gamewindowtest.h"
 
+#include "core/config.h"
+#include "core/contentfiles.h"
+#include "core/paths.h"
 #include "core/random.h"
 #include "platform/scene/fonts.h"
 #include "rules/battle.h"
 #include "ui/battledisplay.h"
+#include "ui/requestform.h"
 #include "world/loaderhud.h"
 
 #include <QTest>
@@ -137,7 +141,43 @@ TEST_F(BattleScreenGlTest, ASeededBattleAgainstAFixedMonster)
                            "Тестер на 3 хода. Пещерная крыса атакует. Цель: Тестер — урон: 3 ед. Тестер теряет "
                            "здоровье от кровотечения: 2 ед."),
         };
-        for (const QString& monster : replies) {
+        // The worst exchanges of the pack for the longest name the entry takes,
+        // in wide letters: Life Drain, then the monster's card with its effect,
+        // as the cards write them in each language.
+        struct Exchange {
+            const char* lang;
+            int monster, card;
+        };
+        const Exchange worst[] = {{"ru", 0, 45}, {"en", 6, 30}};
+        const character tester = g.player;
+        const character foe = g.enemy;
+        QList<QPair<QString, QString>> messages;
+        for (const QString& monster : replies)
+            messages.append({player, monster});
+        for (const Exchange& x : worst) {
+            g.lang = QLatin1String(x.lang);
+            fillstrarr(g.lang, g.strarr);
+            for (int id : {21, x.card})
+                g.deck[id] = LoadCard(gamePath(QStringLiteral("cards/%1.crd").arg(id)), g.lang);
+            g.player.name = QString(kMaxNameLength, QChar(u'\u0429'));
+            // A strong caster: two-figure drains.
+            g.player.magic = g.player.intelligence = 60;
+            g.player.hand[0] = 21;
+            g.enemy = g.monsters[x.monster];
+            g.enemy.name = *ReadNameOverride(QStringLiteral("monsters"), g.lang, QString::number(x.monster));
+            g.enemy.hand[0] = x.card;
+            UseCard(0, 0, g.player, g.enemy);
+            UseCard(0, 1, g.enemy, g.player);
+            const QStringList lines = g.bmsg.split(QStringLiteral("\r\n"));
+            ASSERT_EQ(lines.size(), 2);
+            ASSERT_EQ(lines[0].count(g.player.name), 5) << lines[0].toStdString();
+            ASSERT_EQ(lines[1].count(g.player.name), 2) << lines[1].toStdString();
+            messages.append({lines[0], lines[1]});
+        }
+        g.player = tester;
+        g.enemy = foe;
+        for (const auto& [player, monster] : messages) {
+            SCOPED_TRACE(monster.toStdString());
             g.bmsg = player + QStringLiteral("\r\n") + monster;
             run(2);
             const QStringList rows = h.battle_message->text().split(QStringLiteral("\r\n"));
@@ -147,7 +187,7 @@ TEST_F(BattleScreenGlTest, ASeededBattleAgainstAFixedMonster)
             const double bottom = h.PL_HPMP->visible() ? h.PL_HPMP->position().y() : 768;
             for (qsizetype i = 0; i < rows.size(); ++i) {
                 const QRectF row(top.x(), top.y() + fm.lineHeight(scene::HudFont::Small) * i,
-                                 fm.textWidth(scene::HudFont::Small, rows[i]),
+                                 fm.textWidth(scene::HudFont::Small, rows[i]) * h.battle_message->xScale(),
                                  scene::fontPixelHeight(scene::HudFont::Small));
                 EXPECT_LE(row.right(), 1024) << i;
                 EXPECT_LE(row.bottom(), bottom) << i;
@@ -157,9 +197,31 @@ TEST_F(BattleScreenGlTest, ASeededBattleAgainstAFixedMonster)
                         << i << " " << id;
                 }
             }
+            shot(monster.startsWith(QStringLiteral("Morrow")) ? "message_en" : "message_ru");
         }
         EXPECT_FALSE(h.PL_HPMP->visible());
-        shot("message_ru");
+
+        // The monster's line stays inside its picture, in either language, with
+        // three-figure hit points too.
+        for (const char* lang : {"ru", "en"}) {
+            SCOPED_TRACE(lang);
+            g.lang = QLatin1String(lang);
+            fillstrarr(g.lang, g.strarr);
+            g.enemy.name = *ReadNameOverride(QStringLiteral("monsters"), g.lang, QStringLiteral("0"));
+            g.enemy.spec = 0;
+            g.enemy.hp = g.enemy.hpmax = 125;
+            run(2);
+            const scene::HudText* t = h.monster_name;
+            ASSERT_TRUE(t->text().startsWith(g.enemy.name)) << t->text().toStdString();
+            const scene::QtFontMetrics fm;
+            const double inset = 16;
+            const double left = h.monster_img->center().x() - h.monster_img->width() / 2;
+            EXPECT_GE(t->position().x(), left + inset);
+            EXPECT_LE(t->position().x() + fm.textWidth(t->font(), t->text()) * t->xScale(),
+                      left + h.monster_img->width() - inset);
+            shot(lang == QLatin1String("ru") ? "monster_line_ru" : "monster_line_en");
+        }
+        g.enemy = foe;
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     EXPECT_FALSE(w->windowTitle().contains("Render errors")) << w->windowTitle().toStdString();

@@ -5,7 +5,9 @@
 // kept for a person to look at.
 #include "app/gamewindowtest.h"
 
+#include "core/config.h"
 #include "core/random.h"
+#include "platform/scene/fonts.h"
 #include "rules/battle.h"
 #include "ui/requestform.h"
 
@@ -173,6 +175,45 @@ TEST_F(CharScreenGlTest, NewCharacterPerksSheetAndEnemyView)
     EXPECT_TRUE(u.perkicon[0]->visible());
     EXPECT_EQ(u.perkicon[0]->materialName(), "perkico_2");
     shot("perk_white");
+
+    // Renaming: typing past the longest name is ignored, and that name in wide
+    // letters, with the longest kind and a two-figure level, ends on the sheet
+    // clear of the perk icons, in either language. An empty entry keeps it.
+    const QString longest(kMaxNameLength, QChar(u'\u0429'));
+    const scene::QtFontMetrics fm;
+    for (const char* lang : {"ru", "en"}) {
+        SCOPED_TRACE(lang);
+        g.lang = QLatin1String(lang);
+        fillstrarr(g.lang, g.strarr);
+        click(37);
+        ASSERT_TRUE(waitFor([&g] { return g.rqform && g.rf_case == rfc_name && g.gbtnv[48].visible; }));
+        // Typed as a Russian layout delivers it (the letter's key code is not ASCII).
+        for (QChar c : longest + longest) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(w.get(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(w.get(), &release);
+        }
+        QTest::keyClick(w.get(), Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&g] { return !g.rqform; }));
+        EXPECT_EQ(g.player.name, longest);
+        g.player.spec = 3;
+        g.player.lvl = 99;
+        g.intren = true;
+        settle();
+        const scene::HudText* t = u.char_name;
+        ASSERT_TRUE(t->text().startsWith(longest + " (")) << t->text().toStdString();
+        const double right = t->position().x() + fm.textWidth(t->font(), t->text());
+        EXPECT_LE(right, u.perkicon[0]->center().x() - u.perkicon[0]->width() / 2);
+        shot(lang == QLatin1String("ru") ? "longest_name_ru" : "longest_name_en");
+    }
+    click(37);
+    ASSERT_TRUE(waitFor([&g] { return g.rqform && g.rf_case == rfc_name && g.gbtnv[48].visible; }));
+    QTest::keyClick(w.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&g] { return !g.rqform; }));
+    EXPECT_EQ(g.player.name, longest);
+    g.player.spec = 0;
+    g.player.lvl = 1;
 
     // OK starts the game on the start map.
     click(0);

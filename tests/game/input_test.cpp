@@ -163,6 +163,22 @@ TEST_F(InputHandlersTest, NameEntryTakesPrintableCharactersAndEnterCR)
     FormKeyUp(GameKey::Backspace, false);
     EXPECT_TRUE(g.rf_main_text.isEmpty());
 
+    // Typing past the longest name is ignored, Enter's CR still comes; a
+    // character of two units goes in whole or not at all.
+    const QString full(kMaxNameLength, QChar(u'\u0416'));
+    for (QChar c : full + QStringLiteral("xyz"))
+        FormKeyPress(c);
+    FormKeyPress(QChar(u'\r'));
+    EXPECT_EQ(g.rf_main_text, full + QStringLiteral("\r"));
+    const QString wide = QString::fromUcs4(U"\U0001D11E");
+    for (int room : {1, 2}) {
+        g.rf_main_text = QString(kMaxNameLength - room, QChar(u'a'));
+        for (QChar c : wide)
+            FormKeyPress(c);
+        EXPECT_EQ(g.rf_main_text.size(), room == 2 ? kMaxNameLength : kMaxNameLength - 1) << room;
+    }
+    FormKeyUp(GameKey::Backspace, false);
+
     // Another form takes no typing and keeps its body on Backspace.
     g.rf_case = rfc_notice;
     g.rf_main_text = QStringLiteral("Found a key");

@@ -158,7 +158,7 @@ TEST_F(BattleHudTest, MessageWrapsClearOfTheButtonsAndKeepsTheLatestLineWhole)
 {
     // Fake metrics: 7 pixels a letter, rows 13 apart. At 1024 x 768 the message
     // starts at y 678; its rows beside End turn, Escape and View enemy (down to
-    // y 718) hold ten of these words, the rows under them fourteen.
+    // y 718) hold ten of these words, the rows under them fourteen (at full width).
     struct Row {
         const char* name;
         int W, H;
@@ -166,6 +166,7 @@ TEST_F(BattleHudTest, MessageWrapsClearOfTheButtonsAndKeepsTheLatestLineWhole)
         QString player, monster;
         int rows;
         QString shown; // what is left of the player's line
+        double scale = 1; // how narrow the message is drawn
     };
     const QString longWord(250, 'x');
     const std::vector<Row> rows = {
@@ -176,8 +177,10 @@ TEST_F(BattleHudTest, MessageWrapsClearOfTheButtonsAndKeepsTheLatestLineWhole)
          words('m', 1, 5), 5, words('p', 1, 40)},
         {"rows under the buttons run to the edge", 1024, 768, false, words('p', 1, 45), words('m', 1, 5), 6,
          words('p', 1, 45)},
-        {"the oldest row gives way to the latest line", 1024, 768, false, words('p', 1, 60), words('m', 1, 12), 6,
-         words('p', 11, 60)},
+        {"what the whole band cannot hold is drawn narrower, every word kept", 1024, 768, false,
+         words('p', 1, 60), words('m', 1, 12), 6, words('p', 1, 60), 0.9},
+        {"past the narrowest the oldest rows give way to the latest line", 1024, 768, false, words('p', 1, 100),
+         words('m', 1, 12), 6, words('p', 40, 100), 0.75},
         {"a word wider than a row is cut", 1024, 768, true, longWord, "second", 4, longWord},
         {"a wide view", 1920, 1080, true, words('p', 1, 40), words('m', 1, 5), 4, words('p', 1, 40)},
     };
@@ -195,6 +198,7 @@ TEST_F(BattleHudTest, MessageWrapsClearOfTheButtonsAndKeepsTheLatestLineWhole)
 
         const QStringList shown = u.battle_message->text().split("\r\n");
         ASSERT_EQ(shown.size(), r.rows) << u.battle_message->text().toStdString();
+        EXPECT_NEAR(u.battle_message->xScale(), r.scale, 1e-6);
         // Nothing lost or reordered but the oldest rows, and the monster's line
         // starts a row of its own below the player's.
         EXPECT_EQ(shown.join(' ').remove(' '), QString(r.shown + r.monster).remove(' '));
@@ -210,7 +214,7 @@ TEST_F(BattleHudTest, MessageWrapsClearOfTheButtonsAndKeepsTheLatestLineWhole)
         const QPointF at = u.battle_message->position();
         const double bottom = r.hpLine ? u.PL_HPMP->position().y() : r.H;
         for (qsizetype i = 0; i < shown.size(); ++i) {
-            const QRectF row(at.x(), at.y() + 13 * i, metrics.textWidth(scene::HudFont::Small, shown[i]), 13);
+            const QRectF row(at.x(), at.y() + 13 * i, metrics.textWidth(scene::HudFont::Small, shown[i]) * r.scale, 13);
             EXPECT_LE(row.right(), r.W) << i;
             EXPECT_LE(row.bottom(), bottom) << i;
             for (int id = 0; id <= 52; ++id) {
@@ -220,6 +224,44 @@ TEST_F(BattleHudTest, MessageWrapsClearOfTheButtonsAndKeepsTheLatestLineWhole)
                 }
             }
         }
+    }
+}
+
+// The monster's line stays inside its picture (398 wide at 1024 x 768, the line
+// starting 16 in): the large font (10 a letter) while it fits, then the small
+// one (7), then narrower, and past the narrowest the name gives up its end.
+TEST_F(BattleHudTest, MonsterLineFitsInsideThePicture)
+{
+    struct Row {
+        const char* name;
+        QString monster;
+        int hp, hpmax;
+        scene::HudFont font;
+        double scale;
+        QString shown;
+    };
+    const QString n20(20, 'n'), n40(40, 'n'), n90(90, 'n');
+    const std::vector<Row> rows = {
+        {"fits in the large font", "Rat", 4, 8, scene::HudFont::Large, 1, "Rat - s94 (s48: 4/8)"},
+        {"too wide for the large font", n20, 4, 8, scene::HudFont::Small, 1, n20 + " - s94 (s48: 4/8)"},
+        {"three-digit hit points in the small font, narrower", n40, 125, 125, scene::HudFont::Small, 366.0 / 7 / 61,
+         n40 + " - s94 (s48: 125/125)"},
+        {"past the narrowest the name loses its end", n90, 125, 125, scene::HudFont::Small, 0.75,
+         QString(47, 'n') + QChar(0x2026) + " - s94 (s48: 125/125)"},
+    };
+    const Hud& u = hud();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        G().enemy.name = r.monster;
+        G().enemy.hp = r.hp;
+        G().enemy.hpmax = r.hpmax;
+        frames(1, 0.01);
+        const scene::HudText* t = u.monster_name;
+        EXPECT_EQ(t->text().toStdString(), r.shown.toStdString());
+        EXPECT_EQ(t->font(), r.font);
+        EXPECT_NEAR(t->xScale(), r.scale, 1e-4);
+        const double right = at(t).x + metrics.textWidth(r.font, t->text()) * t->xScale();
+        EXPECT_LE(right, 512 + 398 / 2 - 16);
     }
 }
 

@@ -251,19 +251,30 @@ TEST_F(RequestFormTest, OkRunsTheActionOfItsCase)
     g.player.spec = 0;
     g.player.bint = g.player.bstr = g.player.bend = 10;
 
-    // Name entry: the CR that Enter typed does not reach the name.
-    g.player.name = QStringLiteral("old");
-    g.rqform = true;
+    // Name entry: the CR that Enter typed does not reach the name; an entry
+    // left empty or blank keeps the name the sheet shows, or gives a nameless
+    // character the default one.
+    g.strarr[339] = QStringLiteral("Hero");
+    const struct {
+        const char* before;
+        const char* typed;
+        const char* after;
+    } names[] = {
+        {"old", "Bo\rb\r\n", "Bob"}, {"old", "", "old"},   {"old", "  \r", "old"},
+        {"old", " Ann \r", "Ann"},   {"", "\r", "Hero"},  {" ", "", "Hero"},
+    };
     g.rf_case = rfc_name;
-    g.rf_main_text = QStringLiteral("Bo\rb\r\n");
-    RequestFormOk();
-    EXPECT_EQ(g.player.name, QStringLiteral("Bob"));
-    EXPECT_TRUE(g.intren);
-    EXPECT_FALSE(g.rqform);
-    g.rqform = true;
-    g.rf_main_text.clear();
-    RequestFormOk();
-    EXPECT_EQ(g.player.name, QString());
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.typed);
+        g.player.name = QString::fromUtf8(n.before);
+        g.intren = false;
+        g.rqform = true;
+        g.rf_main_text = QString::fromUtf8(n.typed);
+        RequestFormOk();
+        EXPECT_EQ(g.player.name, QString::fromUtf8(n.after));
+        EXPECT_TRUE(g.intren);
+        EXPECT_FALSE(g.rqform);
+    }
 
     for (int c : std::initializer_list<int>{rfc_notice, rfc_descend, rfc_scroll, rfc_altar_angel, rfc_altar_demon, rfc_altar_undead, rfc_choice,
                   rfc_item, 7, 40}) {

@@ -821,19 +821,20 @@ bool Renderer::drawHudText(const HudText* t)
     textVerts_.clear();
     const float x0 = std::round(float(t->position().x()));
     float baseline = std::round(float(t->position().y())) + float(a.ascent);
+    const float k = t->xScale();
     for (const QString& line : splitTextLines(t->text())) {
         float x = x0;
         for (char32_t ch : line.toUcs4()) {
             const Glyph& g = glyph(a, t->font(), ch);
             if (g.w > 0) {
-                const float l = x + g.left, tp = baseline + g.top, r = l + g.w, b = tp + g.h;
+                const float l = x + g.left * k, tp = baseline + g.top, r = l + g.w * k, b = tp + g.h;
                 const float u0 = g.x, v0 = g.y, u1 = g.x + g.w, v1 = g.y + g.h;
                 const float quad[6][4] = {{l, tp, u0, v0}, {l, b, u0, v1}, {r, tp, u1, v0},
                                           {r, tp, u1, v0}, {l, b, u0, v1}, {r, b, u1, v1}};
                 for (const auto& q : quad)
                     textVerts_.insert(textVerts_.end(), {q[0], q[1], 0, 0, 0, 1, q[2], q[3]});
             }
-            x += float(g.advance);
+            x += float(g.advance) * k;
         }
         baseline += float(a.lineHeight);
     }

@@ -298,6 +298,10 @@ public:
     void setFont(HudFont f) { font_ = f; }
     const QVector4D& color() const { return color_; }
     void setColor(float r, float g, float b, float a = 1.0f);
+    // Horizontal scale of the glyphs and their advances (1 as the font draws
+    // them): a line that does not fit is drawn narrower rather than cut.
+    float xScale() const { return xScale_; }
+    void setXScale(float s) { xScale_ = s > 0 && s <= 1 ? s : 1.0f; }
 
 private:
     friend class Scene;
@@ -306,6 +310,7 @@ private:
     QString text_;
     HudFont font_ = HudFont::Large;
     QVector4D color_{1, 1, 1, 1};
+    float xScale_ = 1.0f;
 };
 
 // Linear fog toward its colour (black), from start to end in eye depth.
