@@ -1,6 +1,7 @@
 #include "editors/chareditor.h"
 
 #include "core/contentfiles.h"
+#include "core/errors.h"
 #include "core/gamestate.h"
 #include "core/linebuffer.h"
 #include "core/paths.h"
@@ -317,6 +318,9 @@ void TForm4::Button5Click()
         return;
     GameState& g = G();
     const character& t = g.tempchar;
+    // Every greeting and battle line names the player.
+    if (t.name.trimmed().isEmpty())
+        throw GameError(QStringLiteral("Name: empty; the player keeps the name \"%1\".").arg(g.player.name));
     g.player = t;
     g.player.name = savedText(t.name); // as a save carries it
     g.player.bstr = t.strength;

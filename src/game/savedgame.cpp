@@ -3,6 +3,7 @@
 #include "core/gamestate.h"
 #include "core/savegame.h"
 #include "rules/perks.h"
+#include "rules/progress.h"
 #include "ui/requestform.h"
 #include "world/levelscene.h"
 
@@ -27,6 +28,10 @@ void LoadGame()
 {
     GameState& g = G();
     ReadSaveSlot();
+    // A game saved without a name (older builds took an empty name entry)
+    // greets and fights under the default one.
+    if (g.player.name.trimmed().isEmpty())
+        g.player.name = DefaultCharacterName();
     defineparbonuses();
     g.gmmode = true;
     g.mmmode = false;

@@ -391,6 +391,17 @@ TEST_F(CharEditor, ReadAndApplyPlayerSwapTheBaseValues)
     EXPECT_EQ(p.sword, 40);
     EXPECT_TRUE(p.spellbook[9]);
 
+    // An emptied name is refused whole: the player keeps name and values.
+    type(ed->LabeledEdit1, " ");
+    type(ed->LabeledEdit6, "41");
+    click(ed->Button5);
+    EXPECT_EQ(p.name, "Hero");
+    EXPECT_EQ(p.bsw, 40);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Name: empty")) << errors[0].toStdString();
+    errors.clear();
+    type(ed->LabeledEdit1, "Hero");
+
     click(ed->Button6);
     click(ed->Button6);
     EXPECT_EQ(g.perkpoints, 2);

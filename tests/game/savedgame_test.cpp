@@ -124,6 +124,16 @@ TEST_F(SavedGameTest, LoadPutsThePlayerWhereHeStoodAndLeavesCharacterCreation)
     EXPECT_FALSE(g.lip);
 }
 
+TEST_F(SavedGameTest, AGameSavedWithoutANameLoadsUnderTheDefaultOne)
+{
+    playing();
+    G().player.name = QStringLiteral(" ");
+    SaveGame();
+    G().player.name = QStringLiteral("Other");
+    LoadGame();
+    EXPECT_EQ(G().player.name, "Character");
+}
+
 TEST_F(SavedGameTest, FailedLoadLeavesTheMenuUp)
 {
     playing();
