@@ -117,14 +117,16 @@ int cardTextPlateEnd(const QImage& background)
     return plateEndAlong(background, kTextColumn, kCardTextTop + 8);
 }
 
-QFont fitCardTitleFont(QFont f, const QString& name, int plateEnd)
+namespace {
+
+// Narrower down to 70 % (still readable), then smaller down to 8 px, until
+// the text's ink ends two clear columns before the plate's border.
+QFont fitWithin(QFont f, const QString& text, int x, int plateEnd, bool smallerFirst)
 {
-    // Two clear columns before the border, so the name never touches it.
     const int end = plateEnd - 2;
     f = inPixels(f);
-    auto fits = [&] { return inkEnd(f, name, kCardTitlePos.x()) <= end; };
-    // Smaller down to 10 px, then narrower (still readable), then smaller again.
-    while (!fits() && f.pixelSize() > 10)
+    auto fits = [&] { return inkEnd(f, text, x) <= end; };
+    while (smallerFirst && !fits() && f.pixelSize() > 10)
         f.setPixelSize(f.pixelSize() - 1);
     for (int stretch = f.stretch() > 0 ? f.stretch() : 100; !fits() && stretch > 70;) {
         stretch = std::max(70, stretch - 5);
@@ -135,19 +137,18 @@ QFont fitCardTitleFont(QFont f, const QString& name, int plateEnd)
     return f;
 }
 
+} // namespace
+
+// A name first gets smaller down to 10 px.
+QFont fitCardTitleFont(QFont f, const QString& name, int plateEnd)
+{
+    return fitWithin(std::move(f), name, kCardTitlePos.x(), plateEnd, true);
+}
+
+// A line gets narrower first, so it keeps the height of its neighbours.
 QFont fitCardLineFont(QFont f, const QString& text, int x, int plateEnd)
 {
-    const int end = plateEnd - 2;
-    f = inPixels(f);
-    auto fits = [&] { return inkEnd(f, text, x) <= end; };
-    // Narrower first, so the line keeps the height of its neighbours.
-    for (int stretch = f.stretch() > 0 ? f.stretch() : 100; !fits() && stretch > 70;) {
-        stretch = std::max(70, stretch - 5);
-        f.setStretch(stretch);
-    }
-    while (!fits() && f.pixelSize() > 8)
-        f.setPixelSize(f.pixelSize() - 1);
-    return f;
+    return fitWithin(std::move(f), text, x, plateEnd, false);
 }
 
 std::vector<CardFaceText> cardFaceLayout(const card& crd, int variant, const StringTable& t,
