@@ -4,11 +4,13 @@
 #include "core/linebuffer.h"
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "editors/editordialogs.h"
 #include "editors/editorwindow.h"
 #include "editors/fieldinput.h"
 #include "platform/forms/guard.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,6 +130,7 @@ void TForm8::Button2Click()
     if (!f.title.isEmpty())
         loadInto(Memo1, gamePath(f.title));
     loadInto(Memo2, gamePath(f.body));
+    from_ = f;
 }
 
 void TForm8::Button1Click()
@@ -140,9 +143,19 @@ void TForm8::Button1Click()
     if (!f.title.isEmpty())
         requireWholeLines(Memo1, QStringLiteral("Header"));
     requireWholeLines(Memo2, QStringLiteral("Text"));
+    // Another text, or one never loaded, over a file that exists: ask first.
+    QStringList over;
+    for (const QString& file : {f.title, f.body})
+        if (!file.isEmpty() && file != from_.title && file != from_.body && QFileInfo::exists(gamePath(file)))
+            over << file;
+    if (!over.isEmpty() &&
+        !editorDialogs().confirm(this, QStringLiteral("Are you sure you want to overwrite %1?")
+                                           .arg(over.join(QStringLiteral(" and ")))))
+        return;
     if (!f.title.isEmpty())
         saveFrom(Memo1, gamePath(f.title));
     saveFrom(Memo2, gamePath(f.body));
+    from_ = f;
 }
 
 void TForm8::Button3Click()

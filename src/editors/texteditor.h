@@ -38,6 +38,8 @@ private:
     Files files() const;
     // Whether each box holds a text that was loaded, listed or typed.
     bool titleHeld_ = false, bodyHeld_ = false;
+    // The files the boxes were last loaded from or saved to.
+    Files from_;
 };
 
 } // namespace mf

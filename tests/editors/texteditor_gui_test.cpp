@@ -3,6 +3,7 @@
 #include "editors/texteditor.h"
 
 #include "core/gamestate.h"
+#include "editors/editordialogs.h"
 #include "platform/forms/guard.h"
 #include "support/testgame.h"
 
@@ -29,6 +30,10 @@ protected:
         game.mkdir("scripts");
         forms::setErrorBoxHook([this](const QString& m) { errors << m; });
         forms::setMessageHook([this](const QString& m) { errors << m; });
+        editorDialogs().confirm = [this](QWidget*, const QString& q) {
+            questions << q;
+            return answer;
+        };
         form = std::make_unique<TForm8>();
         form->Timer1->stop();
         form->show();
@@ -36,6 +41,7 @@ protected:
     ~TextEditor() override
     {
         form.reset();
+        resetEditorDialogs();
         forms::setErrorBoxHook({});
         forms::setMessageHook({});
     }
@@ -54,7 +60,8 @@ protected:
     }
 
     std::unique_ptr<TForm8> form;
-    QStringList errors;
+    QStringList errors, questions;
+    bool answer = false;
 };
 
 TEST_F(TextEditor, CheckBoxesChooseTheFilesThatSaveAndLoadBack)
@@ -201,6 +208,41 @@ TEST_F(TextEditor, ABoxNothingWentIntoKeepsItsFile)
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(game.read("text/en/note.txt"), QByteArray("A new body\r\n"));
+}
+
+// A text loaded from one message is written over another message that exists
+// only after Yes; over its own files, or a message not yet written, at once.
+TEST_F(TextEditor, AnotherMessagesTextAsksBeforeOverwriting)
+{
+    game.writeLines("text/en/txt_1_h.txt", {"Welcome"});
+    game.writeLines("text/en/txt_1.txt", {"Welcome, @PlName."});
+    game.writeLines("text/en/txt_2_h.txt", {"Mire"});
+    game.writeLines("text/en/txt_2.txt", {"The mire whispers."});
+    const QByteArray title2 = game.read("text/en/txt_2_h.txt"), body2 = game.read("text/en/txt_2.txt");
+    type(form->Edit2, "en");
+    type(form->Edit1, "1");
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton); // its own files: no question
+    EXPECT_TRUE(questions.isEmpty());
+
+    type(form->Edit1, "2");
+    QTest::mouseClick(form->Button1, Qt::LeftButton); // Cancel
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0], "Are you sure you want to overwrite text/en/txt_2_h.txt and text/en/txt_2.txt?");
+    EXPECT_EQ(game.read("text/en/txt_2_h.txt"), title2);
+    EXPECT_EQ(game.read("text/en/txt_2.txt"), body2);
+
+    type(form->Edit1, "3"); // a message not yet written
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(game.read("text/en/txt_3.txt"), game.read("text/en/txt_1.txt"));
+
+    answer = true;
+    type(form->Edit1, "2");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(game.read("text/en/txt_2.txt"), game.read("text/en/txt_1.txt"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
 TEST_F(TextEditor, ShowStrarrListsTheWholeTable)
