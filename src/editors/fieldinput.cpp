@@ -128,4 +128,22 @@ QStringList linesOf(const QString& text)
     return l;
 }
 
+LineBuffer bufferOf(const QString& text)
+{
+    LineBuffer b;
+    for (const QString& line : linesOf(text))
+        b.append(line);
+    return b;
+}
+
+QString textOfFile(const QString& path)
+{
+    LineBuffer b;
+    b.loadFromFile(path);
+    QStringList lines;
+    for (int i = 0; i < b.count(); ++i)
+        lines << b.line(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace mf

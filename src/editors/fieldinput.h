@@ -3,6 +3,8 @@
 // stops the action before it writes anything, with a message naming the
 // field in the error box: the typed* readers show it and give nothing, the
 // require* readers throw it (the handler's guard shows it).
+#include "core/linebuffer.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -55,5 +57,9 @@ void requireHeld(bool held, const QString& action, const QString& what);
 // A text box's lines as a file holds them: no line for an empty box, and a
 // final line break does not start another line.
 QStringList linesOf(const QString& text);
+// The same lines in a line buffer, ready to be written.
+LineBuffer bufferOf(const QString& text);
+// A text file's lines as a text box shows them (throws when it cannot be read).
+QString textOfFile(const QString& path);
 
 } // namespace mf

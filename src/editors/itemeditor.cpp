@@ -341,12 +341,7 @@ void TForm7::Button3Click()
 
 void TForm7::Button4Click()
 {
-    LineBuffer buf;
-    buf.loadFromFile(gamePath(lootListFile));
-    QStringList lines;
-    for (int i = 0; i < buf.count(); ++i)
-        lines << buf.line(i);
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    Memo1->setPlainText(textOfFile(gamePath(lootListFile)));
 }
 
 void TForm7::Button5Click()
@@ -354,9 +349,7 @@ void TForm7::Button5Click()
     const QString path = gamePath(lootListFile);
     // An empty box that nobody loaded would leave every chest unopenable.
     requireHeld(lootHeld_, QStringLiteral("loot list save"), QStringLiteral("the loot list"));
-    LineBuffer buf;
-    for (const QString& line : linesOf(Memo1->toPlainText()))
-        buf.append(line);
+    LineBuffer buf = bufferOf(Memo1->toPlainText());
     // The bytes about to be written, read back as a chest reads them: a list
     // a chest would refuse keeps the file as it was.
     QBuffer bytes;

@@ -32,7 +32,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -230,25 +229,6 @@ void requireInLevel(int x, int y, const char* what)
         throw GameError(QStringLiteral("%1: (%2, %3) is outside the level").arg(QLatin1String(what)).arg(x).arg(y));
 }
 
-// The memo's lines as the line buffer would hold them (a final line break
-// starts no line).
-QStringList memoLines(const QPlainTextEdit* memo)
-{
-    QString text = memo->toPlainText();
-    if (text.isEmpty())
-        return {};
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text.split(QLatin1Char('\n'));
-}
-
-QString memoText(const LineBuffer& b)
-{
-    QStringList lines;
-    for (int i = 0; i < b.count(); ++i)
-        lines << b.line(i);
-    return lines.join(QLatin1Char('\n'));
-}
 
 // Refills a drop-down's list, keeping the text shown.
 void refill(QComboBox* c, const QStringList& items)
@@ -733,10 +713,7 @@ void TForm2::connectHandlers()
     markTyped(this, lightHeld_, {Edit35, Edit36, Edit37, Edit38, Edit39, Edit40});
     markTyped(this, mapIdHeld_, {Edit23});
     markTyped(this, meshNameHeld_, {Edit24});
-    connect(ScrMemo, &QPlainTextEdit::textChanged, this, [this] {
-        if (!fillingMemo_)
-            memoHeld_ = true;
-    });
+    markHeld(this, memoHeld_, ScrMemo);
 
     // Controls that write at once: a number that does not read changes
     // nothing, silently.
@@ -787,9 +764,7 @@ void TForm2::connectHandlers()
         if (const lcell* c = selected())
             forms::swallowed([&] {
                 const QString path = eventListPath(c->doorno);
-                LineBuffer b;
-                b.loadFromFile(path);
-                fillMemo(memoText(b), path);
+                fillMemo(textOfFile(path), path);
             });
     });
 
@@ -1388,14 +1363,14 @@ void TForm2::SpeedButton1Click()
         const GameState& g = G();
         const QString name = scriptName(CheckBox11->isChecked(), g.wcx, g.wcy);
         const QString path = levelSide(name);
-        LineBuffer b;
+        QString text;
         try {
-            b.loadFromFile(path);
+            text = textOfFile(path);
         } catch (const GameError&) {
             forms::showMessage(QStringLiteral("no script for this cell"));
             return;
         }
-        fillMemo(memoText(b), path);
+        fillMemo(text, path);
     });
 }
 
@@ -1415,7 +1390,7 @@ void TForm2::SpeedButton2Click()
 void TForm2::Button15Click()
 {
     forms::guarded([this] {
-        QStringList lines = memoLines(ScrMemo);
+        QStringList lines = linesOf(ScrMemo->toPlainText());
         lines << Edit3->text() << Edit4->text() << Edit6->text();
         // Added to what the memo holds, from wherever that came.
         fillMemo(lines.join(QLatin1Char('\n')), memoFrom_);
@@ -1427,16 +1402,11 @@ void TForm2::Button16Click()
     forms::guarded([this] {
         const lcell& c = requireSelected();
         // Emptied first: a list that does not read leaves no memo behind.
-        {
-            const QScopedValueRollback<bool> filling(fillingMemo_, true);
-            ScrMemo->clear();
-        }
+        ScrMemo->clear();
         memoFrom_.clear();
         memoHeld_ = false;
         const QString path = eventListPath(c.doorno);
-        LineBuffer b;
-        b.loadFromFile(path);
-        fillMemo(memoText(b), path);
+        fillMemo(textOfFile(path), path);
     });
 }
 
@@ -1491,10 +1461,7 @@ void TForm2::BufferedCellDataClick()
 
 void TForm2::fillMemo(const QString& text, const QString& from)
 {
-    {
-        const QScopedValueRollback<bool> filling(fillingMemo_, true);
-        ScrMemo->setPlainText(text);
-    }
+    ScrMemo->setPlainText(text);
     memoFrom_ = from;
     memoHeld_ = true;
 }
@@ -1508,10 +1475,7 @@ void TForm2::saveMemoAs(const QString& path, const QString& what)
     if (memoFrom_ != path && fileExists(path) &&
         !editorDialogs().confirm(this, QStringLiteral("Are you sure you want to overwrite %1?").arg(what)))
         return;
-    LineBuffer b;
-    for (const QString& l : memoLines(ScrMemo))
-        b.append(l);
-    b.saveToFile(path);
+    bufferOf(ScrMemo->toPlainText()).saveToFile(path);
     // The memo is now that file's text.
     memoFrom_ = path;
 }

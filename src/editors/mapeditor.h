@@ -201,7 +201,7 @@ private:
     // it over a file (or over the level's id) refuse until the fields were
     // loaded or typed.
     QString memoFrom_; // the file the memo was loaded from, if any
-    bool memoHeld_ = false, fillingMemo_ = false;
+    bool memoHeld_ = false;
     bool lightHeld_ = false; // the light fields: read, defaults, or typed
     bool mapIdHeld_ = false; // the map id field: read, loaded, or typed
     bool meshNameHeld_ = false; // the mesh name field: a cell's, or typed

@@ -31,16 +31,6 @@ T* named(T* w, const char* name)
     return w;
 }
 
-void loadInto(QPlainTextEdit* box, const QString& path)
-{
-    LineBuffer buf;
-    buf.loadFromFile(path);
-    QStringList lines;
-    for (int i = 0; i < buf.count(); ++i)
-        lines << buf.line(i);
-    box->setPlainText(lines.join(QLatin1Char('\n')));
-}
-
 // Every line of the box reads back whole, or nothing of the pair is written.
 void requireWholeLines(const QPlainTextEdit* box, const QString& field)
 {
@@ -49,13 +39,7 @@ void requireWholeLines(const QPlainTextEdit* box, const QString& field)
         requireWholeLine(lines[i], QStringLiteral("%1, line %2").arg(field).arg(i + 1));
 }
 
-void saveFrom(const QPlainTextEdit* box, const QString& path)
-{
-    LineBuffer buf;
-    for (const QString& line : linesOf(box->toPlainText()))
-        buf.append(line);
-    buf.saveToFile(path);
-}
+void saveFrom(const QPlainTextEdit* box, const QString& path) { bufferOf(box->toPlainText()).saveToFile(path); }
 
 } // namespace
 
@@ -128,8 +112,8 @@ void TForm8::Button2Click()
 {
     const Files f = files();
     if (!f.title.isEmpty())
-        loadInto(Memo1, gamePath(f.title));
-    loadInto(Memo2, gamePath(f.body));
+        Memo1->setPlainText(textOfFile(gamePath(f.title)));
+    Memo2->setPlainText(textOfFile(gamePath(f.body)));
     from_ = f;
 }
 
