@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <vector>
+#include <optional>
 
 namespace mf {
 
@@ -196,6 +198,15 @@ public:
     // Every row of the message, however many.
     QStringList flowAll(const QString& text) const { return flow(messageWords(text)); }
     bool holds(const QStringList& rows) const { return rows.size() <= rows_; }
+    // The width of each row the room holds: with the rows' count, all that
+    // the buttons change in its wrapping.
+    std::vector<real> widths() const
+    {
+        std::vector<real> w;
+        for (int r = 0; r < rows_; ++r)
+            w.push_back(width(r));
+        return w;
+    }
 
     static constexpr real gap = 10;
 
@@ -212,6 +223,68 @@ private:
     real line_;
     int rows_;
 };
+
+struct MessageLayout {
+    QStringList rows;
+    real scale = 1;
+};
+
+// The message's rows from `top` down, with the scale they are drawn at. It
+// ends above `above` while it fits there; a longer one takes the room down to
+// `bottom`, drawn narrower down to the narrowest, so that every sentence
+// stays; rows are dropped only past that.
+MessageLayout layoutMessage(const QString& text, real top, real above, real bottom, real right)
+{
+    const MessageRoom aboveRoom(10, top, above, right);
+    MessageLayout out{aboveRoom.flowAll(text), 1};
+    if (aboveRoom.holds(out.rows))
+        return out;
+    for (out.scale = 1;; out.scale -= real(0.05L)) {
+        out.scale = std::max(out.scale, kNarrowest);
+        const MessageRoom all(10, top, bottom, right, out.scale);
+        out.rows = all.flowAll(text);
+        if (all.holds(out.rows))
+            return out;
+        if (out.scale <= kNarrowest) {
+            out.rows = all.wrap(text);
+            return out;
+        }
+    }
+}
+
+// The same message in the same room wraps the same: it is wrapped again only
+// when the text, the room's rows or the font change, not every frame.
+const MessageLayout& messageLayout(const QString& text, real top, real above, real bottom, real right)
+{
+    struct Key {
+        QString text;
+        real top, above;
+        std::vector<real> widths;
+        const scene::FontMetrics* metrics;
+        int textWidth, lineHeight;
+        bool operator==(const Key& o) const
+        {
+            return text == o.text && top == o.top && above == o.above &&
+                   std::equal(widths.begin(), widths.end(), o.widths.begin(), o.widths.end()) &&
+                   metrics == o.metrics && textWidth == o.textWidth && lineHeight == o.lineHeight;
+        }
+    };
+    static std::optional<Key> key;
+    static MessageLayout kept;
+    const scene::FontMetrics& fm = scene::fontMetrics();
+    Key now{text,
+            top,
+            above,
+            MessageRoom(10, top, bottom, right).widths(),
+            &fm,
+            fm.textWidth(HudFont::Small, text),
+            fm.lineHeight(HudFont::Small)};
+    if (key != now) {
+        kept = layoutMessage(text, top, above, bottom, right);
+        key = std::move(now);
+    }
+    return kept;
+}
 
 } // namespace
 
@@ -281,29 +354,11 @@ void LayoutBattleHud(double dt)
             // The message ends above the line at the bottom left while it fits
             // there; a longer one takes that band too, and the line gives way
             // to it (it repeats the maxima beside the battle's own lines).
-            // What that cannot hold is drawn narrower, so that every sentence
-            // stays; rows are dropped only past the narrowest.
             const real hpmpY = H - 20;
-            const real right = W - MessageRoom::gap;
-            const MessageRoom above(10, msgY, std::max(msgY, hpmpY), right);
-            QStringList rows = above.flowAll(g.bmsg);
-            real scale = 1;
-            if (!above.holds(rows)) {
-                for (scale = 1;; scale -= real(0.05L)) {
-                    if (scale < kNarrowest)
-                        scale = kNarrowest;
-                    const MessageRoom all(10, msgY, H, right, scale);
-                    rows = all.flowAll(g.bmsg);
-                    if (all.holds(rows))
-                        break;
-                    if (scale <= kNarrowest) {
-                        rows = all.wrap(g.bmsg);
-                        break;
-                    }
-                }
-            }
-            t->setXScale(float(scale));
-            setText(t, rows.join(QStringLiteral("\r\n")));
+            const MessageLayout& m =
+                messageLayout(g.bmsg, msgY, std::max(msgY, hpmpY), H, W - MessageRoom::gap);
+            t->setXScale(float(m.scale));
+            setText(t, m.rows.join(QStringLiteral("\r\n")));
         }
 
         if (HudSprite* s = h.trbg) {
