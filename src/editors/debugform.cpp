@@ -186,9 +186,7 @@ void TForm14::Button2Click()
 
 void TForm14::checkValues() const
 {
-    if (!valuesHeld_)
-        throw GameError(QStringLiteral("w, h, x, y: nothing is read or typed (read a file or type the values); "
-                                       "no placement file is written"));
+    requireHeld(valuesHeld_, QStringLiteral("set"), QStringLiteral("w, h, x, y (read a file or type the values)"));
     const std::pair<QLineEdit*, const char*> values[] = {{Edit1, "w"}, {Edit2, "h"}, {Edit4, "x"}, {Edit5, "y"}};
     if (ComboBox2->currentIndex() == torso) {
         // The portrait takes the torso's proportion from whole numbers.

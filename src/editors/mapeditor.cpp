@@ -670,8 +670,7 @@ void TForm2::connectHandlers()
     });
     simple(Button28, [this] {
         // The empty field of a fresh window would take the level's id away.
-        if (!mapIdHeld_)
-            throw GameError(QStringLiteral("Map id: no id is read or typed; the level keeps its id"));
+        requireHeld(mapIdHeld_, QStringLiteral("Map id set"), QStringLiteral("the map id (read it or type it)"));
         const QString id = Edit23->text();
         if (!id.isEmpty())
             requireSafeName(id, QStringLiteral("Map id"));
@@ -1281,9 +1280,8 @@ void TForm2::Button30Click()
 {
     forms::guarded([this] {
         // The fields' starting values are no level's light.
-        if (!lightHeld_)
-            throw GameError(QStringLiteral("Level light: nothing is read or typed in its fields (read, d, or type "
-                                           "the values); lightdata.txt is not written"));
+        requireHeld(lightHeld_, QStringLiteral("Level light s"),
+                    QStringLiteral("the light fields (read, d, or type the values)"));
         lightparams& l = G().playerlight;
         l.constAtt = double(real(needInt(Edit35, "constant attenuation")) / 100.0L);
         l.linAtt = double(real(needInt(Edit36, "linear attenuation")) / 100.0L);
@@ -1321,9 +1319,8 @@ void TForm2::Button26Click()
     forms::guarded([this] {
         lcell& c = requireSelected();
         // An empty name that came from no cell would blank this one's mesh.
-        if (!meshNameHeld_)
-            throw GameError(QStringLiteral("Wall mesh: no cell's mesh is loaded or typed (click a cell first); "
-                                           "nothing is written"));
+        requireHeld(meshNameHeld_, QStringLiteral("Wall mesh ok"),
+                    QStringLiteral("the mesh fields (click a cell first)"));
         c.wmo = Edit24->text();
         c.ta = needInt(Edit28, "turn angle");
         c.ra = needInt(Edit29, "roll angle");
@@ -1339,11 +1336,8 @@ void TForm2::Button34Click()
 {
     forms::guarded([this] {
         requireSelected();
-        const QString path = cellSide(G().wcx, G().wcy, QStringLiteral("fo"));
-        if (!meshNameHeld_)
-            throw GameError(QStringLiteral("Floor mesh: no mesh name is loaded or typed; %1 is not written")
-                                .arg(QFileInfo(path).fileName()));
-        writeSingleLine(path, Edit24->text());
+        requireHeld(meshNameHeld_, QStringLiteral("Floor mesh fo"), QStringLiteral("the mesh name"));
+        writeSingleLine(cellSide(G().wcx, G().wcy, QStringLiteral("fo")), Edit24->text());
     });
 }
 
@@ -1430,8 +1424,7 @@ void TForm2::PasteClick()
 {
     forms::guarded([this] {
         // An empty buffer would blank the cell and its mesh file.
-        if (!copied_)
-            throw GameError(QStringLiteral("Paste: no cell is copied; nothing is pasted"));
+        requireHeld(copied_, QStringLiteral("Paste"), QStringLiteral("the copy buffer (copy a cell first)"));
         requireSelected() = G().cpcell;
         WriteCellMeshData(G().wcx, G().wcy);
     });
@@ -1468,9 +1461,7 @@ void TForm2::fillMemo(const QString& text, const QString& from)
 
 void TForm2::saveMemoAs(const QString& path, const QString& what)
 {
-    if (!memoHeld_)
-        throw GameError(QStringLiteral("%1: the memo holds nothing loaded or typed; nothing is written")
-                            .arg(QFileInfo(path).fileName()));
+    requireHeld(memoHeld_, QFileInfo(path).fileName(), QStringLiteral("the memo"));
     // Another file's text, or text never loaded, over a file that exists.
     if (memoFrom_ != path && fileExists(path) &&
         !editorDialogs().confirm(this, QStringLiteral("Are you sure you want to overwrite %1?").arg(what)))
