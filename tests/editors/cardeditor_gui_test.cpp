@@ -14,7 +14,6 @@
 #include "support/testgame.h"
 #include "ui/cardface.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -50,17 +49,6 @@ QByteArray tga(int w, int h, QColor c)
     return b;
 }
 
-QByteArray jpeg(int w, int h, QColor c)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG", 95);
-    return b;
-}
-
 card sample(const QString& name, int mc)
 {
     card c;
@@ -83,8 +71,8 @@ protected:
         g.qs = QStringLiteral("lq");
         // Backgrounds not of the preview's size, so "the background's size" shows.
         for (int s = 0; s < 4; ++s)
-            game.write(QStringLiteral("textures/cards/b%1.jpg").arg(s), jpeg(150, 230, QColor(20, 20, 60)));
-        game.write("textures/cards/noimg.jpg", jpeg(40, 30, QColor(128, 128, 128)));
+            game.write(QStringLiteral("textures/cards/b%1.jpg").arg(s), test::jpegOf(150, 230, QColor(20, 20, 60)));
+        game.write("textures/cards/noimg.jpg", test::jpegOf(40, 30, QColor(128, 128, 128)));
         game.write("textures/lq/effect_1.tga", tga(8, 8, QColor(255, 0, 255)));
         game.mkdir("textures/cards/en");
         game.mkdir("text/en/overrides/spells");
@@ -601,7 +589,7 @@ TEST_F(CardEditor, MissingPicturesStopTheFacesAndArtFallsBackToNoimg)
         EXPECT_TRUE(errors[0].contains(k.file)) << errors[0].toStdString();
         EXPECT_EQ(faces().size(), 3) << "card 1 got no face";
         if (std::string(k.what) == "background")
-            game.write("textures/cards/b0.jpg", jpeg(150, 230, Qt::black));
+            game.write("textures/cards/b0.jpg", test::jpegOf(150, 230, Qt::black));
     }
 }
 

@@ -18,7 +18,6 @@
 #include "world/cellplan.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -35,17 +34,6 @@
 
 namespace mf {
 namespace {
-
-QByteArray jpeg(QColor c)
-{
-    QImage img(150, 230, QImage::Format_RGB32);
-    img.fill(c);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG", 90);
-    return b;
-}
 
 // A game folder with a level whose cell (1, 1) has every side file, a few
 // cards with their faces, and body-part files; the three windows fresh.
@@ -93,8 +81,8 @@ struct Bench {
             labels << QStringLiteral("L%1").arg(i);
         game.writeLines("text/en/strings.txt", {labels.join('@')});
         for (int s = 0; s < 4; ++s)
-            game.write(QStringLiteral("textures/cards/b%1.jpg").arg(s), jpeg(QColor(20, 20, 60)));
-        game.write("textures/cards/noimg.jpg", jpeg(Qt::gray));
+            game.write(QStringLiteral("textures/cards/b%1.jpg").arg(s), test::jpegOf(150, 230, QColor(20, 20, 60)));
+        game.write("textures/cards/noimg.jpg", test::jpegOf(150, 230, Qt::gray));
         game.mkdir("cards");
         for (int n = 0; n < 3; ++n) {
             card c;

@@ -4,9 +4,11 @@
 #include "core/linebuffer.h"
 #include "core/random.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 namespace mf::test {
 
@@ -43,6 +45,17 @@ QByteArray TempGame::read(const QString& rel) const
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QByteArray jpegOf(int w, int h, QColor c)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG", 95);
+    return b;
 }
 
 QStringList defaultConfigLines()

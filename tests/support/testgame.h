@@ -1,6 +1,7 @@
 #pragma once
 // A fresh game state over a temporary game folder, for tests.
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,6 +27,9 @@ private:
 
 // The lines of mf.cfg as the default pack has them: a full, valid configuration.
 QStringList defaultConfigLines();
+
+// A JPEG picture of w x h pixels in one colour, as a card background is kept.
+QByteArray jpegOf(int w, int h, QColor c);
 
 // A test fixture that resets the game state and gives it a temporary folder.
 class GameTest : public ::testing::Test {
