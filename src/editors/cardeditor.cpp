@@ -32,13 +32,6 @@ constexpr int kMaxCard = 1000;
 
 QString cardFile(int id) { return gamePath(QStringLiteral("cards/%1.crd").arg(id)); }
 
-template <typename T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 } // namespace
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window)

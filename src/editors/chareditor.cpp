@@ -32,13 +32,6 @@ namespace mf {
 
 namespace {
 
-template <typename T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QString monsterFile(int id)
 {
     return gamePath(QStringLiteral("monsters/") + QString::number(id) + QStringLiteral(".mon"));

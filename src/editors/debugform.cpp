@@ -28,13 +28,6 @@ namespace mf {
 
 namespace {
 
-template <typename T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 constexpr int torso = 3;
 
 std::array<bool*, 8> blocks()

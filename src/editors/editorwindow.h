@@ -18,6 +18,14 @@ struct WindowLook {
 
 void applyWindowLook(QWidget& w, const WindowLook& look);
 
+// Gives a new control the name its window's handlers and the tests find it by.
+template <typename T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
 // A click on the button runs the window's handler, guarded.
 template <typename W>
 void onClick(QAbstractButton* b, W* window, void (W::*handler)())

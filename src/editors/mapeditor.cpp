@@ -48,13 +48,6 @@ namespace {
 const QString kMapFilter = QStringLiteral("Map files (*.map);;All files (*)");
 
 template <typename T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-template <typename T>
 T* at(T* w, int x, int y, int width, int height = 20)
 {
     w->setGeometry(x, y, width, height);

@@ -16,13 +16,6 @@ namespace mf {
 
 namespace {
 
-template <typename T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 void setAll(bool allowed)
 {
     for (bool& b : G().monsterlist)

@@ -31,13 +31,6 @@ namespace mf {
 
 namespace {
 
-template <typename T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QString perkFile(int32_t id) { return gamePath(QStringLiteral("perks/p_%1.prk").arg(id)); }
 
 using Field = int32_t perk::*;

@@ -53,13 +53,6 @@ QHBoxLayout* fieldRow(QLabel* label, QLineEdit* edit)
     return row;
 }
 
-template <typename T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 } // namespace
 
 std::function<void()>& initFullscreenHook()

@@ -24,13 +24,6 @@ namespace mf {
 
 namespace {
 
-template <typename T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // Every line of the box reads back whole, or nothing of the pair is written.
 void requireWholeLines(const QPlainTextEdit* box, const QString& field)
 {

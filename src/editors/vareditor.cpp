@@ -17,13 +17,6 @@ namespace mf {
 
 namespace {
 
-template <typename T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // The tables iv and sv hold variables 0..1000.
 std::optional<int32_t> variableId(const QLineEdit* edit)
 {

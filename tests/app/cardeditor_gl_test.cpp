@@ -43,7 +43,7 @@ TEST_F(CardEditorGlTest, PreviewIsThePacksFace)
         ASSERT_FALSE(shipped.isNull());
         EXPECT_EQ(ed.preview().convertToFormat(QImage::Format_RGB32), shipped.convertToFormat(QImage::Format_RGB32));
     }
-    ed.grab().save(QDir::current().filePath(QStringLiteral("cardeditor_gl_test_window.png")));
+    ed.grab().save(test::shotPath(QStringLiteral("cardeditor_gl_test_window.png")));
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/sound/device.h"
 #include "rules/battle.h"
 #include "support/glview.h"
+#include "support/testgame.h"
 #include "ui/hud.h"
 #include "world/cellplan.h"
 #include "world/levelscene.h"
@@ -112,7 +113,7 @@ protected:
         // The darkening behind a form follows the form one frame later.
         waitFor([] { return worldScene().reqform_dark->visible() == hud().reqform->visible(); });
         const QImage frame = w->view()->grabFramebuffer();
-        frame.save(QDir::current().filePath(shotPrefix_ + QLatin1Char('_') + QLatin1String(name) + QStringLiteral(".png")));
+        frame.save(test::shotPath(shotPrefix_ + QLatin1Char('_') + QLatin1String(name) + QStringLiteral(".png")));
     }
 
     std::unique_ptr<TForm1> w;

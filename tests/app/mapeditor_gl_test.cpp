@@ -93,7 +93,7 @@ TEST_F(MapEditorGlTest, F4AndTheMenuButtonShowTheEditorOverTheGame)
     EXPECT_EQ(G().wcy, G().dh - 2);
     run(18);
 
-    ed->grab().save(QDir::current().filePath(QStringLiteral("mapeditor_gl_test_editor.png")));
+    ed->grab().save(test::shotPath(QStringLiteral("mapeditor_gl_test_editor.png")));
     shot("game");
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }

@@ -13,6 +13,7 @@
 #include "platform/sound/device.h"
 #include "rules/battle.h"
 #include "support/glview.h"
+#include "support/testgame.h"
 #include "world/cellplan.h"
 #include "world/levelscene.h"
 
@@ -71,7 +72,7 @@ protected:
     void shot(TForm1& w, const char* name)
     {
         const QImage frame = w.view()->grabFramebuffer();
-        frame.save(QDir::current().filePath(QStringLiteral("play_gl_test_%1.png").arg(QLatin1String(name))));
+        frame.save(test::shotPath(QStringLiteral("play_gl_test_%1.png").arg(QLatin1String(name))));
     }
 
     QStringList errors;

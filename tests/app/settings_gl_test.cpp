@@ -69,7 +69,7 @@ protected:
 
     void shotOf(QWidget* window, const QString& name)
     {
-        window->grab().save(QDir::current().filePath(QStringLiteral("settings_gl_test_%1.png").arg(name)));
+        window->grab().save(test::shotPath(QStringLiteral("settings_gl_test_%1.png").arg(name)));
     }
 
     static QByteArray packConfig()
@@ -237,7 +237,7 @@ TEST_F(SettingsGlTest, InitShowsTheSceneFullScreenAtTheDesktopsSize)
     run(18);
     EXPECT_EQ(G().gbtnv[32].x, screen.width() / 2);
     EXPECT_EQ(G().gbtnv[32].y, screen.height() / 2 + 40);
-    viewer->grabFramebuffer().save(QDir::current().filePath("settings_gl_test_fullscreen.png"));
+    viewer->grabFramebuffer().save(test::shotPath("settings_gl_test_fullscreen.png"));
 
     // Its mouse reaches the game: the menu's settings button opens the dialog.
     const QPoint at(G().gbtnv[32].x, G().gbtnv[32].y);

@@ -223,7 +223,7 @@ TEST_F(StartupGlTest, F4AndF9AtOnceAfterStartMakeTheirWindows)
     ASSERT_NE(w.Form5, nullptr);
     EXPECT_TRUE(w.Form5->isVisible());
     QApplication::processEvents();
-    w.Form2->grab().save(QDir::current().filePath(QStringLiteral("startup_gl_test_f4_at_once.png")));
+    w.Form2->grab().save(test::shotPath(QStringLiteral("startup_gl_test_f4_at_once.png")));
 
     // The first frame then finds them made: none is made twice.
     const TForm2* made = w.Form2;

@@ -162,7 +162,7 @@ TEST_F(CardEditor, OpensWithTheCardsUpToTheFirstGapAndTheEffectNames)
     EXPECT_EQ(dlg->ComboBox2->count(), 7);
     EXPECT_EQ(dlg->ComboBox2->itemText(6), "Six");
 
-    dlg->grab().save(QDir::current().filePath("cardeditor_gui_test_window.png"));
+    dlg->grab().save(test::shotPath("cardeditor_gui_test_window.png"));
 }
 
 // A fresh editor names no card and saves none: its empty fields never

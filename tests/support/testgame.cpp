@@ -5,6 +5,7 @@
 #include "core/random.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +46,11 @@ QByteArray TempGame::read(const QString& rel) const
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QString shotPath(const QString& name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
 QByteArray jpegOf(int w, int h, QColor c)

@@ -31,6 +31,10 @@ QStringList defaultConfigLines();
 // A JPEG picture of w x h pixels in one colour, as a card background is kept.
 QByteArray jpegOf(int w, int h, QColor c);
 
+// Where a test keeps a picture it takes: the test program's own folder, under
+// the build folder, whatever folder the test was started from.
+QString shotPath(const QString& name);
+
 // A test fixture that resets the game state and gives it a temporary folder.
 class GameTest : public ::testing::Test {
 protected:
