@@ -78,6 +78,14 @@ std::optional<QString> ReadNameOverride(const QString& kind, const QString& lang
     return readstr(0);
 }
 
+QString NameInGameLanguage(const QString& kind, const QString& base, const QString& own)
+{
+    const QString& lang = G().lang;
+    if (!isSafeName(lang))
+        return own;
+    return ReadNameOverride(kind, lang, base).value_or(own);
+}
+
 // ---------------------------------------------------------------- cards
 
 namespace {
@@ -368,7 +376,7 @@ loot lootFromLines(const QString& fn)
     }
     checkLootIds(l, fn);
     try {
-        l.overridename = ReadNameOverride(QStringLiteral("items"), G().lang, QString::number(l.id)).value_or(l.name);
+        l.overridename = NameInGameLanguage(QStringLiteral("items"), QString::number(l.id), l.name);
     } catch (const GameError&) {
         l.overridename = l.name;
     }

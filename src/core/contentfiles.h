@@ -47,4 +47,12 @@ void SaveLoot(const loot& lts, const QString& fn);
 // language is not a plain folder name or the file cannot be read.
 std::optional<QString> ReadNameOverride(const QString& kind, const QString& lang, const QString& base);
 
+// The name the game shows for a content item: its override in the game's
+// language (lang) where one exists, else its own name. Start-up fills the
+// live tables with it, and every editor action that puts a record into one
+// takes it too, so a table never mixes two languages. A language that is no
+// plain folder name has no overrides; throws when the override file cannot
+// be read.
+QString NameInGameLanguage(const QString& kind, const QString& base, const QString& own);
+
 } // namespace mf

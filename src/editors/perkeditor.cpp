@@ -291,6 +291,9 @@ void TForm11::Button1Click()
     requireIndex(t.recperk, 100, QStringLiteral("perk"));
     requireIndex(t.addcoded, 100, QStringLiteral("hardcoded effect"));
     requireIndex(t.addcard, 1000, QStringLiteral("card"));
+    // The live table shows the name in the game's language, as start-up put
+    // it there; the file keeps the perk's own name.
+    const QString shown = NameInGameLanguage(QStringLiteral("perks"), QString::number(id), t.name);
     const perk before = g.bperks[id];
     g.bperks[id] = t;
     g.bperks[id].enabled = true;
@@ -300,6 +303,7 @@ void TForm11::Button1Click()
         g.bperks[id] = before;
         throw;
     }
+    g.bperks[id].name = shown;
     ShowPerkData();
     FillList();
 }

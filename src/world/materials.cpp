@@ -90,13 +90,6 @@ void step(int entry, bool withPrefix = true)
     pumpEvents();
 }
 
-// A language's name for a monster or perk, when it has one.
-void applyOverride(const QString& kind, int id, QString& name)
-{
-    if (auto n = ReadNameOverride(kind, G().lang, QString::number(id)))
-        name = *n;
-}
-
 void stepInterface()
 {
     step(150);
@@ -253,7 +246,7 @@ void stepMonstersAndPerks()
             break;
         addQ(QStringLiteral("mon_") + num(a), QStringLiteral("monsters/") + num(a) + QStringLiteral(".tga"));
         g.monsters[a] = LoadChar(gamePath(file));
-        applyOverride(QStringLiteral("monsters"), a, g.monsters[a].name);
+        g.monsters[a].name = NameInGameLanguage(QStringLiteral("monsters"), num(a), g.monsters[a].name);
     }
     g.monstersno = a + 1;
 
@@ -264,7 +257,7 @@ void stepMonstersAndPerks()
             continue;
         }
         g.bperks[p] = LoadPerk(p, gamePath(file));
-        applyOverride(QStringLiteral("perks"), p, g.bperks[p].name);
+        g.bperks[p].name = NameInGameLanguage(QStringLiteral("perks"), num(p), g.bperks[p].name);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/contentfiles.h"
 #include "core/gamestate.h"
 #include "platform/forms/guard.h"
+#include "support/qstringprint.h"
 #include "support/testgame.h"
 
 #include <QComboBox>
@@ -152,6 +153,53 @@ TEST_F(PerkEditor, SaveEnablesThePerkWhateverItsFileSaid)
     EXPECT_TRUE(G().bperks[5].enabled);
     EXPECT_EQ(fileLines("perks/p_5.prk")[0], "-1");
     EXPECT_EQ(form->ListBox1->item(5)->text(), "Sleeper");
+}
+
+// The live table keeps the game's language after a save, as start-up filled
+// it: the perk takes its override in that language, and the file keeps the
+// perk's own name.
+TEST_F(PerkEditor, SaveKeepsTheGamesLanguageInTheTable)
+{
+    G().lang = QStringLiteral("ru");
+    QStringList lines = shortPerkLines("Keen Eye");
+    lines[0] = "-1"; // as the game writes it
+    lines << "1" << "42";
+    game.writeLines("perks/p_0.prk", lines);
+    const QByteArray file = game.read("perks/p_0.prk");
+    struct Case {
+        const char* what;
+        QStringList overrides; // language, name, ...
+        QString typed;         // the name typed after the load, if any
+        QString shown;         // in the table and the list
+    };
+    const Case cases[] = {
+        {"override in the game's language", {"ru", "Зоркий глаз", "en", "Sharp Eye"}, {}, "Зоркий глаз"},
+        {"only another language's override", {"en", "Sharp Eye"}, {}, "Keen Eye"},
+        {"no override", {}, {}, "Keen Eye"},
+        {"a name typed, override in the game's language", {"ru", "Зоркий глаз"}, "Eagle Eye", "Зоркий глаз"},
+        {"a name typed, no override", {}, "Eagle Eye", "Eagle Eye"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* lang : {"ru", "en"})
+            QFile::remove(game.path(QStringLiteral("text/%1/overrides/perks/0.txt").arg(lang)));
+        for (int i = 0; i + 1 < c.overrides.size(); i += 2)
+            game.writeLines(QStringLiteral("text/%1/overrides/perks/0.txt").arg(c.overrides[i]), {c.overrides[i + 1]});
+        game.write("perks/p_0.prk", file);
+        type(form->Edit1, "0");
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        if (!c.typed.isEmpty())
+            type(form->Edit2, c.typed);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+        EXPECT_EQ(G().bperks[0].name, c.shown);
+        EXPECT_EQ(form->ListBox1->item(0)->text(), c.shown);
+        EXPECT_EQ(form->Edit2->text(), c.typed.isEmpty() ? QString("Keen Eye") : c.typed) << "the perk's own name";
+        if (c.typed.isEmpty())
+            EXPECT_EQ(game.read("perks/p_0.prk"), file);
+        else
+            EXPECT_EQ(fileLines("perks/p_0.prk").value(1), c.typed);
+    }
 }
 
 TEST_F(PerkEditor, BadInputChangesNeitherTableNorFile)
