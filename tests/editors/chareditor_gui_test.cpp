@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "platform/forms/guard.h"
 #include "rules/battle.h"
+#include "support/qstringprint.h"
 #include "support/testgame.h"
 
 #include <QCheckBox>
@@ -156,6 +157,9 @@ struct Typed {
 
 TEST_F(CharEditor, TypedMonsterIsSavedAndLoadsBackIntoTheSameFields)
 {
+    // The game's table as start-up filled it, in the game's language.
+    G().lang = QStringLiteral("ru");
+    G().monsters[0].name = QStringLiteral("Гоблин");
     const std::vector<Typed> cases{
         {"2", "ru", "Bone knight", "7", "11", "2", "-4", "9", "13", "0", "1", "8", "3", true, 1, {0, 500, 1000},
          {0, 100}, "Костяной рыцарь"},
@@ -218,7 +222,8 @@ TEST_F(CharEditor, TypedMonsterIsSavedAndLoadsBackIntoTheSameFields)
                       std::find(c.perks.begin(), c.perks.end(), k) != c.perks.end())
                 << "perk " << k;
     }
-    EXPECT_EQ(G().monsters[0].name, "Goblin") << "saving leaves the game's table alone";
+    EXPECT_EQ(G().monsters[0].name, "Гоблин") << "saving leaves the game's table alone";
+    EXPECT_EQ(G().monsters[0].oname, "Goblin");
 }
 
 TEST_F(CharEditor, MonsterWithoutOverrideEmptiesTheFieldAndSavesNone)

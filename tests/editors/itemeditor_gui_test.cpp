@@ -4,6 +4,7 @@
 
 #include "core/gamestate.h"
 #include "platform/forms/guard.h"
+#include "support/qstringprint.h"
 #include "support/testgame.h"
 
 #include <QComboBox>
@@ -67,6 +68,10 @@ protected:
 
 TEST_F(ItemEditor, TypedFieldsAreSavedAtOnceAndLoadBack)
 {
+    // The game's table as start-up filled it, in the game's language.
+    G().lang = QStringLiteral("ru");
+    G().itms[12].name = QStringLiteral("Sword");
+    G().itms[12].overridename = QStringLiteral("Mech");
     // Typed and saved before the timer ever ran.
     struct Field {
         QLineEdit* edit;
@@ -99,6 +104,10 @@ TEST_F(ItemEditor, TypedFieldsAreSavedAtOnceAndLoadBack)
     for (const Field& f : fields)
         EXPECT_EQ(f.edit->text(), f.text) << f.edit->objectName().toStdString();
     EXPECT_EQ(form->ComboBox1->currentIndex(), 1);
+    EXPECT_EQ(G().temploot.overridename, "Dlinnyj mech") << "the name in the game's language";
+    // Saving writes the files only: the game takes the item at its next start.
+    EXPECT_EQ(G().itms[12].name, "Sword");
+    EXPECT_EQ(G().itms[12].overridename, "Mech");
 }
 
 // A fresh editor's starting fields are no item: "Save" before a load or a
