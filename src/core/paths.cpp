@@ -44,6 +44,8 @@ bool isSafeName(const QString& name)
 
 void requireSafeName(const QString& name, const QString& what)
 {
+    if (name.isEmpty())
+        throw GameError(QStringLiteral("%1 is empty: it must be a plain file name").arg(what));
     if (!isSafeName(name))
         throw GameError(QStringLiteral("%1 \"%2\" is not a plain file name").arg(what, name));
 }

@@ -370,8 +370,7 @@ void TForm3::Button2Click()
 {
     forms::guarded([this] {
         // A fresh editor's empty fields are no card: they never overwrite one.
-        if (!hasCard())
-            throw GameError(QStringLiteral("save: no card is loaded; load one or type it first"));
+        requireHeld(hasCard(), QStringLiteral("save"), QStringLiteral("a card"));
         requireWholeLine(LabeledEdit9->text(), QStringLiteral("Name"));
         if (const auto id = cardId(); id && takeControls())
             SaveCard(cardToWrite(), cardFile(*id));
@@ -389,8 +388,7 @@ void TForm3::Button3Click()
 void TForm3::Button4Click()
 {
     forms::guarded([this] {
-        if (!hasCard())
-            throw GameError(QStringLiteral("Save: no card is loaded; load one or type it first"));
+        requireHeld(hasCard(), QStringLiteral("Save"), QStringLiteral("a card"));
         requireLabels("Save");
         if (const auto id = cardId(); id && takeControls())
             MakeCard(G().tempcard, *id, true);

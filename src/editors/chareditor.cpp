@@ -313,7 +313,7 @@ void TForm4::Button5Click()
     const character& t = g.tempchar;
     // Every greeting and battle line names the player.
     if (t.name.trimmed().isEmpty())
-        throw GameError(QStringLiteral("Name: empty; the player keeps the name \"%1\".").arg(g.player.name));
+        throw GameError(QStringLiteral("name: empty; the player keeps the name \"%1\".").arg(g.player.name));
     g.player = t;
     g.player.name = savedText(t.name); // as a save carries it
     g.player.bstr = t.strength;

@@ -156,13 +156,13 @@ void TForm14::Button1Click()
     G().levelsteps = requireInt(LabeledEdit1, QStringLiteral("level steps"));
 }
 
-QString TForm14::placementFile(int id) const
+QString TForm14::placementFile(int id, const char* action) const
 {
     static const char* const prefixes[] = {"head_", "hair_", "hairb_", "torso_"};
     const int sex = ComboBox1->currentIndex();
     const int part = ComboBox2->currentIndex();
     if (sex < 0 || sex > 1 || part < 0 || part > 3)
-        throw GameError(QStringLiteral("choose a sex and a body part"));
+        throw GameError(QStringLiteral("%1: choose a sex and a body part").arg(QLatin1String(action)));
     return gamePath(QStringLiteral("bodypartdata/%1/%2%3.txt").arg(sex).arg(QLatin1String(prefixes[part])).arg(id));
 }
 
@@ -170,28 +170,30 @@ void TForm14::Button2Click()
 {
     const int id = requireId(Edit3, QStringLiteral("id"), 0, INT32_MAX);
     LineBuffer buf;
-    buf.loadFromFile(placementFile(id));
+    buf.loadFromFile(placementFile(id, "read"));
     const std::array<QLineEdit*, 4> edits = {Edit1, Edit2, Edit4, Edit5};
     for (int i = 0; i < 4; ++i)
         edits[size_t(i)]->setText(i < buf.count() ? buf.line(i) : QStringLiteral("0"));
     valuesHeld_ = true;
 }
 
-void TForm14::checkValues() const
+void TForm14::checkValues(const char* action) const
 {
-    requireHeld(valuesHeld_, QStringLiteral("set"), QStringLiteral("w, h, x, y (read a file or type the values)"));
+    requireHeld(valuesHeld_, QLatin1String(action), QStringLiteral("w, h, x, y (read a file or type the values)"));
     const std::pair<QLineEdit*, const char*> values[] = {{Edit1, "w"}, {Edit2, "h"}, {Edit4, "x"}, {Edit5, "y"}};
     if (ComboBox2->currentIndex() == torso) {
-        // The portrait takes the torso's proportion from whole numbers.
+        // The portrait takes the torso's proportion from whole numbers, read
+        // as they stand (no blanks around them).
         for (const auto& [e, name] : values)
-            requireInt(e, QString::fromLatin1(name));
+            if (!parseInt(e->text()))
+                throw GameError(refusedField(QLatin1String(name), e->text(), QStringLiteral("a whole number")));
         if (*parseInt(Edit2->text()) == 0)
             throw GameError(QStringLiteral("h: a torso's height cannot be 0"));
         return;
     }
     for (const auto& [e, name] : values)
         if (!parseReal(e->text()))
-            throw GameError(QStringLiteral("%1: \"%2\" is not a number").arg(QLatin1String(name), e->text()));
+            throw GameError(refusedField(QLatin1String(name), e->text(), QStringLiteral("a number")));
 }
 
 namespace {
@@ -251,9 +253,9 @@ FileEnding endingOf(const QString& path)
 
 } // namespace
 
-void TForm14::writeValues(int id) const
+void TForm14::writeValues(int id, const char* action) const
 {
-    const QString path = placementFile(id);
+    const QString path = placementFile(id, action);
     const FileEnding ending = endingOf(path);
     QStringList lines;
     for (QLineEdit* e : {Edit1, Edit2, Edit4, Edit5})
@@ -267,14 +269,14 @@ void TForm14::writeValues(int id) const
 void TForm14::Button3Click()
 {
     const int id = requireId(Edit3, QStringLiteral("id"), 0, INT32_MAX);
-    checkValues();
-    writeValues(id);
+    checkValues("set");
+    writeValues(id, "set");
 }
 
 void TForm14::Button4Click()
 {
-    checkValues();
-    placementFile(0); // a sex and part are chosen
+    checkValues("set all");
+    placementFile(0, "set all"); // a sex and part are chosen
     const GameState& g = G();
     const bool male = ComboBox1->currentIndex() == 0;
     int count = 1;
@@ -291,7 +293,7 @@ void TForm14::Button4Click()
     }
     for (int id = 0; id < count; ++id) {
         Edit3->setText(QString::number(id));
-        writeValues(id);
+        writeValues(id, "set all");
     }
 }
 

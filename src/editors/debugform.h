@@ -34,11 +34,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The placement file of the chosen sex and part for an id.
-    QString placementFile(int id) const;
+    // The placement file of the chosen sex and part for an id; action names
+    // the button pressed in a refusal.
+    QString placementFile(int id, const char* action) const;
     // The four typed values, refused unless the portrait can read them.
-    void checkValues() const;
-    void writeValues(int id) const;
+    void checkValues(const char* action) const;
+    void writeValues(int id, const char* action) const;
     // The four value fields hold a file read or values typed: a fresh
     // form's zeros are no placement.
     bool valuesHeld_ = false;

@@ -26,7 +26,7 @@ Read<int32_t> readInt(const QLineEdit* edit, const QString& field)
 {
     if (const auto v = quietInt(edit))
         return {v, {}};
-    return {std::nullopt, QStringLiteral("%1: \"%2\" is not a whole number.").arg(field, edit->text())};
+    return {std::nullopt, refusedField(field, edit->text(), QStringLiteral("a whole number")) + QLatin1Char('.')};
 }
 
 Read<int32_t> readId(const QLineEdit* edit, const QString& field, int32_t lo, int32_t hi)
@@ -43,7 +43,8 @@ Read<QString> readName(const QLineEdit* edit, const QString& field)
     if (isSafeName(s))
         return {s, {}};
     return {std::nullopt,
-            QStringLiteral("%1: \"%2\" is not a plain folder name (letters, digits, \"_\", \"-\", \".\").").arg(field, s)};
+            refusedField(field, s, QStringLiteral("a plain folder name (letters, digits, \"_\", \"-\", \".\")")) +
+                QLatin1Char('.')};
 }
 
 template <typename T>
@@ -64,6 +65,14 @@ T thrown(Read<T> r)
 }
 
 } // namespace
+
+QString refusedField(const QString& field, const QString& text, const QString& wanted)
+{
+    // Quoting nothing ("") reads as a fault of the program, not of the field.
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("%1: empty; type %2").arg(field, wanted);
+    return QStringLiteral("%1: \"%2\" is not %3").arg(field, text, wanted);
+}
 
 std::optional<int32_t> quietInt(const QLineEdit* edit) { return parseInt(QStringView(edit->text()).trimmed()); }
 

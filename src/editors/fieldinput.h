@@ -31,6 +31,11 @@ int32_t requireInt(const QLineEdit* edit, const QString& field);
 int32_t requireId(const QLineEdit* edit, const QString& field, int32_t lo, int32_t hi);
 QString requireName(const QLineEdit* edit, const QString& field);
 
+// Why a field's text is refused, naming the field: an empty (or blank) field
+// is said to be empty, any other text is quoted. `wanted` says what the
+// field takes ("a whole number").
+QString refusedField(const QString& field, const QString& text, const QString& wanted);
+
 // The field's text as a whole number, quietly: nothing when it does not read.
 std::optional<int32_t> quietInt(const QLineEdit* edit);
 

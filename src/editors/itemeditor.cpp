@@ -322,7 +322,7 @@ void TForm7::Button2Click()
         throw GameError(QStringLiteral("Id: %1 is outside 0..1000").arg(t.id));
     const QString locale = LabeledEdit2->text();
     if (!locale.isEmpty())
-        requireSafeName(locale, QStringLiteral("Locale"));
+        requireName(LabeledEdit2, QStringLiteral("Locale"));
     SaveLoot(t, itemFile(t.id));
     // An empty override would blank the item's name in that language.
     if (locale.isEmpty() || LabeledEdit3->text().isEmpty())

@@ -206,14 +206,14 @@ int32_t needInt(const QLineEdit* e, const char* what)
 {
     if (const auto v = parseInt(e->text()))
         return *v;
-    throw GameError(QStringLiteral("%1: \"%2\" is not a whole number").arg(QLatin1String(what), e->text()));
+    throw GameError(refusedField(QLatin1String(what), e->text(), QStringLiteral("a whole number")));
 }
 
 double needReal(const QLineEdit* e, const char* what)
 {
     if (const auto v = parseReal(e->text()))
         return *v;
-    throw GameError(QStringLiteral("%1: \"%2\" is not a number").arg(QLatin1String(what), e->text()));
+    throw GameError(refusedField(QLatin1String(what), e->text(), QStringLiteral("a number")));
 }
 
 void requireInLevel(int x, int y, const char* what)
@@ -849,9 +849,10 @@ bool TForm2::takeSize(QLineEdit* e)
     // before the box takes the focus.
     const QString typed = e->text();
     e->setText(QString::number(sizeOf(width)));
-    forms::showErrorBox(QStringLiteral("Map %1: \"%2\" is not a size of 0 to 100; the %1 stays %3.")
-                            .arg(width ? QStringLiteral("width") : QStringLiteral("height"), typed,
-                                 QString::number(sizeOf(width))));
+    const QString what = width ? QStringLiteral("width") : QStringLiteral("height");
+    forms::showErrorBox(QStringLiteral("%1; the %2 stays %3.")
+                            .arg(refusedField(QStringLiteral("Map ") + what, typed, QStringLiteral("a size of 0 to 100")),
+                                 what, QString::number(sizeOf(width))));
     return false;
 }
 
@@ -891,7 +892,7 @@ bool TForm2::takeSkybox()
     const auto v = parseInt(typed);
     QString refused;
     if (!v) {
-        refused = QStringLiteral("Skybox: \"%1\" is not a whole number").arg(typed);
+        refused = refusedField(QStringLiteral("Skybox"), typed, QStringLiteral("a whole number"));
     } else if (G().mapid.isEmpty()) {
         // Its file would be levels/skybox.txt, which every level without an
         // id shares: nothing is written.
@@ -1370,7 +1371,8 @@ void TForm2::SpeedButton2Click()
         saveMemoAs(levelSide(name), QStringLiteral("the %1 of cell %2,%3")
                                         .arg(search ? QStringLiteral("search script") : QStringLiteral("script"))
                                         .arg(g.wcx)
-                                        .arg(g.wcy));
+                                        .arg(g.wcy),
+                   QStringLiteral("Script save"));
     });
 }
 
@@ -1401,7 +1403,7 @@ void TForm2::Button17Click()
 {
     forms::guarded([this] {
         const int32_t list = requireSelected().doorno;
-        saveMemoAs(eventListPath(list), QStringLiteral("event list %1").arg(list));
+        saveMemoAs(eventListPath(list), QStringLiteral("event list %1").arg(list), QStringLiteral("Event list s"));
     });
 }
 
@@ -1452,9 +1454,9 @@ void TForm2::fillMemo(const QString& text, const QString& from)
     memoHeld_ = true;
 }
 
-void TForm2::saveMemoAs(const QString& path, const QString& what)
+void TForm2::saveMemoAs(const QString& path, const QString& what, const QString& action)
 {
-    requireHeld(memoHeld_, QFileInfo(path).fileName(), QStringLiteral("the memo"));
+    requireHeld(memoHeld_, action, QStringLiteral("the memo (%1)").arg(QFileInfo(path).fileName()));
     // Another file's text, or text never loaded, over a file that exists.
     if (memoFrom_ != path && fileExists(path) &&
         !editorDialogs().confirm(this, QStringLiteral("Are you sure you want to overwrite %1?").arg(what)))

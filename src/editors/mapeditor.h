@@ -195,8 +195,9 @@ private:
     void fillMemo(const QString& text, const QString& from);
     // Writes the memo as the file at path. A memo that holds nothing loaded,
     // made or typed writes nothing; over a file the memo was not loaded from
-    // the author is asked first (what names the file in the question).
-    void saveMemoAs(const QString& path, const QString& what);
+    // the author is asked first (what names the file in the question; action
+    // names the button in a refusal).
+    void saveMemoAs(const QString& path, const QString& what, const QString& action);
     // What a fresh window holds is no content: the actions that would write
     // it over a file (or over the level's id) refuse until the fields were
     // loaded or typed.

@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "editors/editorwindow.h"
+#include "editors/fieldinput.h"
 #include "platform/forms/guard.h"
 
 #include <QCheckBox>
@@ -391,6 +392,11 @@ void TForm5::FormShow()
 void TForm5::Button1Click()
 {
     const QString name = ComboBox1->currentText();
+    if (name.trimmed().isEmpty()) {
+        forms::showErrorBox(refusedField(QStringLiteral("Language"), name, QStringLiteral("a language, such as en")) +
+                            QLatin1Char('.'));
+        return;
+    }
     if (!languageAvailable(name)) {
         forms::showErrorBox(QStringLiteral("Language \"%1\" is not installed: it needs text/%1/strings.txt and "
                                            "text/%1/cpe.txt in the game folder.")

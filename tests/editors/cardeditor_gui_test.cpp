@@ -3,6 +3,7 @@
 // table of its language, and the three faces written as PNG pictures. Bad
 // input gets a message and changes nothing.
 #include "editors/cardeditor.h"
+#include "editors/refusal.h"
 
 #include "core/config.h"
 #include "core/contentfiles.h"
@@ -178,7 +179,8 @@ TEST_F(CardEditor, AFreshEditorHoldsNoCardToSave)
     click(dlg->Button10); // orr: its empty name blanks no card's
     EXPECT_EQ(files(), before);
     ASSERT_EQ(errors.size(), 3);
-    EXPECT_TRUE(errors[0].contains("no card is loaded")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith("save: nothing is loaded or typed for a card")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].startsWith("Save: nothing is loaded or typed for a card")) << errors[1].toStdString();
     EXPECT_TRUE(errors[2].startsWith("Name: empty")) << errors[2].toStdString();
     errors.clear();
 
@@ -418,6 +420,9 @@ TEST_F(CardEditor, BadInputGetsAMessageAndChangesNothing)
         click(k.button);
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].startsWith(QString(k.named) + ":")) << errors[0].toStdString();
+        if (k.typed.isEmpty()) {
+            EXPECT_TRUE(test::saysEmpty(errors[0]));
+        }
         EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
         EXPECT_EQ(files(), before);
         EXPECT_EQ(G().temparr, table);

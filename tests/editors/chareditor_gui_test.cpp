@@ -2,6 +2,7 @@
 // typed, saved and loaded back; the player read and applied with the base
 // values; "fight"; and typed input that must neither crash nor write.
 #include "editors/chareditor.h"
+#include "editors/refusal.h"
 
 #include "core/contentfiles.h"
 #include "core/gamestate.h"
@@ -303,6 +304,9 @@ TEST_F(CharEditor, BadInputShowsAMessageAndWritesNothing)
         click(ed.get()->*c.button);
         ASSERT_EQ(errors.size(), 1) << noBoxes().toStdString();
         EXPECT_TRUE(errors[0].startsWith(QString::fromLatin1(c.field) + ":")) << errors[0].toStdString();
+        if (!*c.text) {
+            EXPECT_TRUE(test::saysEmpty(errors[0]));
+        }
         EXPECT_TRUE(messages.isEmpty()) << noBoxes().toStdString();
         EXPECT_EQ(files(), before);
         EXPECT_EQ(g.tempchar.name, tempBefore.name);
@@ -403,7 +407,7 @@ TEST_F(CharEditor, ReadAndApplyPlayerSwapTheBaseValues)
     EXPECT_EQ(p.name, "Hero");
     EXPECT_EQ(p.bsw, 40);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith("Name: empty")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith("name: empty")) << errors[0].toStdString();
     errors.clear();
     type(ed->LabeledEdit1, "Hero");
 

@@ -1,6 +1,7 @@
 // The debug form: the tick switches and level steps act on the live game, and
 // the body-part files get only values the portrait can read.
 #include "editors/debugform.h"
+#include "editors/refusal.h"
 
 #include "core/gamestate.h"
 #include "platform/forms/guard.h"
@@ -220,6 +221,8 @@ TEST_F(DebugForm, ValuesThePortraitCannotReadAreRefused)
         {0, "0", {"abc", "1", "1", "1"}, "w"},  {1, "0", {"1", "1", "1", ""}, "y"},
         {2, "0", {"1", "1..2", "1", "1"}, "h"},   {3, "0", {"510", "0", "0", "0"}, "h"},
         {3, "0", {"510.5", "1020", "0", "0"}, "w"}, {3, "0", {"1", "2", "x", "0"}, "x"},
+        // The portrait reads a torso's numbers as they stand, blanks and all.
+        {3, "0", {"1", " 2", "0", "0"}, "h"},     {3, "0", {"1", "2", "", "0"}, "x"},
         {0, "-1", {"1", "1", "1", "1"}, "id"},  {0, "abc", {"1", "1", "1", "1"}, "id"},
     };
     for (const Case& c : cases) {
@@ -230,11 +233,15 @@ TEST_F(DebugForm, ValuesThePortraitCannotReadAreRefused)
         QTest::mouseClick(form->Button3, Qt::LeftButton);
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].startsWith(c.named + ":")) << errors[0].toStdString();
+        if (c.values.contains("")) {
+            EXPECT_TRUE(test::saysEmpty(errors[0]));
+        }
         errors.clear();
         if (c.id == "0") {
             G().maxheadsm = G().maxhairm = 2;
             QTest::mouseClick(form->Button4, Qt::LeftButton);
-            EXPECT_EQ(errors.size(), 1);
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors[0].startsWith(c.named + ":")) << errors[0].toStdString();
             errors.clear();
         }
     }

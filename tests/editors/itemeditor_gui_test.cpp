@@ -1,6 +1,7 @@
 // The item editor: what is typed is saved at once, loads back into the same
 // fields, and bad input stops with a message before anything is written.
 #include "editors/itemeditor.h"
+#include "editors/refusal.h"
 
 #include "core/gamestate.h"
 #include "platform/forms/guard.h"
@@ -244,6 +245,9 @@ TEST_F(ItemEditor, BadInputStopsWithAMessageAndWritesNothing)
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(c.named)) << errors[0].toStdString();
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(test::saysEmpty(errors[0]));
+        }
         errors.clear();
         EXPECT_EQ(game.read("items/4.lot"), before);
         EXPECT_EQ(QDir(game.path("items")).entryList(QDir::Files), QStringList{"4.lot"});

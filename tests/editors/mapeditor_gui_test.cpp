@@ -2,6 +2,7 @@
 // fields, buttons and menu items, with the file dialogs and the boxes answered
 // by the test, over a small level in a temporary game folder.
 #include "editors/mapeditor.h"
+#include "editors/refusal.h"
 
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
@@ -586,6 +587,9 @@ TEST_F(MapEditor, SkyboxIsTakenWhenTheEditEndsAndNeverLeftUnreadable)
         EXPECT_EQ(errors.size(), c.written ? 0 : 1);
         if (!errors.isEmpty()) {
             EXPECT_TRUE(errors[0].startsWith("Skybox: ")) << errors[0].toStdString();
+            if (!*c.typed) {
+                EXPECT_TRUE(test::saysEmpty(errors[0]));
+            }
         }
         EXPECT_FALSE(QFile::exists(game.path("levels/skybox.txt"))) << "an empty id writes nothing";
         EXPECT_FALSE(QFile::exists(game.path("levels/missing/skybox.txt")));

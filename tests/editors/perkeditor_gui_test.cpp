@@ -2,6 +2,7 @@
 // into the live table only when it would load back, and the timer keeps the
 // mode display even while the window is hidden.
 #include "editors/perkeditor.h"
+#include "editors/refusal.h"
 
 #include "core/contentfiles.h"
 #include "core/gamestate.h"
@@ -227,7 +228,10 @@ TEST_F(PerkEditor, BadInputChangesNeitherTableNorFile)
         type((*form).*c.field, c.text);
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors[0].contains(c.named)) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].startsWith(c.named + ":")) << errors[0].toStdString();
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(test::saysEmpty(errors[0]));
+        }
         errors.clear();
         EXPECT_FALSE(G().bperks[7].enabled);
         EXPECT_TRUE(G().bperks[7].name.isEmpty());
@@ -281,7 +285,10 @@ TEST_F(PerkEditor, OverrideGoesToTheTypedLanguage)
         type(form->Edit1, id);
         type(form->Edit2, name);
         QTest::mouseClick(form->Button5, Qt::LeftButton);
-        EXPECT_EQ(errors.size(), 1) << locale.toStdString() << " " << id.toStdString();
+        ASSERT_EQ(errors.size(), 1) << locale.toStdString() << " " << id.toStdString();
+        if (locale.isEmpty()) {
+            EXPECT_TRUE(test::saysEmpty(errors[0]));
+        }
         errors.clear();
     }
     EXPECT_EQ(fileLines("text/en/overrides/perks/12.txt"), QStringList{"Ironhide"});

@@ -428,7 +428,11 @@ TEST_F(Settings, SetTakesOnlyAnInstalledLanguage)
             EXPECT_TRUE(errors.isEmpty());
         } else {
             ASSERT_EQ(errors.size(), 1);
-            EXPECT_TRUE(errors[0].contains(QStringLiteral("\"%1\"").arg(c.typed))) << errors[0].toStdString();
+            // An empty field is said to be empty, not quoted as "".
+            if (*c.typed)
+                EXPECT_TRUE(errors[0].contains(QStringLiteral("\"%1\"").arg(c.typed))) << errors[0].toStdString();
+            else
+                EXPECT_TRUE(errors[0].contains("empty") && !errors[0].contains("\"\"")) << errors[0].toStdString();
         }
     }
     EXPECT_TRUE(messages.isEmpty());

@@ -1,6 +1,7 @@
 // The text editor: the two check boxes choose the files, the title is written
 // before the body, and a typed name is only ever one folder entry.
 #include "editors/texteditor.h"
+#include "editors/refusal.h"
 
 #include "core/gamestate.h"
 #include "editors/editordialogs.h"
@@ -122,7 +123,12 @@ TEST_F(TextEditor, UnsafeNamesAndMissingFilesStopWithAMessage)
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         ASSERT_EQ(errors.size(), 2) << c.id.toStdString();
-        EXPECT_TRUE(errors[0].contains(c.named)) << errors[0].toStdString();
+        for (const QString& e : errors) {
+            EXPECT_TRUE(e.startsWith(c.named + ":")) << e.toStdString();
+            if ((c.named == "text id" ? c.id : c.locale).isEmpty()) {
+                EXPECT_TRUE(test::saysEmpty(e));
+            }
+        }
         errors.clear();
     }
     EXPECT_TRUE(allFiles().isEmpty());

@@ -1,6 +1,7 @@
 // The variable editor: reads and sets iv or sv of the running game; an id
 // outside 0..1000 or a value that is no number changes nothing.
 #include "editors/vareditor.h"
+#include "editors/refusal.h"
 
 #include "core/gamestate.h"
 #include "platform/forms/guard.h"
@@ -114,6 +115,9 @@ TEST_F(VarEditor, BadIdOrValueChangesNothing)
         run(c.str, c.id, QString::fromLatin1(c.value), c.read ? ed->Button1 : ed->Button2);
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_TRUE(boxes[0].startsWith(QString::fromLatin1(c.field) + ":")) << boxes[0].toStdString();
+        if (!*c.id || (!*c.value && QString::fromLatin1(c.field) == "value")) {
+            EXPECT_TRUE(test::saysEmpty(boxes[0]));
+        }
         EXPECT_TRUE(g.iv == iv);
         EXPECT_TRUE(g.sv == sv);
         if (c.read) {

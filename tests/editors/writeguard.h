@@ -5,6 +5,7 @@
 // error box and leave every file of the game folder and the game's state it
 // writes as they were; once after the author loaded or typed, where it
 // writes.
+#include "editors/refusal.h"
 #include "support/testgame.h"
 
 #include <QAbstractButton>
@@ -113,10 +114,14 @@ inline void checkWriteRow(const WriteRow& row, const std::function<void(const Te
         ASSERT_TRUE(errors.isEmpty()) << "before the press: " << errors.join("\n").toStdString();
         const Files before = filesOf(game);
         const QString state = row.state ? row.state() : QString();
-        press(row.button(*w));
+        QAbstractButton* button = row.button(*w);
+        press(button);
         const Files after = filesOf(game);
         if (!held) {
             EXPECT_EQ(errors.size(), 1) << errors.join("\n").toStdString();
+            if (!errors.isEmpty()) {
+                EXPECT_TRUE(namesButton(errors[0], button->text()));
+            }
             EXPECT_EQ(after, before) << "a refused action leaves every file as it was";
             if (row.state) {
                 EXPECT_EQ(row.state(), state);

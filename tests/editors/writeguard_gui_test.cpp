@@ -114,6 +114,7 @@ std::vector<test::WriteRow> rows()
     const auto perkLoaded = on<TForm11>([](TForm11& w) {
         test::press(w.Button2);
         typeInto(w.Edit2, QStringLiteral("Keener"));
+        typeInto(w.Edit4, QStringLiteral("3"));
     });
     const auto unaimed = std::function<void(QWidget&)>(test::nothing);
     return {
@@ -168,7 +169,8 @@ std::vector<test::WriteRow> rows()
         {"character: apply to player", opened<TForm4>(), unaimed, on<TForm4>([](TForm4& w) { test::press(w.Button1); }),
          pressing(&TForm4::Button5), {}, [] { return G().player.name + QString::number(G().player.bstr); }},
         {"perk: save", opened<TForm11>(), unaimed, perkLoaded, pressing(&TForm11::Button1), {"perks/p_0.prk"},
-         [] { return G().bperks[0].name; }},
+         // The table keeps the name in the game's language (en has one).
+         [] { return G().bperks[0].name + QStringLiteral(", strength +") + QString::number(G().bperks[0].addst); }},
         {"perk: add override", opened<TForm11>(), unaimed, perkLoaded, pressing(&TForm11::Button5),
          {"text/en/overrides/perks/0.txt"}},
     };

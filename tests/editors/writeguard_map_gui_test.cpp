@@ -161,6 +161,7 @@ struct Row {
     std::function<void(Bench&)> act;
     std::function<void(Bench&)> fill; // load or type
     std::function<void(Bench&)> written;
+    const char* refusal = nullptr; // a refused press's message starts with it: the button pressed or the field
 };
 
 TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
@@ -174,7 +175,8 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
              B::click(b.map->SpeedButton1);
              b.map->ScrMemo->appendPlainText("Say 2;");
          },
-         [](B& b) { EXPECT_EQ(b.lines("levels/t1/script_1_1.txt"), (QStringList{"Old;", "Say 2;"})); }},
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/script_1_1.txt"), (QStringList{"Old;", "Say 2;"})); },
+         "Script save"},
         {"search script save", Fresh::Refused,
          [](B& b) {
              b.map->CheckBox11->setChecked(true);
@@ -186,25 +188,28 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
              B::click(b.map->SpeedButton1);
              b.map->ScrMemo->appendPlainText("Search 2;");
          },
-         [](B& b) { EXPECT_EQ(b.lines("levels/t1/sscript_1_1.txt"), (QStringList{"OldSearch;", "Search 2;"})); }},
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/sscript_1_1.txt"), (QStringList{"OldSearch;", "Search 2;"})); },
+         "Script save"},
         {"event list s", Fresh::Refused, [](B& b) { B::click(b.map->Button17); },
          [](B& b) {
              b.select(1, 1);
              B::click(b.map->Button16); // l
              B::click(b.map->Button15); // >: type 0, par1 4, par2 0
          },
-         [](B& b) { EXPECT_EQ(b.lines("scripts/scr_4.txt"), (QStringList{"1", "0", "0", "0", "4", "0"})); }},
+         [](B& b) { EXPECT_EQ(b.lines("scripts/scr_4.txt"), (QStringList{"1", "0", "0", "0", "4", "0"})); },
+         "Event list s"},
         {"level light s", Fresh::Refused, [](B& b) { B::click(b.map->Button30); },
          [](B& b) { B::type(b.map->Edit35, "75"); },
          [](B& b) {
              EXPECT_EQ(b.lines("levels/t1/lightdata.txt"), (QStringList{"75", "1", "1", "255", "127", "0"}));
-         }},
+         },
+         "Level light s"},
         {"level light s after read", Fresh::Refused, [](B& b) { B::click(b.map->Button30); },
          [](B& b) {
              G().playerlight.r = 0.2;
              B::click(b.map->Button31);
          },
-         [](B& b) { EXPECT_EQ(b.lines("levels/t1/lightdata.txt").value(3), "51"); }},
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/lightdata.txt").value(3), "51"); }, "Level light s"},
         {"wall mesh ok", Fresh::Refused, [](B& b) { B::click(b.map->Button26); },
          [](B& b) {
              b.select(1, 1);
@@ -212,34 +217,36 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
          },
          [](B& b) {
              EXPECT_EQ(b.lines("levels/t1/1_1_mo.txt"), (QStringList{"arch", "null", "45", "0", "0", "0", "0", "0"}));
-         }},
+         },
+         "Wall mesh ok"},
         {"floor mesh fo", Fresh::Refused, [](B& b) { B::click(b.map->Button34); },
          [](B& b) {
              b.select(1, 1);
              B::type(b.map->Edit24, "well");
          },
-         [](B& b) { EXPECT_EQ(b.lines("levels/t1/1_1_fo.txt"), QStringList{"well"}); }},
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/1_1_fo.txt"), QStringList{"well"}); }, "Floor mesh fo"},
         {"paste", Fresh::Refused, [](B& b) { b.map->MenuPaste->trigger(); },
          [](B& b) {
              b.select(1, 1);
              b.map->MenuCopy->trigger();
              b.select(2, 2);
          },
-         [](B& b) { EXPECT_EQ(b.lines("levels/t1/2_2_mo.txt").value(0), "arch"); }},
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/2_2_mo.txt").value(0), "arch"); }, "Paste"},
         {"map id set", Fresh::Refused, [](B& b) { B::click(b.map->Button28); },
-         [](B& b) { B::type(b.map->Edit23, "t2"); }, [](B&) { EXPECT_EQ(G().mapid, "t2"); }},
+         [](B& b) { B::type(b.map->Edit23, "t2"); }, [](B&) { EXPECT_EQ(G().mapid, "t2"); },
+         "Map id set"},
         {"start/exit set", Fresh::Refused, [](B& b) { B::click(b.map->Button4); },
          [](B& b) {
              B::click(b.map->Button5); // read
              B::type(b.map->Edit9, "3");
          },
-         [](B&) { EXPECT_EQ(G().spx, 3); }},
+         [](B&) { EXPECT_EQ(G().spx, 3); }, "start x"},
         {"free sprite set", Fresh::Refused, [](B& b) { B::click(b.map->Button7); },
          [](B& b) {
              emit b.map->ComboBox1->activated(0);
              B::type(b.map->Edit16, "60");
          },
-         [](B&) { EXPECT_EQ(G().gfreesprite[0].x, 60); }},
+         [](B&) { EXPECT_EQ(G().gfreesprite[0].x, 60); }, "free sprite x"},
         // The free sprite's list copies the cell sprite field into the cell.
         {"free sprite's sprite picked", Fresh::Quiet, [](B& b) { emit b.map->ComboBox2->textActivated("torch"); },
          [](B& b) { b.select(1, 1); }, [](B&) { EXPECT_EQ(G().cells[1][1].spritename, "altar"); }},
@@ -261,19 +268,19 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
              B::click(b.cards->Button1);
              B::type(b.cards->LabeledEdit1, "9");
          },
-         [](B&) { EXPECT_EQ(LoadCard(gamePath("cards/1.crd"), "en").mc, 9); }},
+         [](B&) { EXPECT_EQ(LoadCard(gamePath("cards/1.crd"), "en").mc, 9); }, "save"},
         {"card faces Save", Fresh::Refused, [](B& b) { B::click(b.cards->Button4); },
          [](B& b) {
              B::type(b.cards->Edit1, "1");
              B::click(b.cards->Button1);
          },
-         [](B& b) { EXPECT_FALSE(QImage(b.game.path("textures/cards/en/1_0.png")).isNull()); }},
+         [](B& b) { EXPECT_FALSE(QImage(b.game.path("textures/cards/en/1_0.png")).isNull()); }, "Save"},
         {"card name override orr", Fresh::Refused, [](B& b) { B::click(b.cards->Button10); },
          [](B& b) {
              B::type(b.cards->Edit1, "1");
              B::type(b.cards->LabeledEdit9, "Spark");
          },
-         [](B& b) { EXPECT_EQ(b.lines("text/en/overrides/spells/1.txt"), QStringList{"Spark"}); }},
+         [](B& b) { EXPECT_EQ(b.lines("text/en/overrides/spells/1.txt"), QStringList{"Spark"}); }, "Name"},
         // Every listed card from its own file, labelled as the window opened.
         {"card faces All", Fresh::Writes, [](B& b) { B::click(b.cards->Button5); }, nullptr,
          [](B& b) {
@@ -288,7 +295,8 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
              B::click(b.debug->Button2); // read head_1
              b.debug->Edit3->setText("0");
          },
-         [](B& b) { EXPECT_EQ(b.game.read("bodypartdata/0/head_0.txt"), QByteArray("5\r\n6\r\n7\r\n8\r\n")); }},
+         [](B& b) { EXPECT_EQ(b.game.read("bodypartdata/0/head_0.txt"), QByteArray("5\r\n6\r\n7\r\n8\r\n")); },
+         "set"},
         {"placement set all", Fresh::Refused, [](B& b) { B::click(b.debug->Button4); },
          [](B& b) {
              for (QLineEdit* e : {b.debug->Edit1, b.debug->Edit2, b.debug->Edit4, b.debug->Edit5})
@@ -297,7 +305,8 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
          [](B& b) {
              for (const char* f : {"bodypartdata/0/head_0.txt", "bodypartdata/0/head_1.txt"})
                  EXPECT_EQ(b.game.read(f), QByteArray("9\r\n9\r\n9\r\n9\r\n")) << f;
-         }},
+         },
+         "set all"},
     };
 
     for (const Row& r : rows) {
@@ -314,6 +323,10 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
             }
             EXPECT_EQ(b.files(), before) << "a fresh window wrote";
             EXPECT_EQ(b.errors.size(), r.fresh == Fresh::Refused ? 1 : 0) << b.errors.join("\n").toStdString();
+            if (r.fresh == Fresh::Refused && !b.errors.isEmpty()) {
+                EXPECT_TRUE(b.errors[0].startsWith(QString::fromUtf8(r.refusal) + QLatin1Char(':')))
+                    << b.errors[0].toStdString();
+            }
             const GameState& g = G();
             EXPECT_EQ(g.mapid, "t1");
             EXPECT_EQ(g.spx, 1);
