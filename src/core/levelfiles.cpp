@@ -55,15 +55,6 @@ void processLoadScreen()
 
 
 
-void checkMapId(const QString& mapid, const QString& file, int line)
-{
-    if (!mapid.isEmpty() && !isSafeName(mapid))
-        throw GameError(file, line,
-                        QStringLiteral("level id \"%1\" must be one folder name of letters, digits, "
-                                       "\"_\", \"-\" and \".\"")
-                            .arg(mapid));
-}
-
 // The level id in memory (set by a load or typed in the map editor).
 void checkCurrentMapId(const QString& mapid)
 {
@@ -154,31 +145,11 @@ void readMonsterListInto(DArray<bool, 0, 100>& list, const SideFiles& sf)
         list[n] = readbool(n);
 }
 
-// The checks a level must pass to be held by the grid: the same on reading
-// and writing, so that every level SaveMap writes can be read back.
-struct Header {
-    QString mapid;
-    int32_t dw = 0, dh = 0, envir = 0, spx = 0, spy = 0, epx = 0, epy = 0, stdx = 0, stdy = 0;
-};
-
-void checkHeader(const Header& h, const QString& file)
+void checkHeader(const LevelHeader& h, const QString& file)
 {
-    checkMapId(h.mapid, file, 0);
-    if (h.dw < 0 || h.dw > kMaxIndex)
-        throw GameError(file, 1, QStringLiteral("largest x index %1 is outside 0..%2").arg(h.dw).arg(kMaxIndex));
-    if (h.dh < 0 || h.dh > kMaxIndex)
-        throw GameError(file, 2, QStringLiteral("largest y index %1 is outside 0..%2").arg(h.dh).arg(kMaxIndex));
-    auto inLevel = [&](int32_t x, int32_t y) { return x >= 0 && x <= h.dw && y >= 0 && y <= h.dh; };
-    if (!inLevel(h.spx, h.spy))
-        throw GameError(file, 4,
-                        QStringLiteral("start cell (%1, %2) is outside the level (0..%3, 0..%4)")
-                            .arg(h.spx).arg(h.spy).arg(h.dw).arg(h.dh));
-    if (!inLevel(h.epx, h.epy))
-        throw GameError(file, 6,
-                        QStringLiteral("exit cell (%1, %2) is outside the level (0..%3, 0..%4)")
-                            .arg(h.epx).arg(h.epy).arg(h.dw).arg(h.dh));
+    if (const auto f = levelHeaderFault(h))
+        throw GameError(file, f->line, f->what);
 }
-
 
 } // namespace
 
@@ -221,6 +192,49 @@ int levelFileLines(int dw, int dh)
     return kHeaderLines + kCellLines * (dw + 1) * (dh + 1) + kSpriteLines * 201;
 }
 
+std::optional<QString> cellOutsideLevel(const QString& what, int32_t x, int32_t y, int32_t dw, int32_t dh)
+{
+    if (x >= 0 && x <= dw && y >= 0 && y <= dh)
+        return std::nullopt;
+    return QStringLiteral("%1 (%2, %3) is outside the level (0..%4, 0..%5)").arg(what).arg(x).arg(y).arg(dw).arg(dh);
+}
+
+// Checked alike on reading and writing, so that every level SaveMap writes
+// can be read back.
+std::optional<LineFault> levelHeaderFault(const LevelHeader& h)
+{
+    if (!h.mapid.isEmpty() && !isSafeName(h.mapid))
+        return LineFault{0, QStringLiteral("level id \"%1\" must be one folder name of letters, digits, "
+                                           "\"_\", \"-\" and \".\"")
+                                .arg(h.mapid)};
+    if (h.dw < 0 || h.dw > kMaxIndex)
+        return LineFault{1, QStringLiteral("largest x index %1 is outside 0..%2").arg(h.dw).arg(kMaxIndex)};
+    if (h.dh < 0 || h.dh > kMaxIndex)
+        return LineFault{2, QStringLiteral("largest y index %1 is outside 0..%2").arg(h.dh).arg(kMaxIndex)};
+    if (auto why = cellOutsideLevel(QStringLiteral("start cell"), h.spx, h.spy, h.dw, h.dh))
+        return LineFault{4, *why};
+    if (auto why = cellOutsideLevel(QStringLiteral("exit cell"), h.epx, h.epy, h.dw, h.dh))
+        return LineFault{6, *why};
+    return std::nullopt;
+}
+
+LevelHeader currentLevelHeader()
+{
+    const GameState& g = G();
+    LevelHeader h;
+    h.mapid = g.mapid;
+    h.dw = g.dw;
+    h.dh = g.dh;
+    h.envir = g.envir;
+    h.spx = g.spx;
+    h.spy = g.spy;
+    h.epx = g.epx;
+    h.epy = g.epy;
+    h.stdx = g.stdx;
+    h.stdy = g.stdy;
+    return h;
+}
+
 LoadFlag::LoadFlag(bool saving)
 {
     G().lip = true;
@@ -256,7 +270,7 @@ static void loadMap(const QString& fn, LineBuffer* lines)
     else
         m.loadFromFile(fn);
 
-    Header h;
+    LevelHeader h;
     h.mapid = readstr(0);
     h.dw = readint(1);
     h.dh = readint(2);
@@ -386,16 +400,8 @@ static void saveMap(const QString& fn, QIODevice* dev)
         processLoadScreen();
         g.clsr = Random(g.loadscrs);
 
-        Header h;
-        h.mapid = g.mapid;
-        h.dw = g.dw;
-        h.dh = g.dh;
-        h.spx = g.spx;
-        h.spy = g.spy;
-        h.epx = g.epx;
-        h.epy = g.epy;
         try {
-            checkHeader(h, fn);
+            checkHeader(currentLevelHeader(), fn);
         } catch (const GameError& e) {
             throw GameError(QStringLiteral("cannot save the level: ") + e.message());
         }

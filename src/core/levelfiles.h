@@ -5,8 +5,11 @@
 // file. Everything works on G() and the line buffer Memo1, without a window,
 // so the pack builder can write levels at build time.
 #include <QString>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 
@@ -28,6 +31,26 @@ void LoadMap(const QString& fn, LineBuffer lines);
 void LoadMap(QIODevice& dev, const QString& fn);
 // Lines of a level file whose largest indices are dw, dh.
 int levelFileLines(int dw, int dh);
+
+// The ten header lines of a level file.
+struct LevelHeader {
+    QString mapid;
+    int32_t dw = 0, dh = 0, envir = 0, spx = 0, spy = 0, epx = 0, epy = 0, stdx = 0, stdy = 0;
+};
+// The header of the level in memory.
+LevelHeader currentLevelHeader();
+
+// A value a reader refuses: the line of its file and why.
+struct LineFault {
+    int line;
+    QString what;
+};
+// What the level file's reader refuses in a header, and its writer with it,
+// so the map editor can refuse an edit the level could not be saved with.
+std::optional<LineFault> levelHeaderFault(const LevelHeader& h);
+// "<what> (x, y) is outside the level (0..dw, 0..dh)" for a cell that is not
+// in a level of that size; nothing for one that is.
+std::optional<QString> cellOutsideLevel(const QString& what, int32_t x, int32_t y, int32_t dw, int32_t dh);
 
 // Raises the load flag for a level or saved-game read or write and lowers it
 // on every exit, so a failed operation never leaves the load screen up.

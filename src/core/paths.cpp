@@ -50,17 +50,19 @@ void requireSafeName(const QString& name, const QString& what)
         throw GameError(QStringLiteral("%1 \"%2\" is not a plain file name").arg(what, name));
 }
 
-void writeFileAtomic(const QString& path, const QByteArray& data)
+void writeFileAtomic(const QString& path, const QByteArray& data) { writeFileAtomic(path, data, path); }
+
+void writeFileAtomic(const QString& path, const QByteArray& data, const QString& shownAs)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw GameError(QStringLiteral("%1: cannot write: %2").arg(path, f.errorString()));
+        throw GameError(QStringLiteral("%1: cannot write: %2").arg(shownAs, f.errorString()));
     if (f.write(data) != data.size()) {
         f.cancelWriting();
-        throw GameError(QStringLiteral("%1: cannot write: %2").arg(path, f.errorString()));
+        throw GameError(QStringLiteral("%1: cannot write: %2").arg(shownAs, f.errorString()));
     }
     if (!f.commit())
-        throw GameError(QStringLiteral("%1: cannot write: %2").arg(path, f.errorString()));
+        throw GameError(QStringLiteral("%1: cannot write: %2").arg(shownAs, f.errorString()));
 }
 
 bool fileExists(const QString& path)

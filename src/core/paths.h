@@ -21,6 +21,9 @@ void requireSafeName(const QString& name, const QString& what);
 // Writes the whole file through a temporary in the same folder, renamed over
 // the target when complete. Throws a GameError naming the file on failure.
 void writeFileAtomic(const QString& path, const QByteArray& data);
+// The same, its messages naming the file as shownAs (a file written aside
+// under another name before it takes its place).
+void writeFileAtomic(const QString& path, const QByteArray& data, const QString& shownAs);
 
 bool fileExists(const QString& path); // a regular file, not a folder
 

@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/seam.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,8 +66,8 @@ void checkPlaceAndEquipment(const Progress& p, int dw, int dh, const QString& fn
 {
     for (int k = 0; k <= kMaxItem; ++k)
         requireInRange(p.counts[k], 0, INT32_MAX, fn, kCountLine + k, "item count");
-    requireInRange(p.plx, 0, dw, fn, 7, "x position");
-    requireInRange(p.ply, 0, dh, fn, 8, "y position");
+    if (const auto f = playerCellFault(p.plx, p.ply, dw, dh))
+        throw GameError(fn, f->line, f->what);
     requireInRange(p.asword, 0, kMaxItem, fn, kSwordLine, "sword item");
     requireInRange(p.abow, 0, kMaxItem, fn, kBowLine, "bow item");
     requireInRange(p.aarm, 0, kMaxItem, fn, kVisitedLine + (dw + 1) * (dh + 1), "armour item");
@@ -213,8 +214,8 @@ lightparams readSavedLight(const QString& fn, QIODevice* dev)
     return l;
 }
 
-// Written like savelight with reason 2, but to the given (aside) path.
-void writeLight(const QString& fn)
+// Written like savelight with reason 2, but to the given device.
+void writeLight(QIODevice& dev, const QString& fn)
 {
     const lightparams& l = G().playerlight;
     LineBuffer& m = Memo1();
@@ -225,7 +226,7 @@ void writeLight(const QString& fn)
     addint(dround(real(l.r) * 255.0L));
     addint(dround(real(l.g) * 255.0L));
     addint(dround(real(l.b) * 255.0L));
-    m.saveToFile(fn);
+    m.saveToDevice(dev, fn);
 }
 
 void requireSavesFolder()
@@ -284,23 +285,34 @@ void finishCommit()
     step(11);
 }
 
-void checkLines(const QString& fn, int want)
+// Writes one file of the slot aside. Its messages name the slot's file, the
+// one the player knows, never the aside.
+void writeAside(const SlotFile& f, const std::function<void(QIODevice&, const QString&)>& write)
 {
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    write(bytes, f.path);
+    writeFileAtomic(f.aside(), bytes.data(), f.path);
+}
+
+// Reads an aside back to count its lines; messages name the slot's file.
+void checkLines(const SlotFile& f, int want)
+{
+    QFile file(f.aside());
+    if (!file.open(QIODevice::ReadOnly))
+        throw GameError(QStringLiteral("%1: cannot read back what was written: %2").arg(f.path, file.errorString()));
+    QByteArray bytes = file.readAll();
     // The writer ends every line with CR LF: in UTF-8 the LF bytes count the
     // lines without decoding the file. Anything else is read in full.
-    {
-        QFile f(fn);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = f.readAll();
-            const bool utf16 = bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff");
-            if (!utf16 && bytes.count('\n') == want && bytes.count('\r') == want)
-                return;
-        }
-    }
+    const bool utf16 = bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff");
+    if (!utf16 && bytes.count('\n') == want && bytes.count('\r') == want)
+        return;
+    QBuffer dev(&bytes);
+    dev.open(QIODevice::ReadOnly);
     LineBuffer b;
-    b.loadFromFile(fn);
+    b.loadFromDevice(dev, f.path);
     if (b.count() != want)
-        throw GameError(fn, b.count(),
+        throw GameError(f.path, b.count(),
                         QStringLiteral("the file was written with %1 lines instead of %2").arg(b.count()).arg(want));
 }
 
@@ -314,6 +326,13 @@ QString savedLightFile() { return gamePath(QStringLiteral("saves/lightdata.txt")
 QString saveCommitMarker() { return gamePath(QStringLiteral("saves/commit.mark")); }
 
 int progressFileLines(int dw, int dh) { return 4031 + (dw + 1) * (dh + 1); }
+
+std::optional<LineFault> playerCellFault(int32_t plx, int32_t ply, int32_t dw, int32_t dh)
+{
+    if (const auto why = cellOutsideLevel(QStringLiteral("player's cell"), plx, ply, dw, dh))
+        return LineFault{plx < 0 || plx > dw ? 7 : 8, *why};
+    return std::nullopt;
+}
 
 namespace {
 
@@ -428,18 +447,18 @@ void WriteSaveSlot()
     const GameState& g = G();
     const std::vector<SlotFile> files = slotFiles();
     try {
-        SaveMap(files[0].aside());
+        writeAside(files[0], [](QIODevice& d, const QString& fn) { SaveMap(d, fn); });
         step(1);
-        SaveChar(g.player, files[1].aside());
+        writeAside(files[1], [&g](QIODevice& d, const QString& fn) { SaveChar(g.player, d, fn); });
         step(2);
-        SavePlayer(files[2].aside());
+        writeAside(files[2], [](QIODevice& d, const QString& fn) { SavePlayer(d, fn); });
         step(3);
-        writeLight(files[3].aside());
+        writeAside(files[3], writeLight);
         step(4);
-        checkLines(files[0].aside(), levelFileLines(g.dw, g.dh));
-        checkLines(files[1].aside(), kCharLines);
-        checkLines(files[2].aside(), progressFileLines(g.dw, g.dh));
-        checkLines(files[3].aside(), kLightLines);
+        checkLines(files[0], levelFileLines(g.dw, g.dh));
+        checkLines(files[1], kCharLines);
+        checkLines(files[2], progressFileLines(g.dw, g.dh));
+        checkLines(files[3], kLightLines);
         step(5);
         writeFileAtomic(saveCommitMarker(), QByteArrayLiteral("saved.map\r\nchsave1.sav\r\nchsave2.sav\r\nlightdata.txt\r\n"));
         step(6);

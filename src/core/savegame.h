@@ -8,9 +8,13 @@
 // the slot always holds one whole game. A save or load that finds a marker
 // finishes the renames; asides without a marker are an unfinished save and are
 // deleted.
+#include "core/levelfiles.h"
+
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QIODevice;
 
@@ -27,6 +31,11 @@ QString saveCommitMarker();   // saves/commit.mark
 // Lines of a progress file for a level whose largest indices are dw, dh (the
 // last line, the random mode, may be missing).
 int progressFileLines(int dw, int dh);
+
+// What the progress file's reader refuses in the player's cell on a level of
+// the given size (and so its writer too): the line and why; nothing when the
+// cell is in the level.
+std::optional<LineFault> playerCellFault(int32_t plx, int32_t ply, int32_t dw, int32_t dh);
 
 // The progress file of the player in memory, for the current level.
 void SavePlayer(const QString& fn);

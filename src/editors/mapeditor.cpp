@@ -6,6 +6,7 @@
 #include "core/linebuffer.h"
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "core/savegame.h"
 #include "editors/editordialogs.h"
 #include "editors/editorwindow.h"
 #include "editors/fieldinput.h"
@@ -216,10 +217,12 @@ double needReal(const QLineEdit* e, const char* what)
     throw GameError(refusedField(QLatin1String(what), e->text(), QStringLiteral("a number")));
 }
 
-void requireInLevel(int x, int y, const char* what)
+// Refuses an edit of the level's header that its file could not be saved
+// with, naming the field; nothing has changed yet.
+void requireSavable(const LevelHeader& h, const QString& field)
 {
-    if (!inLevel(x, y))
-        throw GameError(QStringLiteral("%1: (%2, %3) is outside the level").arg(QLatin1String(what)).arg(x).arg(y));
+    if (const auto f = levelHeaderFault(h))
+        throw GameError(QStringLiteral("%1: %2; nothing is changed.").arg(field, f->what));
 }
 
 
@@ -664,10 +667,10 @@ void TForm2::connectHandlers()
     simple(Button28, [this] {
         // The empty field of a fresh window would take the level's id away.
         requireHeld(mapIdHeld_, QStringLiteral("Map id set"), QStringLiteral("the map id (read it or type it)"));
-        const QString id = Edit23->text();
-        if (!id.isEmpty())
-            requireSafeName(id, QStringLiteral("Map id"));
-        G().mapid = id;
+        LevelHeader h = currentLevelHeader();
+        h.mapid = Edit23->text();
+        requireSavable(h, QStringLiteral("Map id set"));
+        G().mapid = h.mapid;
     });
     simple(Button20, [this] {
         const QString id = Edit23->text();
@@ -839,20 +842,32 @@ bool TForm2::takeSize(QLineEdit* e)
     if (!e->isModified())
         return true;
     const bool width = e == Edit26;
-    const auto v = parseInt(e->text().trimmed());
-    if (v && *v >= 0 && *v <= 100) {
-        sizeOf(width) = *v;
-        e->setText(QString::number(*v)); // clears the modified mark
-        return true;
+    const QString typed = e->text();
+    const auto v = parseInt(typed.trimmed());
+    const QString field = width ? QStringLiteral("Map width") : QStringLiteral("Map height");
+    QString why;
+    if (!v || *v < 0 || *v > 100) {
+        why = refusedField(field, typed, QStringLiteral("a size of 0 to 100"));
+    } else {
+        // The level must still hold its start and exit, and the player's
+        // cell, or neither it nor a game on it could be saved.
+        LevelHeader h = currentLevelHeader();
+        (width ? h.dw : h.dh) = *v;
+        std::optional<LineFault> f = levelHeaderFault(h);
+        if (!f)
+            f = playerCellFault(G().plx, G().ply, h.dw, h.dh);
+        if (!f) {
+            sizeOf(width) = *v;
+            e->setText(QString::number(*v)); // clears the modified mark
+            return true;
+        }
+        why = QStringLiteral("%1: with %2, the %3").arg(field, QString::number(*v), f->what);
     }
     // Refused: the level stays as it was and the field says so again,
     // before the box takes the focus.
-    const QString typed = e->text();
     e->setText(QString::number(sizeOf(width)));
     const QString what = width ? QStringLiteral("width") : QStringLiteral("height");
-    forms::showErrorBox(QStringLiteral("%1; the %2 stays %3.")
-                            .arg(refusedField(QStringLiteral("Map ") + what, typed, QStringLiteral("a size of 0 to 100")),
-                                 what, QString::number(sizeOf(width))));
+    forms::showErrorBox(QStringLiteral("%1; the %2 stays %3.").arg(why, what, QString::number(sizeOf(width))));
     return false;
 }
 
@@ -1161,23 +1176,25 @@ void TForm2::Button6Click()
 void TForm2::Button4Click()
 {
     forms::guarded([this] {
-        GameState& g = G();
-        const int32_t spx = needInt(Edit9, "start x");
-        requireInLevel(spx, 0, "start x");
-        g.spx = spx;
-        const int32_t spy = needInt(Edit10, "start y");
-        requireInLevel(0, spy, "start y");
-        g.spy = spy;
-        const int32_t epx = needInt(Edit11, "exit x");
-        requireInLevel(epx, 0, "exit x");
-        g.epx = epx;
-        const int32_t epy = needInt(Edit12, "exit y");
-        requireInLevel(0, epy, "exit y");
-        g.epy = epy;
+        // All six or none: a start taken half from one cell and half from
+        // another, or one the level could not be saved with, is no start.
+        LevelHeader h = currentLevelHeader();
+        h.spx = needInt(Edit9, "start x");
+        h.spy = needInt(Edit10, "start y");
+        h.epx = needInt(Edit11, "exit x");
+        h.epy = needInt(Edit12, "exit y");
         // Any number of quarter turns; the field shows the facing it gives.
-        g.stdx = wrapFacing(needInt(Edit13, "direction"));
+        h.stdx = wrapFacing(needInt(Edit13, "direction"));
+        h.stdy = needInt(Edit14, "second direction");
+        requireSavable(h, QStringLiteral("start/exit set"));
+        GameState& g = G();
+        g.spx = h.spx;
+        g.spy = h.spy;
+        g.epx = h.epx;
+        g.epy = h.epy;
+        g.stdx = h.stdx;
+        g.stdy = h.stdy;
         Edit13->setText(QString::number(g.stdx));
-        g.stdy = needInt(Edit14, "second direction");
     });
 }
 
@@ -1231,7 +1248,10 @@ void TForm2::Button18Click()
 {
     forms::guarded([] {
         GameState& g = G();
-        requireInLevel(g.wcx, g.wcy, "jump");
+        // A saved game keeps the player's cell: one outside the level would
+        // not save.
+        if (const auto f = playerCellFault(g.wcx, g.wcy, g.dw, g.dh))
+            throw GameError(QStringLiteral("j: %1; the player stays.").arg(f->what));
         g.plx = g.wcx;
         g.ply = g.wcy;
         g.port = true;
@@ -1420,8 +1440,16 @@ void TForm2::PasteClick()
     forms::guarded([this] {
         // An empty buffer would blank the cell and its mesh file.
         requireHeld(copied_, QStringLiteral("Paste"), QStringLiteral("the copy buffer (copy a cell first)"));
-        requireSelected() = G().cpcell;
-        WriteCellMeshData(G().wcx, G().wcy);
+        lcell& c = requireSelected();
+        const lcell before = c;
+        c = G().cpcell;
+        try {
+            WriteCellMeshData(G().wcx, G().wcy);
+        } catch (...) {
+            // Without its mesh file the cell would not read back as pasted.
+            c = before;
+            throw;
+        }
     });
 }
 
@@ -1470,6 +1498,13 @@ void TForm2::RandomClick()
 {
     forms::guarded([] {
         RandomMap();
+        // A player left outside the new level could not be saved there: he
+        // goes to its start, the view jumping there as for "j".
+        GameState& g = G();
+        if (playerCellFault(g.plx, g.ply, g.dw, g.dh)) {
+            GoToStart();
+            g.port = true;
+        }
         BuildLevel();
     });
 }

@@ -353,16 +353,36 @@ TEST_F(SaveGameFilesTest, FailedSaveKeepsThePreviousSlot)
     makeGame(3, 3);
     WriteSaveSlot();
     const QList<QByteArray> a = slotBytes();
-    // What the reader would refuse is not written.
-    const std::function<void(GameState&)> spoils[] = {
-        [](GameState& g) { g.spx = 50; },   // the start outside the level
-        [](GameState& g) { g.plx = 4; },    // the player outside (the editor made the level smaller)
-        [](GameState& g) { g.aarm = 1001; }, // armour that is no item
+    // What the reader would refuse is not written, and the message names the
+    // slot's file, never the one written aside.
+    struct Spoil {
+        std::function<void(GameState&)> spoil;
+        const char* file;
+        const char* message; // after "<file>, line "
+    } const spoils[] = {
+        {[](GameState& g) { g.spx = 50; }, "saves/saved.map",
+         "4: start cell (50, 3) is outside the level (0..3, 0..3)"},
+        {[](GameState& g) { g.plx = 4; }, "saves/chsave2.sav", // the editor made the level smaller
+         "7: player's cell (4, 1) is outside the level (0..3, 0..3)"},
+        {[](GameState& g) { g.ply = -1; }, "saves/chsave2.sav",
+         "8: player's cell (1, -1) is outside the level (0..3, 0..3)"},
+        {[](GameState& g) { g.aarm = 1001; }, "saves/chsave2.sav", "4045: armour item 1001 is outside 0..1000"},
+        {[](GameState& g) { g.player.name = QString(QChar(0xd800)); }, "saves/chsave1.sav",
+         "0: half of a UTF-16 surrogate pair at character 1"},
     };
-    for (const auto& spoil : spoils) {
+    for (const Spoil& sp : spoils) {
+        SCOPED_TRACE(sp.message);
         makeGame(3, 3, 1);
-        spoil(G());
-        EXPECT_THROW(WriteSaveSlot(), GameError);
+        G().plx = G().ply = 1;
+        sp.spoil(G());
+        try {
+            WriteSaveSlot();
+            ADD_FAILURE() << "saved";
+        } catch (const GameError& e) {
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("%1, line %2").arg(game.path(sp.file), sp.message)))
+                << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral(".new"))) << e.message().toStdString();
+        }
         EXPECT_EQ(slotBytes(), a);
         for (const QString& f : kSlot)
             EXPECT_FALSE(QFile::exists(game.path(f + QStringLiteral(".new"))));

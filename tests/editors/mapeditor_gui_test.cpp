@@ -4,6 +4,7 @@
 #include "editors/mapeditor.h"
 #include "editors/refusal.h"
 
+#include "core/errors.h"
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
 #include "core/linebuffer.h"
@@ -102,6 +103,36 @@ protected:
         return l;
     }
     QStringList memo() const { return ed->ScrMemo->toPlainText().split(QLatin1Char('\n')); }
+
+    // The level's header and the player's cell, as the saved game holds them.
+    static QString place()
+    {
+        const LevelHeader h = currentLevelHeader();
+        return QStringLiteral("%1 %2x%3 start %4,%5 exit %6,%7 facing %8 player %9,%10")
+            .arg(h.mapid)
+            .arg(h.dw)
+            .arg(h.dh)
+            .arg(h.spx)
+            .arg(h.spy)
+            .arg(h.epx)
+            .arg(h.epy)
+            .arg(h.stdx)
+            .arg(G().plx)
+            .arg(G().ply);
+    }
+    // The game as the editor left it saves (F8's writer) and loads back as it was.
+    void expectSavesAndLoads()
+    {
+        game.mkdir("saves");
+        const QString before = place();
+        try {
+            WriteSaveSlot();
+            ReadSaveSlot();
+        } catch (const GameError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        EXPECT_EQ(place(), before);
+    }
 
     std::unique_ptr<TForm2> ed;
     QStringList errors, messages, questions;
@@ -466,8 +497,10 @@ TEST_F(MapEditor, FieldsWriteAtOnceAndIgnoreWhatDoesNotRead)
 }
 
 // The size fields typed key by key: nothing changes while typing, the whole
-// value is checked when the edit ends, and a refused one leaves the level
-// and the field as they were before the edit began.
+// value is checked when the edit ends, and a refused one (not a size, or one
+// that leaves the start, the exit or the player outside the level, which
+// could then not be saved) leaves the level and the field as they were
+// before the edit began.
 TEST_F(MapEditor, MapSizeIsTakenWholeWhenTheEditEnds)
 {
     GameState& g = G();
@@ -476,14 +509,24 @@ TEST_F(MapEditor, MapSizeIsTakenWholeWhenTheEditEnds)
         const char* typed;
         bool byEnter; // else by leaving the field
         int size;     // the level's size afterwards
+        const char* why; // in the error box; null: taken
     } const cases[] = {
-        {&TForm2::Edit26, "200", true, 5},  {&TForm2::Edit26, "20", true, 20}, {&TForm2::Edit26, "7", false, 7},
-        {&TForm2::Edit27, "101", false, 5}, {&TForm2::Edit27, "-1", true, 5}, {&TForm2::Edit27, "x", true, 5},
-        {&TForm2::Edit27, "0", true, 0},    {&TForm2::Edit27, "%1", true, 5},
+        {&TForm2::Edit26, "200", true, 5, "\"200\" is not a size of 0 to 100"},
+        {&TForm2::Edit26, "20", true, 20, nullptr},
+        {&TForm2::Edit26, "7", false, 7, nullptr},
+        {&TForm2::Edit27, "101", false, 5, "\"101\" is not a size of 0 to 100"},
+        {&TForm2::Edit27, "-1", true, 5, "\"-1\" is not a size of 0 to 100"},
+        {&TForm2::Edit27, "x", true, 5, "\"x\" is not a size of 0 to 100"},
+        {&TForm2::Edit27, "%1", true, 5, "\"%1\" is not a size of 0 to 100"},
+        {&TForm2::Edit27, "3", true, 3, nullptr}, // the player's row is the last
+        {&TForm2::Edit27, "0", true, 5, "with 0, the start cell (1, 1) is outside the level (0..5, 0..0)"},
+        {&TForm2::Edit26, "1", false, 5, "with 1, the exit cell (2, 2) is outside the level (0..1, 0..5)"},
+        {&TForm2::Edit27, "2", true, 5, "with 2, the player's cell (3, 3) is outside the level (0..5, 0..2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         makeLevel(5, 5);
+        g.plx = g.ply = 3;
         ed->Timer1Timer(); // the fields show the level's size
         QLineEdit* e = ed.get()->*c.field;
         int32_t& size = c.field == &TForm2::Edit26 ? g.dw : g.dh;
@@ -503,12 +546,12 @@ TEST_F(MapEditor, MapSizeIsTakenWholeWhenTheEditEnds)
             ed->Edit25->setFocus();
         EXPECT_EQ(size, c.size);
         EXPECT_EQ(e->text(), QString::number(c.size)) << "the field and the level agree";
-        EXPECT_EQ(errors.size(), c.size == 5 ? 1 : 0);
+        EXPECT_EQ(errors.size(), c.why ? 1 : 0);
         if (!errors.isEmpty()) { // the box quotes what was typed, even a placeholder, and the size kept
-            EXPECT_TRUE(errors[0].contains(QStringLiteral("\"%1\" is not a size of 0 to 100").arg(c.typed)) &&
-                        errors[0].endsWith(QStringLiteral("stays 5.")))
-                << errors[0].toStdString();
+            const QString what = c.field == &TForm2::Edit26 ? QStringLiteral("width") : QStringLiteral("height");
+            EXPECT_EQ(errors[0], QStringLiteral("Map %1: %2; the %1 stays 5.").arg(what, QString::fromUtf8(c.why)));
         }
+        expectSavesAndLoads();
         errors.clear();
     }
 
@@ -919,15 +962,15 @@ TEST_F(MapEditor, ButtonsStopAtTheFirstBadField)
     EXPECT_EQ(g.gfreesprite[9].z, 0);
     EXPECT_EQ(g.fsw, 9);
 
-    // Start and exit outside the level are refused.
+    // Start and exit are taken all six or none (refused values: below).
     type(ed->Edit9, "3");
     type(ed->Edit10, "9");
     type(ed->Edit11, "2");
     QTest::mouseClick(ed->Button4, Qt::LeftButton);
     EXPECT_EQ(errors.size(), 2);
-    EXPECT_EQ(g.spx, 3);
+    EXPECT_EQ(g.spx, 1) << "unchanged";
     EXPECT_EQ(g.spy, 1);
-    EXPECT_EQ(g.epx, 2) << "unchanged";
+    EXPECT_EQ(g.epx, 2);
     QTest::mouseClick(ed->Button5, Qt::LeftButton);
     EXPECT_EQ(ed->Edit10->text(), "1");
 
@@ -966,6 +1009,103 @@ TEST_F(MapEditor, ButtonsStopAtTheFirstBadField)
     QTest::mouseClick(ed->Button18, Qt::LeftButton);
     EXPECT_EQ(errors.size(), 4);
     EXPECT_FALSE(g.port);
+}
+
+// Whatever the buttons that move the start, the exit or the player, or that
+// rename the level, take, the level and a game on it save and read back; a
+// value they could not be saved with is refused with the box naming the
+// field and why, and nothing changes.
+TEST_F(MapEditor, StartExitMapIdJumpAndPasteTakeOnlyWhatSaves)
+{
+    GameState& g = G();
+    auto startExit = [this](const char* sx, const char* sy, const char* ex, const char* ey, const char* facing) {
+        type(ed->Edit9, sx);
+        type(ed->Edit10, sy);
+        type(ed->Edit11, ex);
+        type(ed->Edit12, ey);
+        type(ed->Edit13, facing);
+        QTest::mouseClick(ed->Button4, Qt::LeftButton);
+    };
+    auto mapId = [this](const char* id) {
+        type(ed->Edit23, id);
+        QTest::mouseClick(ed->Button28, Qt::LeftButton);
+    };
+    auto width = [this](const char* w) {
+        type(ed->Edit26, w);
+        QTest::keyClick(ed->Edit26, Qt::Key_Return);
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> setUp, act; // setUp: edits taken before
+        const char* box;                  // null: taken
+    } const rows[] = {
+        {"start outside", {}, [&] { startExit("6", "1", "2", "2", "1"); },
+         "start/exit set: start cell (6, 1) is outside the level (0..5, 0..5); nothing is changed."},
+        {"exit outside", {}, [&] { startExit("1", "1", "2", "-1", "1"); },
+         "start/exit set: exit cell (2, -1) is outside the level (0..5, 0..5); nothing is changed."},
+        {"start and exit at the corners", {}, [&] { startExit("0", "5", "5", "0", "6"); }, nullptr},
+        {"start outside a level made narrower", [&] { width("3"); }, [&] { startExit("4", "0", "0", "0", "0"); },
+         "start/exit set: start cell (4, 0) is outside the level (0..3, 0..5); nothing is changed."},
+        {"map id with a folder", {}, [&] { mapId("../up"); },
+         "Map id set: level id \"../up\" must be one folder name of letters, digits, \"_\", \"-\" and \".\"; "
+         "nothing is changed."},
+        {"map id ..", {}, [&] { mapId(".."); },
+         "Map id set: level id \"..\" must be one folder name of letters, digits, \"_\", \"-\" and \".\"; "
+         "nothing is changed."},
+        {"map id plain", {}, [&] { mapId("t1.b-2"); }, nullptr},
+        {"jump outside a level made narrower", [&] { select(4, 4); width("3"); },
+         [&] { QTest::mouseClick(ed->Button18, Qt::LeftButton); },
+         "j: player's cell (4, 4) is outside the level (0..3, 0..5); the player stays."},
+        {"jump inside", [&] { select(0, 5); }, [&] { QTest::mouseClick(ed->Button18, Qt::LeftButton); }, nullptr},
+        {"paste whose mesh file cannot be written",
+         [&] {
+             select(2, 2);
+             ed->MenuCopy->trigger();
+             select(4, 4);
+             mapId("nofolder");
+         },
+         [&] { ed->MenuPaste->trigger(); }, "cannot write"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        makeLevel(5, 5);
+        g.plx = g.ply = 3;
+        g.stdx = 1;
+        g.cells[2][2].passable = g.cells[2][2].chest = true;
+        g.cells[2][2].textid = 12;
+        QTest::mouseClick(ed->Button5, Qt::LeftButton); // the start/exit fields show the level's
+        if (r.setUp)
+            r.setUp();
+        ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+        const QString before = place();
+        const lcell cell = g.cells[4][4];
+        r.act();
+        if (r.box) {
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors[0].contains(QString::fromUtf8(r.box))) << errors[0].toStdString();
+            EXPECT_EQ(place(), before) << "nothing changed";
+            EXPECT_EQ(g.cells[4][4].textid, cell.textid);
+            EXPECT_EQ(g.cells[4][4].chest, cell.chest);
+        } else {
+            EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+            EXPECT_NE(place(), before);
+        }
+        errors.clear();
+        expectSavesAndLoads();
+    }
+
+    // A random level made from the map editor where the player stood outside
+    // it puts him on its start.
+    makeLevel(100, 100);
+    g.plx = g.ply = 100;
+    g.port = false;
+    ed->MenuRandom->trigger();
+    EXPECT_LT(g.dw, 100);
+    EXPECT_EQ(g.plx, g.spx);
+    EXPECT_EQ(g.ply, g.spy);
+    EXPECT_TRUE(g.port);
+    expectSavesAndLoads();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
 TEST_F(MapEditor, MapIdRefreshRateAndOtherWindows)

@@ -202,11 +202,22 @@ protected:
                 g.minimapc[x][y] = pick(0, 3) == 0;
     }
 
+    // An edit the editor refused says so in the box and changed nothing the
+    // saved game holds; the box is the edit's answer, not a fault.
+    void refused(const char* field)
+    {
+        if (!boxes.isEmpty() && boxes.last().startsWith(QLatin1String(field))) {
+            boxes.removeLast();
+            EXPECT_EQ(savedState(), held) << field;
+        }
+    }
+
     void editorChanges()
     {
         GameState& g = G();
         for (int k = pick(0, 4); k > 0; --k) {
-            switch (pick(0, 3)) {
+            held = savedState();
+            switch (pick(0, 6)) {
             case 0: { // the start's direction
                 map->Button5->click();
                 const int32_t f = facing();
@@ -235,6 +246,32 @@ protected:
                 map->Button7->click();
                 break;
             }
+            case 4: { // the level's width or height, typed; one that would leave
+                      // the start, the exit or the player outside is refused
+                QLineEdit* e = pick(0, 1) ? map->Edit26 : map->Edit27;
+                e->setText(QString::number(pick(-1, 25)));
+                e->setModified(true);
+                emit e->editingFinished();
+                refused(e == map->Edit26 ? "Map width: " : "Map height: ");
+                break;
+            }
+            case 5: { // the start and exit, within the level or just outside
+                QLineEdit* const fields[] = {map->Edit9, map->Edit10, map->Edit11, map->Edit12};
+                const int32_t largest[] = {g.dw, g.dh, g.dw, g.dh};
+                for (int i = 0; i < 4; ++i)
+                    fields[i]->setText(QString::number(pick(-1, largest[i] + 1)));
+                map->Edit13->setText(QString::number(facing()));
+                map->Button4->click();
+                refused("start/exit set: ");
+                break;
+            }
+            case 6: { // the player jumps to the selection (outside a level made smaller)
+                g.wcx = pick(0, g.dw + 2);
+                g.wcy = pick(0, g.dh + 2);
+                map->Button18->click();
+                refused("j: ");
+                break;
+            }
             default: { // a text variable, with a line break in it at times
                 vars->RadioButton2->setChecked(true);
                 vars->Edit1->setText(QString::number(pick(0, 1000)));
@@ -247,6 +284,7 @@ protected:
         }
     }
 
+    QStringList held; // the saved game's values before an editor change
     std::mt19937 rng{27};
     std::unique_ptr<TForm2> map;
     std::unique_ptr<TForm6> vars;
