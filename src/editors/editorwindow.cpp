@@ -58,10 +58,13 @@ bool LevelWatch::eventFilter(QObject* watched, QEvent* e)
         if (watched == &window_)
             timer_->stop();
         break;
-    // Input acts on what the window shows: the level in play first.
+    // Input acts on what the window shows: the level in play first, also
+    // when it came into play between a press and its release.
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
+    case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
     case QEvent::Wheel:
         follow();

@@ -763,8 +763,13 @@ void TForm2::connectHandlers()
 
     // The sprite drop-downs write only what the user types or picks, so a
     // refill or a selection never rewrites a cell.
+    // A pick in a drop-down's list (a window of its own) after another level
+    // came into play goes to that level's fields.
     auto userEdits = [this](QComboBox* c, std::function<void()> f) {
-        connect(c, &QComboBox::textActivated, this, [f] { f(); });
+        connect(c, &QComboBox::textActivated, this, [this, f] {
+            watch_->follow();
+            f();
+        });
         connect(c->lineEdit(), &QLineEdit::textEdited, this, [f] { f(); });
     };
     auto spriteFromEdit8 = [this] {
@@ -793,12 +798,20 @@ void TForm2::connectHandlers()
 
     // The sky box too is taken when its edit ends: a file holding half a
     // number would stop the level, and every game saved on it, from loading.
-    connect(Edit25, &QLineEdit::editingFinished, this, [this] { takeSkybox(); });
+    connect(Edit25, &QLineEdit::editingFinished, this, [this] {
+        // An edit ended by leaving the window after another level came
+        // into play was for the level before.
+        watch_->follow();
+        takeSkybox();
+    });
 
     // The level's size is taken whole when its edit ends (Enter, or leaving
     // the field): typing "200" never passes through 2 and 20 on the way.
-    connect(Edit26, &QLineEdit::editingFinished, this, [this] { takeSize(Edit26); });
-    connect(Edit27, &QLineEdit::editingFinished, this, [this] { takeSize(Edit27); });
+    for (QLineEdit* e : {Edit26, Edit27})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            watch_->follow();
+            takeSize(e);
+        });
 
     connect(ComboBox4, &QComboBox::activated, this, [this](int index) {
         if (const auto v = parseInt(ComboBox4->itemText(index)))
