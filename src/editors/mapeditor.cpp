@@ -762,9 +762,9 @@ void TForm2::connectHandlers()
     });
 
     // The sprite drop-downs write only what the user types or picks, so a
-    // refill or a selection never rewrites a cell.
-    // A pick in a drop-down's list (a window of its own) after another level
-    // came into play goes to that level's fields.
+    // refill or a selection never rewrites a cell. A pick is made in the
+    // drop-down's own list window, which the level watch does not see: the
+    // fields follow the level in play first.
     auto userEdits = [this](QComboBox* c, std::function<void()> f) {
         connect(c, &QComboBox::textActivated, this, [this, f] {
             watch_->follow();
