@@ -163,6 +163,9 @@ struct LevelState {
     Grid<bool> minimapc;
     int32_t level = 1;
     int32_t levelsteps = 0;
+    // Counts the levels put in play (loaded, generated or cleared): a window
+    // that shows one level's data notes it and follows when it moves on.
+    uint64_t levelSerial = 0;
 };
 
 struct PlayerState {

@@ -369,6 +369,7 @@ static void loadMap(const QString& fn, LineBuffer* lines)
     readMonsterListInto(monsterlist, sf);
 
     // Commit.
+    ++g.levelSerial;
     g.mapid = h.mapid;
     g.dw = h.dw;
     g.dh = h.dh;

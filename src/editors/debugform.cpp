@@ -126,6 +126,9 @@ TForm14::TForm14(QWidget* parent) : QWidget(parent, Qt::Window)
     onClick(Button2, this, &TForm14::Button2Click);
     onClick(Button3, this, &TForm14::Button3Click);
     onClick(Button4, this, &TForm14::Button4Click);
+    // The steps shown are the level's: another level shows its own, so
+    // "set" never gives the new level the old one's count.
+    new LevelWatch(*this, [this] { LabeledEdit1->setText(QString::number(G().levelsteps)); });
 }
 
 void TForm14::showEvent(QShowEvent* event)

@@ -322,6 +322,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
     // Text fields keep their own copy and paste keys (eventFilter).
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    watch_ = new LevelWatch(*this, [this] { followLevel(); });
 }
 
 TForm2::~TForm2()
@@ -764,9 +765,14 @@ void TForm2::connectHandlers()
     });
 
     // The sprite drop-downs write only what the user types or picks, so a
-    // refill or a selection never rewrites a cell.
+    // refill or a selection never rewrites a cell. A pick is made in the
+    // drop-down's own list window, which the level watch does not see: the
+    // fields follow the level in play first.
     auto userEdits = [this](QComboBox* c, std::function<void()> f) {
-        connect(c, &QComboBox::textActivated, this, [f] { f(); });
+        connect(c, &QComboBox::textActivated, this, [this, f] {
+            watch_->follow();
+            f();
+        });
         connect(c->lineEdit(), &QLineEdit::textEdited, this, [f] { f(); });
     };
     auto spriteFromEdit8 = [this] {
@@ -795,12 +801,20 @@ void TForm2::connectHandlers()
 
     // The sky box too is taken when its edit ends: a file holding half a
     // number would stop the level, and every game saved on it, from loading.
-    connect(Edit25, &QLineEdit::editingFinished, this, [this] { takeSkybox(); });
+    connect(Edit25, &QLineEdit::editingFinished, this, [this] {
+        // An edit ended by leaving the window after another level came
+        // into play was for the level before.
+        watch_->follow();
+        takeSkybox();
+    });
 
     // The level's size is taken whole when its edit ends (Enter, or leaving
     // the field): typing "200" never passes through 2 and 20 on the way.
-    connect(Edit26, &QLineEdit::editingFinished, this, [this] { takeSize(Edit26); });
-    connect(Edit27, &QLineEdit::editingFinished, this, [this] { takeSize(Edit27); });
+    for (QLineEdit* e : {Edit26, Edit27})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            watch_->follow();
+            takeSize(e);
+        });
 
     connect(ComboBox4, &QComboBox::activated, this, [this](int index) {
         if (const auto v = parseInt(ComboBox4->itemText(index)))
@@ -1013,6 +1027,7 @@ void TForm2::Timer1Timer()
 {
     if (!isVisible())
         return;
+    watch_->follow();
     forms::swallowed([this] {
         GameState& g = G();
         RenderMap(Image1->work, Image1->view, Image1->width(), Image1->height(), CheckBox10->isChecked());
@@ -1025,16 +1040,7 @@ void TForm2::Timer1Timer()
             if (y && inLevel(0, *y))
                 g.wcy = *y;
         }
-        if (const lcell* c = selected()) {
-            const lcell cell = *c; // the boxes write back as they are set
-            CheckBox1->setChecked(cell.wall);
-            CheckBox2->setChecked(cell.passable);
-            CheckBox3->setChecked(cell.door);
-            CheckBox4->setChecked(cell.trap);
-            CheckBox5->setChecked(cell.chest);
-            CheckBox6->setChecked(cell.floor);
-            CheckBox7->setChecked(cell.ceil);
-        }
+        showCellFlags();
         ScrollBar1->setMaximum(std::clamp(g.dw, 0, 100));
         ScrollBar2->setMaximum(std::clamp(g.dh, 0, 100));
         // A size or sky box changed elsewhere (a load, a random level, the
@@ -1042,6 +1048,62 @@ void TForm2::Timer1Timer()
         showSizes();
         showSkybox(false);
     });
+}
+
+void TForm2::showCellFlags()
+{
+    if (const lcell* c = selected()) {
+        const lcell cell = *c; // the boxes write back as they are set
+        CheckBox1->setChecked(cell.wall);
+        CheckBox2->setChecked(cell.passable);
+        CheckBox3->setChecked(cell.door);
+        CheckBox4->setChecked(cell.trap);
+        CheckBox5->setChecked(cell.chest);
+        CheckBox6->setChecked(cell.floor);
+        CheckBox7->setChecked(cell.ceil);
+    }
+}
+
+void TForm2::followLevel()
+{
+    const GameState& g = G();
+    // Kept in step with the level: a size or sky box being typed was meant
+    // for the level before.
+    Edit26->setText(QString::number(g.dw));
+    Edit27->setText(QString::number(g.dh));
+    showSkybox(true);
+    ComboBox4->setCurrentIndex(ComboBox4->findText(QString::number(g.envir)));
+    showCellFlags();
+
+    // Filled by a read, a click on a cell or typing: as a fresh window has them.
+    Edit23->clear();
+    mapIdHeld_ = false;
+    for (QLineEdit* e : {Edit9, Edit10, Edit11, Edit12, Edit13})
+        e->clear();
+    Edit14->setText(QStringLiteral("0"));
+    const std::pair<QLineEdit*, const char*> light[] = {{Edit35, "50"}, {Edit36, "1"},   {Edit37, "1"},
+                                                        {Edit38, "255"}, {Edit39, "127"}, {Edit40, "0"}};
+    for (const auto& [e, text] : light)
+        e->setText(QString::fromLatin1(text));
+    lightHeld_ = false;
+    // The cell's fields; emptied, they write nothing into the cell.
+    for (QLineEdit* e : {Edit7, Edit5, Edit3, Edit4, Edit6, Edit24, Edit28, Edit29, Edit30, Edit31, Edit32, Edit33})
+        e->clear();
+    ComboBox3->setCurrentIndex(0);
+    for (QComboBox* c : {Edit8, ComboBox5, ComboBox6, ComboBox7})
+        c->setEditText(QString());
+    spriteHeld_ = false;
+    meshNameHeld_ = false;
+    // The free sprite's fields.
+    for (QLineEdit* e : {Edit16, Edit17, Edit18, Edit19, Edit20, Edit21, Edit22})
+        e->clear();
+    ComboBox2->setEditText(QString());
+    CheckBox8->setChecked(false);
+    CheckBox9->setChecked(false);
+    // A script or list loaded or typed for the level before.
+    ScrMemo->clear();
+    memoFrom_.clear();
+    memoHeld_ = false;
 }
 
 void TForm2::Image1MouseMove(QPoint at)
@@ -1134,6 +1196,8 @@ void TForm2::Button2Click()
         showSkybox(true);
         BuildLevel();
         GoToStart();
+        // The fields of the level before go first; the loaded one's follow.
+        watch_->follow();
         const GameState& g = G();
         Edit23->setText(g.mapid);
         mapIdHeld_ = true;

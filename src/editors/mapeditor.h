@@ -22,6 +22,8 @@ class QToolButton;
 
 namespace mf {
 
+class LevelWatch;
+
 // A group whose frame folds to its caption on a double-click and opens again
 // to its full height on the next.
 class FoldGroup : public QGroupBox {
@@ -208,6 +210,16 @@ private:
     bool meshNameHeld_ = false; // the mesh name field: a cell's, or typed
     bool copied_ = false; // the copy buffer holds a cell copied
     bool spriteHeld_ = false; // the cell sprite field: a cell's, or typed
+
+    // The check boxes show the selected cell's flags.
+    void showCellFlags();
+    // Another level was put in play: the fields kept in step with the level
+    // show the new one's; those filled by a read, a click on a cell or typing
+    // go back to a fresh window's, so nothing of the old level is written
+    // into the new one. The copy buffer, the selection and the free sprite
+    // number stay, as across a load.
+    void followLevel();
+    LevelWatch* watch_ = nullptr;
 };
 
 // Shows another program window by its number (3 card editor, 4 character

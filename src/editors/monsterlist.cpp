@@ -50,10 +50,17 @@ TForm13::TForm13(QWidget* parent) : QWidget(parent, Qt::Window)
     onClick(Button3, this, &TForm13::Button3Click);
     onClick(Button4, this, &TForm13::Button4Click);
     connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        // A tick on an old level's list is not this level's: the list empties
+        // once the click is done with it.
+        if (!watch_->current()) {
+            QMetaObject::invokeMethod(this, [this] { watch_->follow(); }, Qt::QueuedConnection);
+            return;
+        }
         const int v = CheckListBox1->row(item);
         if (G().monsterlist.inRange(v))
             G().monsterlist[v] = item->checkState() == Qt::Checked;
     });
+    watch_ = new LevelWatch(*this, [this] { CheckListBox1->clear(); });
 }
 
 void TForm13::Button1Click()
@@ -64,6 +71,8 @@ void TForm13::Button1Click()
 
 void TForm13::Button2Click()
 {
+    // A list read on another level is none of this one's: emptied first.
+    watch_->follow();
     // Without a level the file would land in the levels folder itself.
     if (G().mapid.isEmpty()) {
         forms::showErrorBox(QStringLiteral("Save: no level is loaded (the level id is empty)."));
@@ -92,6 +101,7 @@ void TForm13::ShowMonData()
 {
     const GameState& g = G();
     const QSignalBlocker block(CheckListBox1);
+    watch_->take();
     CheckListBox1->clear();
     for (int v = 0; v <= 100; ++v) {
         const QString& n = g.monsters[v].oname;

@@ -8,6 +8,8 @@ class QPushButton;
 
 namespace mf {
 
+class LevelWatch;
+
 class TForm13 : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +24,11 @@ public:
 
     QListWidget* CheckListBox1 = nullptr;
     QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr;
+
+private:
+    // The list shows the monster list of one level: another level put in
+    // play empties it, as before Read.
+    LevelWatch* watch_ = nullptr;
 };
 
 } // namespace mf

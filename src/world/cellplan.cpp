@@ -141,6 +141,7 @@ CellObjectPlan planEdgeWall(int i, int j, EdgeSide side, int envir)
 void ClearLevel()
 {
     GameState& g = G();
+    ++g.levelSerial;
     g.mapid.clear();
     for (int i = 0; i <= 100; ++i)
         for (int j = 0; j <= 100; ++j) {

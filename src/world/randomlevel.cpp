@@ -154,6 +154,7 @@ void RandomMap()
 {
     GameState& g = G();
 
+    ++g.levelSerial;
     g.mapid.clear(); // no side files for a level that has no folder
     g.playerlight.constAtt = 0.5;
     g.playerlight.linAtt = 0.01;

@@ -15,6 +15,7 @@
 #include "core/levelfiles.h"
 #include "core/linebuffer.h"
 #include "core/paths.h"
+#include "game/levelflow.h"
 #include "platform/forms/guard.h"
 
 #include <QCheckBox>
@@ -69,6 +70,12 @@ void content(const test::TempGame& game)
     game.mkdir("perks");
     SavePerk(0, gamePath("perks/p_0.prk"));
     game.writeLines("text/en/overrides/perks/0.txt", {"Keen"});
+
+    // The level after (map_0), of its own folder, with no monster list yet.
+    g.mapid = QStringLiteral("fen");
+    game.mkdir("levels/fen");
+    SaveMap(gamePath("levels/map_0.map"));
+    g.level = -1;
 
     g.mapid = QStringLiteral("t1");
     game.mkdir("levels/t1");
@@ -164,6 +171,19 @@ std::vector<test::WriteRow> rows()
              test::press(w.Button3);
          }),
          pressing(&TForm13::Button2), {"levels/t1/monsterlist.txt"}},
+        // Read on the level before: another level's list is no list read.
+        {"monster list: Save, read before a level was loaded", opened<TForm13>(), on<TForm13>([](TForm13& w) {
+             test::press(w.Button1);
+             LoadMap(gamePath("levels/map_0.map"));
+         }),
+         on<TForm13>([](TForm13& w) { test::press(w.Button1); }), pressing(&TForm13::Button2),
+         {"levels/fen/monsterlist.txt"}},
+        {"monster list: Save, read before the next level", opened<TForm13>(), on<TForm13>([](TForm13& w) {
+             test::press(w.Button1);
+             NextLevel();
+         }),
+         on<TForm13>([](TForm13& w) { test::press(w.Button1); }), pressing(&TForm13::Button2),
+         {"levels/fen/monsterlist.txt"}},
         {"character: save", opened<TForm4>(), unaimed, monsterLoaded, pressing(&TForm4::Button2),
          {"monsters/0.mon", "text/ru/overrides/monsters/0.txt"}},
         {"character: apply to player", opened<TForm4>(), unaimed, on<TForm4>([](TForm4& w) { test::press(w.Button1); }),

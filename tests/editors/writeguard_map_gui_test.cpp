@@ -2,10 +2,13 @@
 // author has loaded or typed nothing: their fresh fields are no content, so
 // every action that would write them over a file (or over the level) is
 // refused with the error box and the game folder stays byte for byte; once
-// the fields are loaded or typed, the action writes. The script memo asks
-// before it overwrites a script it was not loaded from.
+// the fields are loaded or typed, the action writes; and once another level
+// is in play, what was loaded or typed for the level before writes nothing
+// into it. The script memo asks before it overwrites a script it was not
+// loaded from.
 #include "core/contentfiles.h"
 #include "core/gamestate.h"
+#include "core/levelfiles.h"
 #include "core/linebuffer.h"
 #include "core/paths.h"
 #include "editors/cardeditor.h"
@@ -13,11 +16,14 @@
 #include "editors/editordialogs.h"
 #include "editors/mapeditor.h"
 #include "editors/writeguard.h"
+#include "game/input.h"
+#include "game/levelflow.h"
 #include "platform/forms/guard.h"
 #include "support/testgame.h"
 #include "world/cellplan.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -35,8 +41,9 @@
 namespace mf {
 namespace {
 
-// A game folder with a level whose cell (1, 1) has every side file, a few
-// cards with their faces, and body-part files; the three windows fresh.
+// A game folder with a level whose cell (1, 1) has every side file, the
+// level after it (map_0), a few cards with their faces, and body-part files;
+// the three windows fresh.
 struct Bench {
     test::TempGame game;
     std::unique_ptr<TForm2> map;
@@ -56,6 +63,18 @@ struct Bench {
         g.maxheadsm = 2;
 
         game.writeLines("textures/spritelist.txt", {"torch", "altar"});
+        // The level after, of its own folder: nothing in it like t1.
+        g.dw = g.dh = 7;
+        ClearLevel();
+        g.mapid = QStringLiteral("fen");
+        g.spx = g.spy = 3;
+        g.epx = g.epy = 4;
+        g.cells[1][1].doorno = 6;
+        g.cells[1][1].spritename = QStringLiteral("torch");
+        game.mkdir("levels/fen");
+        SaveMap(game.path("levels/map_0.map"));
+        g.level = -1;
+
         g.dw = g.dh = 5;
         ClearLevel();
         g.mapid = QStringLiteral("t1");
@@ -147,6 +166,52 @@ struct Bench {
         QTest::keyClicks(e, text);
     }
     static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    // What an action could write of the level in play, in memory: the level
+    // file's bytes, the side-file fields of the cells the rows use, the
+    // light, the steps and the monster list.
+    static QByteArray levelInPlay()
+    {
+        QBuffer file;
+        file.open(QIODevice::WriteOnly);
+        try {
+            SaveMap(file, QStringLiteral("level in play"));
+        } catch (const std::exception& e) { // a level no file can hold
+            file.write(e.what());
+        }
+        const GameState& g = G();
+        QStringList more;
+        for (const lcell* c : {&g.cells[1][1], &g.cells[2][2]})
+            more << c->wmo << c->fmo << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(c->ta).arg(c->ra).arg(c->pa).arg(c->dx).arg(c->dy).arg(c->dz);
+        const lightparams& l = g.playerlight;
+        more << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(l.constAtt).arg(l.linAtt).arg(l.quadAtt).arg(l.r).arg(l.g).arg(l.b);
+        more << QString::number(g.levelsteps) << QString::number(g.skybox);
+        for (bool m : g.monsterlist)
+            more << QString::number(m);
+        return file.data() + more.join(QLatin1Char('|')).toUtf8();
+    }
+};
+
+// The ways another level comes into play while the windows are open.
+struct Change {
+    const char* what;
+    std::function<void(Bench&)> run;
+    bool editorLoad; // the map editor's own load, which shows the level's id
+};
+
+const Change kChanges[] = {
+    {"the next level", [](Bench&) { NextLevel(); }, false},
+    {"F6, a random level", [](Bench&) {
+         G().lip = false;
+         FormKeyUp(GameKey::F6, false);
+     }, false},
+    {"the map editor's clear", [](Bench& b) { b.map->MenuNew->trigger(); }, false},
+    {"the map editor's load", [](Bench& b) {
+         editorDialogs().openFile = [&b](QWidget*, const QString&, const QString&, const QString&) {
+             return b.game.path("levels/map_0.map");
+         };
+         Bench::click(b.map->Button2);
+     }, true},
 };
 
 enum class Fresh {
@@ -155,12 +220,20 @@ enum class Fresh {
     Writes,  // writes content that is not the window's fields
 };
 
+// What was loaded or typed, once another level is in play.
+enum class Then {
+    Writes,        // not the level's data: written as before
+    AsFresh,       // the level's: as on a fresh window
+    AsFreshOrSame, // as fresh, but after the map editor's load the field shows the loaded level's
+};
+
 struct Row {
     const char* what;
     Fresh fresh;
     std::function<void(Bench&)> act;
     std::function<void(Bench&)> fill; // load or type
     std::function<void(Bench&)> written;
+    Then then = Then::Writes;
     const char* refusal = nullptr; // a refused press's message starts with it: the button pressed or the field
 };
 
@@ -176,7 +249,7 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
              b.map->ScrMemo->appendPlainText("Say 2;");
          },
          [](B& b) { EXPECT_EQ(b.lines("levels/t1/script_1_1.txt"), (QStringList{"Old;", "Say 2;"})); },
-         "Script save"},
+         Then::AsFresh, "Script save"},
         {"search script save", Fresh::Refused,
          [](B& b) {
              b.map->CheckBox11->setChecked(true);
@@ -189,7 +262,7 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
              b.map->ScrMemo->appendPlainText("Search 2;");
          },
          [](B& b) { EXPECT_EQ(b.lines("levels/t1/sscript_1_1.txt"), (QStringList{"OldSearch;", "Search 2;"})); },
-         "Script save"},
+         Then::AsFresh, "Script save"},
         {"event list s", Fresh::Refused, [](B& b) { B::click(b.map->Button17); },
          [](B& b) {
              b.select(1, 1);
@@ -197,19 +270,19 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
              B::click(b.map->Button15); // >: type 0, par1 4, par2 0
          },
          [](B& b) { EXPECT_EQ(b.lines("scripts/scr_4.txt"), (QStringList{"1", "0", "0", "0", "4", "0"})); },
-         "Event list s"},
+         Then::AsFresh, "Event list s"},
         {"level light s", Fresh::Refused, [](B& b) { B::click(b.map->Button30); },
          [](B& b) { B::type(b.map->Edit35, "75"); },
          [](B& b) {
              EXPECT_EQ(b.lines("levels/t1/lightdata.txt"), (QStringList{"75", "1", "1", "255", "127", "0"}));
          },
-         "Level light s"},
+         Then::AsFresh, "Level light s"},
         {"level light s after read", Fresh::Refused, [](B& b) { B::click(b.map->Button30); },
          [](B& b) {
              G().playerlight.r = 0.2;
              B::click(b.map->Button31);
          },
-         [](B& b) { EXPECT_EQ(b.lines("levels/t1/lightdata.txt").value(3), "51"); }, "Level light s"},
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/lightdata.txt").value(3), "51"); }, Then::AsFresh, "Level light s"},
         {"wall mesh ok", Fresh::Refused, [](B& b) { B::click(b.map->Button26); },
          [](B& b) {
              b.select(1, 1);
@@ -218,41 +291,42 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
          [](B& b) {
              EXPECT_EQ(b.lines("levels/t1/1_1_mo.txt"), (QStringList{"arch", "null", "45", "0", "0", "0", "0", "0"}));
          },
-         "Wall mesh ok"},
+         Then::AsFresh, "Wall mesh ok"},
         {"floor mesh fo", Fresh::Refused, [](B& b) { B::click(b.map->Button34); },
          [](B& b) {
              b.select(1, 1);
              B::type(b.map->Edit24, "well");
          },
-         [](B& b) { EXPECT_EQ(b.lines("levels/t1/1_1_fo.txt"), QStringList{"well"}); }, "Floor mesh fo"},
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/1_1_fo.txt"), QStringList{"well"}); }, Then::AsFresh, "Floor mesh fo"},
         {"paste", Fresh::Refused, [](B& b) { b.map->MenuPaste->trigger(); },
          [](B& b) {
              b.select(1, 1);
              b.map->MenuCopy->trigger();
              b.select(2, 2);
          },
-         [](B& b) { EXPECT_EQ(b.lines("levels/t1/2_2_mo.txt").value(0), "arch"); }, "Paste"},
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/2_2_mo.txt").value(0), "arch"); }, Then::Writes, "Paste"},
         {"map id set", Fresh::Refused, [](B& b) { B::click(b.map->Button28); },
-         [](B& b) { B::type(b.map->Edit23, "t2"); }, [](B&) { EXPECT_EQ(G().mapid, "t2"); },
-         "Map id set"},
+         [](B& b) { B::type(b.map->Edit23, "t2"); }, [](B&) { EXPECT_EQ(G().mapid, "t2"); }, Then::AsFreshOrSame, "Map id set"},
         {"start/exit set", Fresh::Refused, [](B& b) { B::click(b.map->Button4); },
          [](B& b) {
              B::click(b.map->Button5); // read
              B::type(b.map->Edit9, "3");
          },
-         [](B&) { EXPECT_EQ(G().spx, 3); }, "start x"},
+         [](B&) { EXPECT_EQ(G().spx, 3); }, Then::AsFresh, "start x"},
         {"free sprite set", Fresh::Refused, [](B& b) { B::click(b.map->Button7); },
          [](B& b) {
              emit b.map->ComboBox1->activated(0);
              B::type(b.map->Edit16, "60");
          },
-         [](B&) { EXPECT_EQ(G().gfreesprite[0].x, 60); }, "free sprite x"},
+         [](B&) { EXPECT_EQ(G().gfreesprite[0].x, 60); }, Then::AsFresh, "free sprite x"},
         // The free sprite's list copies the cell sprite field into the cell.
         {"free sprite's sprite picked", Fresh::Quiet, [](B& b) { emit b.map->ComboBox2->textActivated("torch"); },
-         [](B& b) { b.select(1, 1); }, [](B&) { EXPECT_EQ(G().cells[1][1].spritename, "altar"); }},
+         [](B& b) { b.select(1, 1); }, [](B&) { EXPECT_EQ(G().cells[1][1].spritename, "altar"); }, Then::AsFresh},
         {"sky box, edit ends", Fresh::Quiet, [](B& b) { emit b.map->Edit25->editingFinished(); },
          [](B& b) { B::type(b.map->Edit25, "3"); },
-         [](B& b) { EXPECT_EQ(b.lines("levels/t1/skybox.txt"), QStringList{"3"}); }},
+         [](B& b) { EXPECT_EQ(b.lines("levels/t1/skybox.txt"), QStringList{"3"}); }, Then::AsFresh},
+        {"map size, edit ends", Fresh::Quiet, [](B& b) { QTest::keyClick(b.map->Edit26, Qt::Key_Return); },
+         [](B& b) { B::type(b.map->Edit26, "6"); }, [](B&) { EXPECT_EQ(G().dw, 6); }, Then::AsFresh},
         // The level in play is the game's, loaded: saving it to the file
         // the author picks is no fresh field.
         {"level save", Fresh::Writes, [](B& b) { B::click(b.map->Button1); }, nullptr,
@@ -268,19 +342,19 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
              B::click(b.cards->Button1);
              B::type(b.cards->LabeledEdit1, "9");
          },
-         [](B&) { EXPECT_EQ(LoadCard(gamePath("cards/1.crd"), "en").mc, 9); }, "save"},
+         [](B&) { EXPECT_EQ(LoadCard(gamePath("cards/1.crd"), "en").mc, 9); }, Then::Writes, "save"},
         {"card faces Save", Fresh::Refused, [](B& b) { B::click(b.cards->Button4); },
          [](B& b) {
              B::type(b.cards->Edit1, "1");
              B::click(b.cards->Button1);
          },
-         [](B& b) { EXPECT_FALSE(QImage(b.game.path("textures/cards/en/1_0.png")).isNull()); }, "Save"},
+         [](B& b) { EXPECT_FALSE(QImage(b.game.path("textures/cards/en/1_0.png")).isNull()); }, Then::Writes, "Save"},
         {"card name override orr", Fresh::Refused, [](B& b) { B::click(b.cards->Button10); },
          [](B& b) {
              B::type(b.cards->Edit1, "1");
              B::type(b.cards->LabeledEdit9, "Spark");
          },
-         [](B& b) { EXPECT_EQ(b.lines("text/en/overrides/spells/1.txt"), QStringList{"Spark"}); }, "Name"},
+         [](B& b) { EXPECT_EQ(b.lines("text/en/overrides/spells/1.txt"), QStringList{"Spark"}); }, Then::Writes, "Name"},
         // Every listed card from its own file, labelled as the window opened.
         {"card faces All", Fresh::Writes, [](B& b) { B::click(b.cards->Button5); }, nullptr,
          [](B& b) {
@@ -296,7 +370,7 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
              b.debug->Edit3->setText("0");
          },
          [](B& b) { EXPECT_EQ(b.game.read("bodypartdata/0/head_0.txt"), QByteArray("5\r\n6\r\n7\r\n8\r\n")); },
-         "set"},
+         Then::Writes, "set"},
         {"placement set all", Fresh::Refused, [](B& b) { B::click(b.debug->Button4); },
          [](B& b) {
              for (QLineEdit* e : {b.debug->Edit1, b.debug->Edit2, b.debug->Edit4, b.debug->Edit5})
@@ -306,7 +380,10 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
              for (const char* f : {"bodypartdata/0/head_0.txt", "bodypartdata/0/head_1.txt"})
                  EXPECT_EQ(b.game.read(f), QByteArray("9\r\n9\r\n9\r\n9\r\n")) << f;
          },
-         "set all"},
+         Then::Writes, "set all"},
+        // The steps shown are the level's.
+        {"level steps set", Fresh::Quiet, [](B& b) { B::click(b.debug->Button1); },
+         [](B& b) { B::type(b.debug->LabeledEdit1, "7"); }, [](B&) { EXPECT_EQ(G().levelsteps, 7); }, Then::AsFresh},
     };
 
     for (const Row& r : rows) {
@@ -334,13 +411,35 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
             EXPECT_EQ(g.cells[1][1].wmo, "arch") << "the cell keeps its wall mesh";
             EXPECT_EQ(g.cells[1][1].spritename, "altar") << "the cell keeps its sprite";
         }
-        Bench b;
-        r.fill(b);
-        ASSERT_TRUE(b.errors.isEmpty()) << b.errors.join("\n").toStdString();
-        r.act(b);
-        EXPECT_TRUE(b.errors.isEmpty()) << b.errors.join("\n").toStdString();
-        EXPECT_TRUE(b.questions.isEmpty());
-        r.written(b);
+        {
+            Bench b;
+            r.fill(b);
+            ASSERT_TRUE(b.errors.isEmpty()) << b.errors.join("\n").toStdString();
+            r.act(b);
+            EXPECT_TRUE(b.errors.isEmpty()) << b.errors.join("\n").toStdString();
+            EXPECT_TRUE(b.questions.isEmpty());
+            r.written(b);
+        }
+        if (r.then == Then::Writes)
+            continue;
+        // Loaded or typed, then another level in play: nothing of the level
+        // before reaches it, nor its folder.
+        for (const Change& c : kChanges) {
+            SCOPED_TRACE(c.what);
+            Bench b;
+            r.fill(b);
+            c.run(b);
+            ASSERT_TRUE(b.errors.isEmpty()) << b.errors.join("\n").toStdString();
+            const auto before = b.files();
+            const QByteArray level = B::levelInPlay();
+            r.act(b);
+            EXPECT_EQ(b.files(), before) << "written after another level came into play";
+            EXPECT_EQ(B::levelInPlay(), level) << "the level in play changed";
+            EXPECT_TRUE(b.questions.isEmpty());
+            const bool shown = r.then == Then::AsFreshOrSame && c.editorLoad;
+            EXPECT_EQ(b.errors.size(), r.fresh == Fresh::Refused && !shown ? 1 : 0)
+                << b.errors.join("\n").toStdString();
+        }
     }
 }
 

@@ -1,12 +1,16 @@
 #include "core/errors.h"
 #include "core/gamestate.h"
 #include "core/levelfiles.h"
+#include "core/savegame.h"
+#include "game/input.h"
 #include "game/levelflow.h"
 #include "game/savedgame.h"
 #include "rules/progress.h"
 #include "support/testgame.h"
 
 #include <QFile>
+
+#include <functional>
 
 using namespace mf;
 
@@ -216,6 +220,56 @@ TEST_F(LevelFlowTest, HardcoreNextLevelWritesASlotThatLoads)
     EXPECT_EQ(l.itms[2].count, 4);
     EXPECT_TRUE(l.gmmode);
     EXPECT_FALSE(l.mmmode);
+}
+
+} // namespace
+
+namespace {
+
+// Every way the game puts another level in play moves the level count, which
+// the editor windows follow; a level change that fails moves nothing.
+TEST_F(LevelFlowTest, EveryLevelPutInPlayMovesTheLevelCount)
+{
+    writeStartMap(8, 8);
+    for (const char* copy : {"levels/map_0.map", "levels/mm_map.map"})
+        QFile::copy(game.path("levels/startmap.map"), game.path(copy));
+    game.mkdir("saves");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a new game", [] { StartNewGame(); }, true},
+        {"the next level, authored", [] { NextLevel(); }, true},
+        {"the next level, random", [] {
+             G().randommode = true;
+             NextLevel();
+         }, true},
+        {"F6", [] {
+             G().lip = false;
+             FormKeyUp(GameKey::F6, false);
+         }, true},
+        {"death", [] { KillPlayer(); }, true},
+        {"a saved game loaded", [] { LoadGame(); }, true},
+        {"a next level that cannot be read", [this] {
+             game.write("levels/map_0.map", "not a level\r\n");
+             EXPECT_THROW(NextLevel(), GameError);
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadMap(game.path("levels/startmap.map"));
+        GameState& g = G();
+        g.level = -1;
+        g.randommode = false;
+        g.gmmode = true;
+        g.mmmode = g.chargen = false;
+        WriteSaveSlot();
+        const uint64_t before = g.levelSerial;
+        c.run();
+        EXPECT_EQ(G().levelSerial != before, c.moves);
+    }
 }
 
 } // namespace
