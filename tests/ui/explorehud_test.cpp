@@ -153,8 +153,9 @@ TEST_F(ExploreHudTest, WhatShowsInEachMode)
         EXPECT_EQ(h.corner_tl->visible(), r.cornerTl);
         EXPECT_EQ(h.corner_bl->visible(), r.cornerBl);
         // While playing, the bottom-left corner goes with the minimap.
-        if (r.gm && !r.mm)
+        if (r.gm && !r.mm) {
             EXPECT_EQ(h.corner_bl->visible(), h.minimap->visible());
+        }
     }
 }
 
