@@ -73,9 +73,11 @@ void TForm13::Button2Click()
 {
     // A list read on another level is none of this one's: emptied first.
     watch_->follow();
-    // Without a level the file would land in the levels folder itself.
+    // Without a level id (a random level has none) the file would land in
+    // the levels folder itself.
     if (G().mapid.isEmpty()) {
-        forms::showErrorBox(QStringLiteral("Save: no level is loaded (the level id is empty)."));
+        forms::showErrorBox(QStringLiteral("Save: the level in play has no level id (a random level has none); "
+                                           "give it one with the map editor's Map id \"set\" first."));
         return;
     }
     // The list is empty until Read, "sel all" or "clr all": the author has

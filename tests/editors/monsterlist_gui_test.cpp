@@ -117,7 +117,9 @@ TEST_F(MonsterList, SaveWithoutAUsableLevelFolderWritesNothing)
         errors.clear();
         g.mapid = QString::fromLatin1(mapid);
         click(ed->Button2);
-        EXPECT_EQ(errors.size(), 1);
+        ASSERT_EQ(errors.size(), 1);
+        if (g.mapid.isEmpty()) // a random level: it is in play, it has no id
+            EXPECT_TRUE(errors[0].startsWith("Save: the level in play has no level id")) << errors[0].toStdString();
     }
     EXPECT_FALSE(QFile::exists(game.path("levels/monsterlist.txt")));
     EXPECT_FALSE(QFile::exists(game.path("monsterlist.txt")));
