@@ -790,8 +790,12 @@ TEST_F(StartMapGlTest, EventsSteppedOnAndUsedAhead)
     search();
     EXPECT_EQ(forms(), Forms{entry(79, 80)});
 
-    // An event of type 0 is described like any floor and does nothing.
-    const auto none = cellsWhere([](const lcell& c) { return c.trap && c.traptype == 0; });
+    // An event of type 0 is described like any floor and does nothing (the
+    // mire's has a cell script of its own).
+    std::vector<QPoint> none;
+    for (QPoint p : cellsWhere([](const lcell& c) { return c.trap && c.traptype == 0; }))
+        if (!fileExists(gamePath(QStringLiteral("levels/startmap/script_%1_%2.txt").arg(p.x()).arg(p.y()))))
+            none.push_back(p);
     ASSERT_FALSE(none.empty());
     standBefore(none.front());
     search();
@@ -1028,6 +1032,106 @@ TEST_F(StartMapGlTest, SearchesAndCellScripts)
     EXPECT_EQ(forms(), Forms{});
     EXPECT_TRUE(observed().battles.empty());
     EXPECT_EQ(observed().kills, 0);
+    noErrors();
+}
+
+// The Black Mire's "Step back" puts the player back on the cell he came onto
+// the mire from, from each side, walking on or backing with S; the jump brings
+// neither the question nor a battle, and no step onto the mire meets one.
+TEST_F(StartMapGlTest, MireStepBackReturnsToTheCellLeft)
+{
+    newGame();
+    forms();
+    GameState& g = G();
+    // The mire: the cell whose script asks its question.
+    std::vector<QPoint> mires;
+    for (int y = 0; y <= g.dh; ++y)
+        for (int x = 0; x <= g.dw; ++x) {
+            const QString script = gamePath(QStringLiteral("levels/startmap/script_%1_%2.txt").arg(x).arg(y));
+            if (!fileExists(script))
+                continue;
+            Memo1().loadFromFile(script);
+            if (Memo1().text().contains(QLatin1String("ShowChoice 15,mire;")))
+                mires.emplace_back(x, y);
+        }
+    ASSERT_EQ(mires.size(), 1u);
+    const QPoint mire = mires.front();
+    const Form question = text(15, rfc_choice);
+    auto towards = [](int look) {
+        int32_t dx = 0, dy = 0;
+        lookToStep(look, dx, dy);
+        return QPoint(dx, dy);
+    };
+    auto onQuestion = [&] {
+        ASSERT_TRUE(formShown());
+        EXPECT_EQ((Form{g.rf_ttl_text, g.rf_main_text, g.rf_case, g.rf_type}), question);
+        EXPECT_TRUE(g.gbtnv[41].visible);
+    };
+    auto stepBack = [&](QPoint expected, int look) {
+        click(41);
+        EXPECT_EQ(forms(), Forms{text(16)});
+        EXPECT_EQ(QPoint(g.plx, g.ply), expected);
+        EXPECT_EQ(g.lookside, look);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(forms(), Forms{});
+        EXPECT_TRUE(observed().battles.empty());
+        EXPECT_EQ(observed().kills, 0);
+    };
+
+    // Onto a cell by a step of its own, from any open cell next to it but the mire.
+    auto enter = [&](QPoint to) {
+        for (int look = 0; look < 4; ++look) {
+            const QPoint from = to - towards(look);
+            if (from == mire || !cell(from).passable || cell(from).wall || cell(from).trap)
+                continue;
+            place(from, look);
+            step();
+            forms();
+            ASSERT_EQ(QPoint(g.plx, g.ply), to);
+            return;
+        }
+        FAIL() << "no way onto " << to.x() << "," << to.y();
+    };
+
+    // side: the way from the cell beside the mire onto it.
+    for (int side = 0; side < 4; ++side)
+        for (bool backing : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "side " << side << (backing ? ", backing" : ", walking"));
+            const QPoint beside = mire - towards(side);
+            enter(beside);
+            const int facing = backing ? (side + 2) % 4 : side;
+            place(beside, facing);
+            // The draw would meet a monster on a cell without an event.
+            script({0});
+            watch();
+            key(backing ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_TRUE(settle());
+            ASSERT_EQ(QPoint(g.plx, g.ply), mire);
+            EXPECT_TRUE(observed().battles.empty());
+            onQuestion();
+            if (side == 0 && !backing)
+                shot("mire");
+            stepBack(beside, facing);
+            script({});
+        }
+
+    // Asked from beside the mire (used ahead), he stays where he stands.
+    enter(mire - towards(1));
+    place(mire - towards(1), 1);
+    key(Qt::Key_Space);
+    onQuestion();
+    stepBack(mire - towards(1), 1);
+
+    // With no cell noted (a game saved before the cells beside the mire noted
+    // one), the cell behind his facing.
+    for (int look = 0; look < 4; ++look) {
+        SCOPED_TRACE(testing::Message() << "facing " << look);
+        g.iv[70] = g.iv[71] = 0;
+        place(mire, look);
+        ActivateCell(mire.x(), mire.y());
+        onQuestion();
+        stepBack(mire - towards(look), look);
+    }
     noErrors();
 }
 
