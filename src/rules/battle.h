@@ -45,6 +45,9 @@ void UseCard(int no, int side, character& user, character& target);
 // Turns, effects, the monster's choice, escape (tick section 5: CheckBattleEnd,
 // then ScheduleTurn).
 void CheckBattleEnd();
+// The player dies in the battle on screen: the battle ends with him, no queued
+// monster waits and nothing carries over.
+void PlayerDiesInBattle();
 void ScheduleTurn();
 void PlayerBTurn();
 void MonsterTurn();

@@ -60,6 +60,15 @@ void clearEffects(character& c)
     }
 }
 
+// Both fighters' effects end with the battle, and its display goes.
+void closeBattle()
+{
+    GameState& g = G();
+    clearEffects(g.player);
+    clearEffects(g.enemy);
+    VisualizeBattle(0);
+}
+
 bool cardFlying()
 {
     const GameState& g = G();
@@ -102,24 +111,28 @@ void CheckBattleEnd()
 
     if (g.player.hp <= 0 && CheckCodedPerkEff(g.player, cpe_revive) > 0 && Random(100) <= 9)
         g.player.hp = dround(real(g.player.hpmax) / 10);
-    g.btlmode = false;
-
     if (g.player.hp <= 0) {
-        for (int i = 0; i <= 10; ++i)
-            g.battlelist[i] = -2;
-        g.hpkept = -1;
-        g.mpkept = -1;
-        KillPlayer();
-    } else {
-        g.hpkept = g.player.hp;
-        g.mpkept = g.player.mana;
-        if (g.enemy.hp <= 0)
-            addXP(mul(g.enemy.hpmax, g.enemy.lvl));
+        PlayerDiesInBattle();
+        return;
     }
+    g.btlmode = false;
+    g.hpkept = g.player.hp;
+    g.mpkept = g.player.mana;
+    if (g.enemy.hp <= 0)
+        addXP(mul(g.enemy.hpmax, g.enemy.lvl));
+    closeBattle();
+}
 
-    clearEffects(g.player);
-    clearEffects(g.enemy);
-    VisualizeBattle(0);
+void PlayerDiesInBattle()
+{
+    GameState& g = G();
+    g.btlmode = false;
+    for (int i = 0; i <= 10; ++i)
+        g.battlelist[i] = -2;
+    g.hpkept = -1;
+    g.mpkept = -1;
+    KillPlayer();
+    closeBattle();
 }
 
 void ScheduleTurn()

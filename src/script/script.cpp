@@ -693,7 +693,12 @@ bool cmdKillPlayer()
     GameState& g = G();
     g.mmmode = true;
     g.gmmode = false;
-    KillPlayer();
+    // A death in a battle (a card's script, a question answered over it) ends
+    // that battle too, as a fall in it does.
+    if (g.btlmode)
+        PlayerDiesInBattle();
+    else
+        KillPlayer();
     return true;
 }
 

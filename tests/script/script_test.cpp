@@ -417,11 +417,22 @@ const Case kCases[] = {
      }},
     // No menu level in this folder: the level is cleared and the menu comes up
     // over it, and the failed load ends the step.
-    {"KillPlayer", "KillPlayer;", [] { cell(2, 2).wall = true; },
+    // Said in a battle (a card's script, a question over it), the death ends
+    // the battle too: nothing waits in the queue, nothing carries over.
+    {"KillPlayer", "KillPlayer;",
+     [] {
+         cell(2, 2).wall = true;
+         G().btlmode = true;
+         G().battlelist[0] = 3;
+         G().hpkept = 20;
+     },
      [](const Calls&) {
          EXPECT_TRUE(G().mmmode);
          EXPECT_FALSE(G().gmmode);
          EXPECT_FALSE(cell(2, 2).wall);
+         EXPECT_FALSE(G().btlmode);
+         EXPECT_EQ(G().battlelist[0], -2);
+         EXPECT_EQ(G().hpkept, -1);
      }},
     {"EndGame", "EndGame;",
      [] {
