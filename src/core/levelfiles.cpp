@@ -235,6 +235,21 @@ LevelHeader currentLevelHeader()
     return h;
 }
 
+void setLevelHeader(const LevelHeader& h)
+{
+    GameState& g = G();
+    g.mapid = h.mapid;
+    g.dw = h.dw;
+    g.dh = h.dh;
+    g.envir = h.envir;
+    g.spx = h.spx;
+    g.spy = h.spy;
+    g.epx = h.epx;
+    g.epy = h.epy;
+    g.stdx = h.stdx;
+    g.stdy = h.stdy;
+}
+
 LoadFlag::LoadFlag(bool saving)
 {
     G().lip = true;
@@ -370,16 +385,7 @@ static void loadMap(const QString& fn, LineBuffer* lines)
 
     // Commit.
     ++g.levelSerial;
-    g.mapid = h.mapid;
-    g.dw = h.dw;
-    g.dh = h.dh;
-    g.envir = h.envir;
-    g.spx = h.spx;
-    g.spy = h.spy;
-    g.epx = h.epx;
-    g.epy = h.epy;
-    g.stdx = h.stdx;
-    g.stdy = h.stdy;
+    setLevelHeader(h);
     for (int x = 0; x <= h.dw; ++x)
         for (int y = 0; y <= h.dh; ++y)
             g.cells[x][y] = std::move(stage[size_t(x * rows + y)]);

@@ -37,8 +37,9 @@ struct LevelHeader {
     QString mapid;
     int32_t dw = 0, dh = 0, envir = 0, spx = 0, spy = 0, epx = 0, epy = 0, stdx = 0, stdy = 0;
 };
-// The header of the level in memory.
+// The header of the level in memory, and setting it (checked by the caller).
 LevelHeader currentLevelHeader();
+void setLevelHeader(const LevelHeader& h);
 
 // A value a reader refuses: the line of its file and why.
 struct LineFault {

@@ -1251,14 +1251,8 @@ void TForm2::Button4Click()
         h.stdx = wrapFacing(needInt(Edit13, "direction"));
         h.stdy = needInt(Edit14, "second direction");
         requireSavable(h, QStringLiteral("start/exit set"));
-        GameState& g = G();
-        g.spx = h.spx;
-        g.spy = h.spy;
-        g.epx = h.epx;
-        g.epy = h.epy;
-        g.stdx = h.stdx;
-        g.stdy = h.stdy;
-        Edit13->setText(QString::number(g.stdx));
+        setLevelHeader(h);
+        Edit13->setText(QString::number(h.stdx));
     });
 }
 
