@@ -280,6 +280,15 @@ QString LineBuffer::line(int n) const { return lineView(n).toString(); }
 
 int LineBuffer::count() const { return int(spans_.size()); }
 
+QStringList LineBuffer::lines() const
+{
+    QStringList out;
+    out.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        out << line(i);
+    return out;
+}
+
 QString LineBuffer::text() const
 {
     QString t = crlfText_ ? text_ : joined();

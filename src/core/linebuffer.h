@@ -41,6 +41,8 @@ public:
     // The same without a copy, valid until the buffer changes.
     QStringView lineView(int n) const;
     int count() const;
+    // Every line as line(n) gives it.
+    QStringList lines() const;
     QString text() const; // lines joined with CR LF
     TextEncoding encoding() const { return enc_; }
     // The file last loaded or saved, for error messages.

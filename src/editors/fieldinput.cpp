@@ -149,10 +149,7 @@ QString textOfFile(const QString& path)
 {
     LineBuffer b;
     b.loadFromFile(path);
-    QStringList lines;
-    for (int i = 0; i < b.count(); ++i)
-        lines << b.line(i);
-    return lines.join(QLatin1Char('\n'));
+    return b.lines().join(QLatin1Char('\n'));
 }
 
 } // namespace mf

@@ -684,12 +684,7 @@ void TForm2::connectHandlers()
     });
     simple(Button11, [this] { Edit13->setText(QString::number(G().lookside)); });
     simple(Button29, [this] {
-        Edit35->setText(QStringLiteral("50"));
-        Edit36->setText(QStringLiteral("1"));
-        Edit37->setText(QStringLiteral("1"));
-        Edit38->setText(QStringLiteral("255"));
-        Edit39->setText(QStringLiteral("127"));
-        Edit40->setText(QStringLiteral("0"));
+        showDefaultLight();
         lightHeld_ = true;
     });
     simple(Button10, [this] {
@@ -1002,9 +997,7 @@ void TForm2::FormShow()
 {
     LineBuffer b;
     b.loadFromFile(gamePath(QStringLiteral("textures/spritelist.txt")));
-    QStringList names;
-    for (int i = 0; i < b.count(); ++i)
-        names << b.line(i);
+    QStringList names = b.lines();
     std::stable_sort(names.begin(), names.end(),
                      [](const QString& l, const QString& r) { return l.compare(r, Qt::CaseInsensitive) < 0; });
     for (QComboBox* c : {Edit8, ComboBox2, ComboBox5, ComboBox6, ComboBox7})
@@ -1064,6 +1057,15 @@ void TForm2::showCellFlags()
     }
 }
 
+void TForm2::showDefaultLight()
+{
+    // The light a level without a light file gets.
+    const std::pair<QLineEdit*, const char*> light[] = {{Edit35, "50"}, {Edit36, "1"},   {Edit37, "1"},
+                                                        {Edit38, "255"}, {Edit39, "127"}, {Edit40, "0"}};
+    for (const auto& [e, text] : light)
+        e->setText(QString::fromLatin1(text));
+}
+
 void TForm2::followLevel()
 {
     const GameState& g = G();
@@ -1081,10 +1083,7 @@ void TForm2::followLevel()
     for (QLineEdit* e : {Edit9, Edit10, Edit11, Edit12, Edit13})
         e->clear();
     Edit14->setText(QStringLiteral("0"));
-    const std::pair<QLineEdit*, const char*> light[] = {{Edit35, "50"}, {Edit36, "1"},   {Edit37, "1"},
-                                                        {Edit38, "255"}, {Edit39, "127"}, {Edit40, "0"}};
-    for (const auto& [e, text] : light)
-        e->setText(QString::fromLatin1(text));
+    showDefaultLight();
     lightHeld_ = false;
     // The cell's fields; emptied, they write nothing into the cell.
     for (QLineEdit* e : {Edit7, Edit5, Edit3, Edit4, Edit6, Edit24, Edit28, Edit29, Edit30, Edit31, Edit32, Edit33})

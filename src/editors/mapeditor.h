@@ -213,6 +213,8 @@ private:
 
     // The check boxes show the selected cell's flags.
     void showCellFlags();
+    // The six light fields show the default level light ("d").
+    void showDefaultLight();
     // Another level was put in play: the fields kept in step with the level
     // show the new one's; those filled by a read, a click on a cell or typing
     // go back to a fresh window's, so nothing of the old level is written

@@ -22,13 +22,6 @@ protected:
         Memo1().reset();
         Memo5().reset();
     }
-    QStringList lines(const LineBuffer& b) const
-    {
-        QStringList out;
-        for (int i = 0; i < b.count(); ++i)
-            out << b.line(i);
-        return out;
-    }
     // Loads raw bytes into Memo1 through a file.
     void loadBytes(const QByteArray& bytes, const QString& rel = QStringLiteral("f.txt"))
     {
@@ -58,7 +51,7 @@ TEST_F(LineBufferTest, LineEndingsSplitLikeTheFileDoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
         loadBytes(c.bytes);
-        EXPECT_EQ(lines(Memo1()), c.want);
+        EXPECT_EQ(Memo1().lines(), c.want);
     }
 }
 
@@ -81,13 +74,13 @@ TEST_F(LineBufferTest, LinesAddedAfterARead)
     const LineBuffer copy = Memo1();
     addstr("d");
     addint(-7);
-    EXPECT_EQ(lines(Memo1()), (QStringList{"a", "b", "c", "d", "-7"}));
+    EXPECT_EQ(Memo1().lines(), (QStringList{"a", "b", "c", "d", "-7"}));
     EXPECT_EQ(Memo1().text(), "a\r\nb\r\nc\r\nd\r\n-7");
     Memo1().saveToFile(game.path("out.txt"));
     EXPECT_EQ(game.read("out.txt"), QByteArray("a\r\nb\r\nc\r\nd\r\n-7\r\n"));
     Memo1().clear();
     addstr("x");
-    EXPECT_EQ(lines(copy), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(copy.lines(), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(copy.text(), "a\r\nb\r\nc");
 }
 
@@ -135,7 +128,7 @@ TEST_F(LineBufferTest, NumbersAreWrittenAndReadIndependentOfLocale)
     addstr("");
     addstr("free text, with 1,5");
     const QStringList want = {"0", "-5", "-2147483648", "2147483647", "-1", "0"};
-    EXPECT_EQ(lines(Memo1()).mid(0, 6), want);
+    EXPECT_EQ(Memo1().lines().mid(0, 6), want);
     EXPECT_EQ(Memo1().line(6), "0.5");
     EXPECT_EQ(Memo1().count(), 12); // an empty string is a line of its own
 
@@ -266,7 +259,7 @@ TEST_F(LineBufferTest, MissingFileRaisesAndKeepsTheContent)
         } catch (const GameError& e) {
             EXPECT_TRUE(e.message().contains(game.path(rel))) << e.what();
         }
-        EXPECT_EQ(lines(Memo1()), QStringList{"kept"});
+        EXPECT_EQ(Memo1().lines(), QStringList{"kept"});
         EXPECT_EQ(Memo1().fileName(), game.path("kept.txt"));
     }
 }
@@ -293,7 +286,7 @@ TEST_F(LineBufferTest, Memo5IsIndependent)
     game.write("sounds.txt", QByteArray("\xEF\xBB\xBF") + "step\r\ndoor\r\n");
     Memo5().loadFromFile(game.path("sounds.txt"));
     loadBytes("x\r\n");
-    EXPECT_EQ(lines(Memo5()), (QStringList{"step", "door"}));
+    EXPECT_EQ(Memo5().lines(), (QStringList{"step", "door"}));
     EXPECT_EQ(Memo5().encoding(), TextEncoding::Utf8Bom);
     EXPECT_EQ(Memo1().encoding(), TextEncoding::Plain);
     EXPECT_EQ(Memo5().text(), "step\r\ndoor");

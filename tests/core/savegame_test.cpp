@@ -113,10 +113,7 @@ QStringList fileLines(const QString& path)
 {
     LineBuffer b;
     b.loadFromFile(path);
-    QStringList out;
-    for (int i = 0; i < b.count(); ++i)
-        out << b.line(i);
-    return out;
+    return b.lines();
 }
 
 const QStringList kSlot = {QStringLiteral("saves/saved.map"), QStringLiteral("saves/chsave1.sav"),

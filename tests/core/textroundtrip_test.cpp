@@ -41,13 +41,6 @@ protected:
             addstr(l);
         Memo1().saveToFile(game.path(rel));
     }
-    static QStringList lines(const LineBuffer& b)
-    {
-        QStringList out;
-        for (int i = 0; i < b.count(); ++i)
-            out << b.line(i);
-        return out;
-    }
     static QByteArray utf16le(const std::u16string& s)
     {
         QByteArray out("\xFF\xFE");
@@ -74,7 +67,7 @@ TEST_F(TextRoundTripTest, WrittenTextReadsBackUnchanged)
             save(e, text);
             LineBuffer back;
             back.loadFromFile(game.path(QStringLiteral("out.txt")));
-            EXPECT_EQ(lines(back), text);
+            EXPECT_EQ(back.lines(), text);
             // A plain file whose text starts with U+FEFF keeps it behind a real mark.
             const bool marked = e.enc == TextEncoding::Plain && text.first().startsWith(kFeff);
             EXPECT_EQ(back.encoding(), marked ? TextEncoding::Utf8Bom : e.enc);
@@ -127,13 +120,13 @@ TEST_F(TextRoundTripTest, BrokenUtf16IsRefusedOnRead)
         } catch (const GameError& err) {
             EXPECT_EQ(err.message(), game.path(QStringLiteral("bad.txt")) + c.error);
         }
-        EXPECT_EQ(lines(Memo1()), QStringList{QStringLiteral("kept")});
+        EXPECT_EQ(Memo1().lines(), QStringList{QStringLiteral("kept")});
         EXPECT_EQ(Memo1().encoding(), TextEncoding::Plain);
     }
     // A whole pair is no fault.
     game.write(QStringLiteral("good.txt"), utf16le(u"\xD834\xDD1E"));
     Memo1().loadFromFile(game.path(QStringLiteral("good.txt")));
-    EXPECT_EQ(lines(Memo1()), QStringList{kClef});
+    EXPECT_EQ(Memo1().lines(), QStringList{kClef});
 }
 
 TEST_F(TextRoundTripTest, LineCutKeepsSurrogatePairsWhole)
