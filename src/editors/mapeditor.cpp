@@ -152,20 +152,25 @@ bool inLevel(int x, int y)
     return x >= 0 && y >= 0 && x <= std::min(g.dw, 100) && y <= std::min(g.dh, 100);
 }
 
-// The selected cell; null when the selection is not a cell of the grid.
+// The selected cell; null when x, y name no cell of the level (typed
+// outside it, or left outside by a smaller level): then no tool may act,
+// since the cells beyond the level are never saved.
 lcell* selected()
 {
     GameState& g = G();
-    if (g.wcx < 0 || g.wcx > 100 || g.wcy < 0 || g.wcy > 100)
-        return nullptr;
-    return &g.cells[g.wcx][g.wcy];
+    return inLevel(g.wcx, g.wcy) ? &g.cells[g.wcx][g.wcy] : nullptr;
 }
 
-lcell& requireSelected()
+// The selected cell for a tool that acts on it; with none the tool is
+// refused, naming the cell and the level, before anything changes.
+lcell& requireSelected(const QString& action)
 {
     if (lcell* c = selected())
         return *c;
-    throw GameError(QStringLiteral("no cell is selected"));
+    const GameState& g = G();
+    const QString why = cellOutsideLevel(QStringLiteral("cell"), g.wcx, g.wcy, g.dw, g.dh)
+                            .value_or(QStringLiteral("no cell is selected"));
+    throw GameError(QStringLiteral("%1: %2; nothing is changed.").arg(action, why));
 }
 
 // A file of the level's folder ("levels/<mapid>/<name>"); the id must be one
@@ -668,6 +673,12 @@ void TForm2::connectHandlers()
     simple(Button28, [this] {
         // The empty field of a fresh window would take the level's id away.
         requireHeld(mapIdHeld_, QStringLiteral("Map id set"), QStringLiteral("the map id (read it or type it)"));
+        // A level without an id has no folder: its scripts, monster list and
+        // sky box would no longer reach it.
+        if (Edit23->text().isEmpty())
+            throw GameError(refusedField(QStringLiteral("Map id set"), Edit23->text(),
+                                         QStringLiteral("the level's id, the name of its folder")) +
+                            QStringLiteral("; nothing is changed."));
         LevelHeader h = currentLevelHeader();
         h.mapid = Edit23->text();
         requireSavable(h, QStringLiteral("Map id set"));
@@ -688,6 +699,7 @@ void TForm2::connectHandlers()
         lightHeld_ = true;
     });
     simple(Button10, [this] {
+        requireSelected(QStringLiteral("act. cell c."));
         Edit16->setText(QString::number(20 * G().wcx));
         Edit17->setText(QString::number(20 * G().wcy));
         Edit18->setText(QStringLiteral("10"));
@@ -735,7 +747,13 @@ void TForm2::connectHandlers()
         if (x && y && inLevel(*x, *y)) {
             Edit8->setEditText(G().cells[*x][*y].spritename);
             spriteHeld_ = true;
+        } else if (x && y) {
+            // No cell's sprite: the free sprite's list copies none from it.
+            spriteHeld_ = false;
         }
+        // Selected at once, not at the next refresh: a field typed into
+        // right after writes to the cell x, y name.
+        selectTypedCell();
     };
     connect(Edit1, &QLineEdit::textChanged, this, showSprite);
     connect(Edit2, &QLineEdit::textChanged, this, showSprite);
@@ -868,6 +886,8 @@ bool TForm2::takeSize(QLineEdit* e)
         if (!f) {
             sizeOf(width) = *v;
             e->setText(QString::number(*v)); // clears the modified mark
+            // A selection the level no longer holds is none at once.
+            showCellFlags();
             return true;
         }
         why = QStringLiteral("%1: with %2, the %3").arg(field, QString::number(*v), f->what);
@@ -1025,15 +1045,7 @@ void TForm2::Timer1Timer()
         GameState& g = G();
         RenderMap(Image1->work, Image1->view, Image1->width(), Image1->height(), CheckBox10->isChecked());
         Image1->update();
-        // Typed coordinates select a cell of the level; anything else leaves it.
-        const auto x = parseInt(Edit1->text());
-        if (x && inLevel(*x, 0)) {
-            g.wcx = *x;
-            const auto y = parseInt(Edit2->text());
-            if (y && inLevel(0, *y))
-                g.wcy = *y;
-        }
-        showCellFlags();
+        selectTypedCell();
         ScrollBar1->setMaximum(std::clamp(g.dw, 0, 100));
         ScrollBar2->setMaximum(std::clamp(g.dh, 0, 100));
         // A size or sky box changed elsewhere (a load, a random level, the
@@ -1043,18 +1055,39 @@ void TForm2::Timer1Timer()
     });
 }
 
+void TForm2::selectTypedCell()
+{
+    if (!isVisible())
+        return;
+    // The selection is the cell x, y name, inside the level or not, so the
+    // fields, the marker and the tools never name two cells; a text that is
+    // no number leaves it.
+    GameState& g = G();
+    if (const auto x = parseInt(Edit1->text())) {
+        g.wcx = *x;
+        if (const auto y = parseInt(Edit2->text()))
+            g.wcy = *y;
+    }
+    showCellFlags();
+}
+
 void TForm2::showCellFlags()
 {
-    if (const lcell* c = selected()) {
-        const lcell cell = *c; // the boxes write back as they are set
-        CheckBox1->setChecked(cell.wall);
-        CheckBox2->setChecked(cell.passable);
-        CheckBox3->setChecked(cell.door);
-        CheckBox4->setChecked(cell.trap);
-        CheckBox5->setChecked(cell.chest);
-        CheckBox6->setChecked(cell.floor);
-        CheckBox7->setChecked(cell.ceil);
-    }
+    // Without a cell of the level the cell's controls are greyed and
+    // unticked: they take nothing.
+    const lcell* c = selected();
+    const lcell cell = c ? *c : lcell(); // the boxes write back as they are set
+    const std::pair<QCheckBox*, bool> flags[] = {{CheckBox1, c && cell.wall},  {CheckBox2, c && cell.passable},
+                                                 {CheckBox3, c && cell.door},  {CheckBox4, c && cell.trap},
+                                                 {CheckBox5, c && cell.chest}, {CheckBox6, c && cell.floor},
+                                                 {CheckBox7, c && cell.ceil}};
+    for (const auto& [box, on] : flags)
+        box->setChecked(on);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, Edit7, Edit5, Edit3,
+             ComboBox3, Edit4, Edit6, Edit8, ComboBox5, ComboBox6, ComboBox7, Edit28, Edit29, Edit30, Edit31,
+             Edit32, Edit33})
+        w->setEnabled(c != nullptr);
 }
 
 void TForm2::showDefaultLight()
@@ -1304,6 +1337,7 @@ void TForm2::Button14Click()
 void TForm2::Button18Click()
 {
     forms::guarded([] {
+        requireSelected(QStringLiteral("j"));
         GameState& g = G();
         // A saved game keeps the player's cell: one outside the level would
         // not save.
@@ -1388,7 +1422,7 @@ void TForm2::Button31Click()
 void TForm2::Button26Click()
 {
     forms::guarded([this] {
-        lcell& c = requireSelected();
+        lcell& c = requireSelected(QStringLiteral("Wall mesh ok"));
         // An empty name that came from no cell would blank this one's mesh.
         requireHeld(meshNameHeld_, QStringLiteral("Wall mesh ok"),
                     QStringLiteral("the mesh fields (click a cell first)"));
@@ -1406,7 +1440,7 @@ void TForm2::Button26Click()
 void TForm2::Button34Click()
 {
     forms::guarded([this] {
-        requireSelected();
+        requireSelected(QStringLiteral("Floor mesh fo"));
         requireHeld(meshNameHeld_, QStringLiteral("Floor mesh fo"), QStringLiteral("the mesh name"));
         writeSingleLine(cellSide(G().wcx, G().wcy, QStringLiteral("fo")), Edit24->text());
     });
@@ -1415,7 +1449,7 @@ void TForm2::Button34Click()
 void TForm2::Button35Click()
 {
     forms::guarded([this] {
-        const lcell& c = requireSelected();
+        const lcell& c = requireSelected(QStringLiteral("Floor mesh ^"));
         ReadCellOverrides(G().wcx, G().wcy);
         Edit24->setText(c.fmo);
         meshNameHeld_ = true;
@@ -1425,6 +1459,7 @@ void TForm2::Button35Click()
 void TForm2::SpeedButton1Click()
 {
     forms::guarded([this] {
+        requireSelected(QStringLiteral("Script load"));
         const GameState& g = G();
         const QString name = scriptName(CheckBox11->isChecked(), g.wcx, g.wcy);
         const QString path = levelSide(name);
@@ -1442,6 +1477,7 @@ void TForm2::SpeedButton1Click()
 void TForm2::SpeedButton2Click()
 {
     forms::guarded([this] {
+        requireSelected(QStringLiteral("Script save"));
         const GameState& g = G();
         const bool search = CheckBox11->isChecked();
         const QString name = scriptName(search, g.wcx, g.wcy);
@@ -1466,7 +1502,7 @@ void TForm2::Button15Click()
 void TForm2::Button16Click()
 {
     forms::guarded([this] {
-        const lcell& c = requireSelected();
+        const lcell& c = requireSelected(QStringLiteral("Event list l"));
         // Emptied first: a list that does not read leaves no memo behind.
         ScrMemo->clear();
         memoFrom_.clear();
@@ -1479,7 +1515,7 @@ void TForm2::Button16Click()
 void TForm2::Button17Click()
 {
     forms::guarded([this] {
-        const int32_t list = requireSelected().doorno;
+        const int32_t list = requireSelected(QStringLiteral("Event list s")).doorno;
         saveMemoAs(eventListPath(list), QStringLiteral("event list %1").arg(list), QStringLiteral("Event list s"));
     });
 }
@@ -1487,7 +1523,7 @@ void TForm2::Button17Click()
 void TForm2::CopyClick()
 {
     forms::guarded([this] {
-        G().cpcell = requireSelected();
+        G().cpcell = requireSelected(QStringLiteral("Copy"));
         copied_ = true;
     });
 }
@@ -1495,9 +1531,9 @@ void TForm2::CopyClick()
 void TForm2::PasteClick()
 {
     forms::guarded([this] {
+        lcell& c = requireSelected(QStringLiteral("Paste"));
         // An empty buffer would blank the cell and its mesh file.
         requireHeld(copied_, QStringLiteral("Paste"), QStringLiteral("the copy buffer (copy a cell first)"));
-        lcell& c = requireSelected();
         const lcell before = c;
         c = G().cpcell;
         try {

@@ -211,7 +211,11 @@ private:
     bool copied_ = false; // the copy buffer holds a cell copied
     bool spriteHeld_ = false; // the cell sprite field: a cell's, or typed
 
-    // The check boxes show the selected cell's flags.
+    // The selection follows the x, y fields whenever they read as numbers
+    // (while the window is shown).
+    void selectTypedCell();
+    // The check boxes show the selected cell's flags; without a cell of the
+    // level the cell's controls are greyed.
     void showCellFlags();
     // The six light fields show the default level light ("d").
     void showDefaultLight();

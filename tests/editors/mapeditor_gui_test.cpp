@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/savegame.h"
 #include "editors/editordialogs.h"
+#include "editors/maprender.h"
 #include "platform/forms/guard.h"
 #include "support/testgame.h"
 #include "world/cellplan.h"
@@ -419,20 +420,43 @@ TEST_F(MapEditor, TheRefreshSelectsTypedCellsAndSetsTheBoxes)
     EXPECT_EQ(ed->ScrollBar2->maximum(), 5);
     EXPECT_EQ(ed->Image1->view.size(), ed->Image1->size());
 
-    const std::pair<const char*, const char*> ignored[] = {{"x", "1"}, {"6", "1"}, {"-1", "1"}, {"1000000", "2"}};
-    for (const auto& [x, y] : ignored) {
-        type(ed->Edit1, x);
-        type(ed->Edit2, y);
-        ed->Timer1Timer();
-        EXPECT_EQ(g.wcx, 5) << x;
-        EXPECT_EQ(g.wcy, 3) << x;
-    }
-    // A good column with a bad row takes the column only.
-    type(ed->Edit1, "2");
-    type(ed->Edit2, "y");
+    // Whatever reads as numbers is the selection, inside the level or not:
+    // the fields and the selection never name two cells. Outside the level
+    // no cell is selected: no marker on the picture, the cell's controls
+    // greyed and unticked.
     ed->Timer1Timer();
-    EXPECT_EQ(g.wcx, 2);
-    EXPECT_EQ(g.wcy, 3);
+    const QImage marked = ed->Image1->work;
+    g.wcx = g.wcy = -1;
+    RenderMap(ed->Image1->work, ed->Image1->view, ed->Image1->width(), ed->Image1->height(), false);
+    const QImage unmarked = ed->Image1->work;
+    ASSERT_NE(unmarked, marked);
+    struct Typed {
+        const char *x, *y;
+        int wcx, wcy;
+    } const typed[] = {{"x", "1", 5, 3}, {"2", "y", 2, 3},           {"6", "1", 6, 1},
+                       {"-1", "1", -1, 1}, {"1000000", "2", 1000000, 2}, {"5", "6", 5, 6}};
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(std::string(t.x) + ", " + t.y);
+        type(ed->Edit1, "5");
+        type(ed->Edit2, "3");
+        type(ed->Edit1, t.x);
+        type(ed->Edit2, t.y);
+        ed->Timer1Timer();
+        EXPECT_EQ(g.wcx, t.wcx);
+        EXPECT_EQ(g.wcy, t.wcy);
+        const bool inside = t.wcx <= 5 && t.wcx >= 0 && t.wcy <= 5 && t.wcy >= 0;
+        if (!inside || t.wcx == 5) {
+            EXPECT_EQ(ed->Image1->work, inside ? marked : unmarked) << "the marker is on the selected cell or nowhere";
+        }
+        for (QWidget* w : std::initializer_list<QWidget*>{ed->CheckBox5, ed->Edit7, ed->Edit4, ed->ComboBox3,
+                                                           ed->Edit8, ed->ComboBox6, ed->Edit31}) {
+            EXPECT_EQ(w->isEnabled(), inside) << w->objectName().toStdString();
+        }
+        EXPECT_EQ(ed->CheckBox5->isChecked(), inside && g.cells[t.wcx][t.wcy].chest);
+    }
+    EXPECT_EQ(g.cells[5][3].chest, true) << "unticking a greyed box writes nothing";
+    type(ed->Edit1, "2");
+    type(ed->Edit2, "3");
 
     // Hidden, the refresh does nothing.
     ed->hide();
@@ -1055,7 +1079,7 @@ TEST_F(MapEditor, StartExitMapIdJumpAndPasteTakeOnlyWhatSaves)
         {"map id plain", {}, [&] { mapId("t1.b-2"); }, nullptr},
         {"jump outside a level made narrower", [&] { select(4, 4); width("3"); },
          [&] { QTest::mouseClick(ed->Button18, Qt::LeftButton); },
-         "j: player's cell (4, 4) is outside the level (0..3, 0..5); the player stays."},
+         "j: cell (4, 4) is outside the level (0..3, 0..5); nothing is changed."},
         {"jump inside", [&] { select(0, 5); }, [&] { QTest::mouseClick(ed->Button18, Qt::LeftButton); }, nullptr},
         {"paste whose mesh file cannot be written",
          [&] {
@@ -1122,14 +1146,20 @@ TEST_F(MapEditor, MapIdRefreshRateAndOtherWindows)
     QTest::mouseClick(ed->Button28, Qt::LeftButton);
     EXPECT_TRUE(QDir(game.path("levels/lvl2")).exists());
     EXPECT_EQ(g.mapid, "lvl2");
+    // An emptied field would leave the level without its folder (its
+    // scripts, monster list and sky box): refused, as the sky box does.
     type(ed->Edit23, "");
     QTest::mouseClick(ed->Button20, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 2) << "dir with no id does nothing";
     QTest::mouseClick(ed->Button28, Qt::LeftButton);
-    EXPECT_EQ(g.mapid, "");
+    EXPECT_EQ(g.mapid, "lvl2");
+    ASSERT_EQ(errors.size(), 3);
+    EXPECT_TRUE(test::namesButton(errors[2], "Map id set"));
+    EXPECT_TRUE(test::saysEmpty(errors[2]));
     g.mapid = "t1";
     QTest::mouseClick(ed->Button19, Qt::LeftButton);
     EXPECT_EQ(ed->Edit23->text(), "t1");
-    EXPECT_EQ(errors.size(), 2);
+    errors.removeLast();
 
     // Refresh rate: 0 stops, below 0 is refused.
     type(ed->Edit15, "50");

@@ -443,6 +443,171 @@ TEST(MapWriteGuard, EveryWritingActionRefusesAFreshWindow)
     }
 }
 
+// With x, y naming no cell of the level (typed past it, below the grid, or
+// left outside by a narrower level) every tool that acts on the selected
+// cell refuses with the error box naming the cell and the level, and nothing
+// changes: no file, no cell, not what the window holds. The fields that
+// write at once are greyed and take nothing.
+TEST(MapWriteGuard, EveryCellToolRefusesACellOutsideTheLevel)
+{
+    using B = Bench;
+    // Every cell of the grid, in every field an editor control writes.
+    const auto grid = [] {
+        QByteArray out;
+        const GameState& g = G();
+        for (int x = 0; x <= 100; ++x)
+            for (int y = 0; y <= 100; ++y) {
+                const lcell& c = g.cells[x][y];
+                out += QStringLiteral("%1%2%3%4%5%6%7 %8 %9 %10 %11 %12 %13 %14 %15 %16 %17 %18 %19 %20|")
+                           .arg(c.wall).arg(c.passable).arg(c.door).arg(c.trap).arg(c.chest).arg(c.floor)
+                           .arg(c.ceil).arg(c.doorno).arg(c.chestno).arg(c.textid).arg(c.power).arg(c.traptype)
+                           .arg(c.spritename, c.wmo).arg(c.ta).arg(c.ra).arg(c.pa).arg(c.dx).arg(c.dy).arg(c.dz)
+                           .toUtf8();
+            }
+        return out;
+    };
+    // What the window holds that a tool fills, and what it sets of the game.
+    const auto window = [](const Bench& b) {
+        const GameState& g = G();
+        return QStringList{b.map->ScrMemo->toPlainText(), b.map->Edit16->text(), b.map->Edit17->text(),
+                           b.map->Edit18->text(), b.map->Edit24->text(),
+                           QStringLiteral("%1 %2 %3").arg(g.cpcell.textid).arg(g.cpcell.doorno).arg(g.cpcell.spritename),
+                           QStringLiteral("%1 %2 %3").arg(g.plx).arg(g.ply).arg(g.port)};
+    };
+    struct Leave {
+        const char* what;
+        std::function<void(Bench&)> run;
+        const char* cell; // the refusal after the button's name
+    } const leaves[] = {
+        {"x typed past the level", [](B& b) { B::type(b.map->Edit1, "60"); },
+         "cell (60, 1) is outside the level (0..5, 0..5)"},
+        {"y typed past the level", [](B& b) { B::type(b.map->Edit2, "6"); },
+         "cell (1, 6) is outside the level (0..5, 0..5)"},
+        {"x below the grid", [](B& b) { B::type(b.map->Edit1, "-3"); },
+         "cell (-3, 1) is outside the level (0..5, 0..5)"},
+        {"a level made narrower", [](B& b) {
+             B::type(b.map->Edit1, "4");
+             B::type(b.map->Edit26, "3");
+             QTest::keyClick(b.map->Edit26, Qt::Key_Return);
+         }, "cell (4, 1) is outside the level (0..3, 0..5)"},
+    };
+    struct Tool {
+        const char* what;
+        std::function<void(Bench&)> fill; // loaded or typed on cell (1, 1): it would act
+        std::function<void(Bench&)> act;
+        const char* refusal; // the button, as the box names it
+    };
+    const auto onCell11 = [](B& b) { b.select(1, 1); };
+    const Tool tools[] = {
+        {"cell script load", onCell11, [](B& b) { B::click(b.map->SpeedButton1); }, "Script load"},
+        {"cell script save", [](B& b) {
+             b.select(1, 1);
+             b.map->ScrMemo->setPlainText("Typed;");
+         }, [](B& b) { B::click(b.map->SpeedButton2); }, "Script save"},
+        {"search script save", [](B& b) {
+             b.select(1, 1);
+             b.map->CheckBox11->setChecked(true);
+             b.map->ScrMemo->setPlainText("Typed;");
+         }, [](B& b) { B::click(b.map->SpeedButton2); }, "Script save"},
+        {"event list l", onCell11, [](B& b) { B::click(b.map->Button16); }, "Event list l"},
+        {"event list s", [](B& b) {
+             b.select(1, 1);
+             B::click(b.map->Button16);
+             B::click(b.map->Button15);
+         }, [](B& b) { B::click(b.map->Button17); }, "Event list s"},
+        {"wall mesh ok", onCell11, [](B& b) { B::click(b.map->Button26); }, "Wall mesh ok"},
+        {"floor mesh fo", onCell11, [](B& b) { B::click(b.map->Button34); }, "Floor mesh fo"},
+        {"floor mesh ^", onCell11, [](B& b) { B::click(b.map->Button35); }, "Floor mesh ^"},
+        {"act. cell c.", onCell11, [](B& b) { B::click(b.map->Button10); }, "act. cell c."},
+        {"copy", onCell11, [](B& b) { b.map->MenuCopy->trigger(); }, "Copy"},
+        {"paste", [](B& b) {
+             b.select(2, 2);
+             b.map->MenuCopy->trigger();
+             b.select(1, 1);
+         }, [](B& b) { b.map->MenuPaste->trigger(); }, "Paste"},
+        {"j", onCell11, [](B& b) { B::click(b.map->Button18); }, "j"},
+    };
+    for (const Leave& l : leaves) {
+        SCOPED_TRACE(l.what);
+        for (const Tool& t : tools) {
+            SCOPED_TRACE(t.what);
+            Bench b;
+            G().plx = G().ply = 1;
+            t.fill(b);
+            l.run(b);
+            ASSERT_TRUE(b.errors.isEmpty()) << b.errors.join("\n").toStdString();
+            const auto files = b.files();
+            const QByteArray level = B::levelInPlay(), cells = grid();
+            const QStringList held = window(b);
+            t.act(b);
+            ASSERT_EQ(b.errors.size(), 1);
+            EXPECT_EQ(b.errors[0], QStringLiteral("%1: %2; nothing is changed.").arg(t.refusal, l.cell));
+            EXPECT_TRUE(b.messages.isEmpty() && b.questions.isEmpty());
+            EXPECT_EQ(b.files(), files);
+            EXPECT_EQ(B::levelInPlay(), level);
+            EXPECT_EQ(grid(), cells);
+            EXPECT_EQ(window(b), held);
+        }
+
+        // The fields that write at once: greyed, and what reaches them anyway
+        // is taken by no cell.
+        Bench b;
+        G().plx = G().ply = 1;
+        b.select(1, 1);
+        b.map->ScrMemo->setPlainText("Typed;");
+        l.run(b);
+        ASSERT_TRUE(b.errors.isEmpty()) << b.errors.join("\n").toStdString();
+        const auto files = b.files();
+        const QByteArray cells = grid();
+        TForm2& m = *b.map;
+        for (QCheckBox* box : {m.CheckBox1, m.CheckBox2, m.CheckBox3, m.CheckBox4, m.CheckBox5, m.CheckBox6,
+                               m.CheckBox7}) {
+            EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+            EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+            box->setChecked(true);
+        }
+        for (QLineEdit* e : {m.Edit7, m.Edit5, m.Edit3, m.Edit4, m.Edit6, m.Edit28, m.Edit29, m.Edit30, m.Edit31,
+                             m.Edit32, m.Edit33}) {
+            EXPECT_FALSE(e->isEnabled()) << e->objectName().toStdString();
+            e->setText("77");
+        }
+        for (QComboBox* c : {m.Edit8, m.ComboBox5, m.ComboBox6, m.ComboBox7, m.ComboBox3}) {
+            EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+            emit c->textActivated("torch");
+        }
+        emit m.ComboBox3->activated(11); // multievent: the list of no cell
+        emit m.ComboBox2->textActivated("torch");
+        EXPECT_EQ(b.files(), files);
+        EXPECT_EQ(grid(), cells);
+        EXPECT_EQ(m.ScrMemo->toPlainText(), "Typed;");
+        EXPECT_TRUE(b.errors.isEmpty()) << b.errors.join("\n").toStdString();
+
+        // Back on a cell of the level, the controls take it again.
+        b.select(1, 1);
+        EXPECT_TRUE(m.Edit4->isEnabled());
+        B::type(m.Edit4, "9");
+        EXPECT_EQ(G().cells[1][1].doorno, 9);
+    }
+
+    // A level change leaving x, y outside the new level: the boxes show no
+    // old level's ticks and the tools refuse.
+    Bench b;
+    B::type(b.map->Edit26, "9");
+    QTest::keyClick(b.map->Edit26, Qt::Key_Return);
+    G().cells[9][1].chest = G().cells[9][1].wall = true;
+    b.select(9, 1);
+    b.map->Timer1Timer();
+    EXPECT_TRUE(b.map->CheckBox5->isChecked());
+    kChanges[3].run(b); // the editor's load of map_0, 8 x 8
+    ASSERT_TRUE(b.errors.isEmpty()) << b.errors.join("\n").toStdString();
+    EXPECT_EQ(b.map->Edit1->text(), "9");
+    EXPECT_FALSE(b.map->CheckBox5->isChecked());
+    EXPECT_FALSE(b.map->CheckBox1->isChecked());
+    EXPECT_FALSE(b.map->CheckBox5->isEnabled());
+    b.map->MenuCopy->trigger();
+    EXPECT_EQ(b.errors, QStringList{"Copy: cell (9, 1) is outside the level (0..7, 0..7); nothing is changed."});
+}
+
 // Saving the memo over a script it was not loaded from asks first; Cancel
 // writes nothing. A script loaded from the same file, or a cell without a
 // script, is written at once.
