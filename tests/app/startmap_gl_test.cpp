@@ -758,6 +758,19 @@ TEST_F(StartMapGlTest, KeyShrinesAltarsAndGifts)
     EXPECT_EQ(observed().items, (std::vector<std::pair<int, int>>{{lootLine(4), 1}}));
     EXPECT_FALSE(cell(drawn.front()).trap);
     EXPECT_EQ(forms(), Forms{});
+
+    // The statue in the reeds stands on a closed cell: used from beside it, it
+    // teaches its perk once, then says it has nothing more.
+    const auto statues = cellsWhere([](const lcell& c) { return c.spritename == QLatin1String("spr_statue"); });
+    ASSERT_EQ(statues.size(), 1u);
+    EXPECT_FALSE(cell(statues.front()).passable);
+    standBefore(statues.front());
+    g.player.perks[16] = false;
+    use();
+    EXPECT_TRUE(g.player.perks[16]);
+    EXPECT_EQ(forms(), (Forms{{g.strarr[180], g.strarr[181] + QStringLiteral(": ") + g.bperks[16].name, rfc_notice, rft_ok}}));
+    use();
+    EXPECT_EQ(forms(), Forms{text(20)});
     noErrors();
 }
 

@@ -21,13 +21,16 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QPointF>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <tuple>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -445,6 +448,202 @@ TEST_F(ContentPack, EveryCellPictureIsDrawnForItsKind)
                     EXPECT_TRUE(re->match(pic).hasMatch()) << kind << " of " << x << "," << y << " wears " << pic.toStdString();
                     const bool named = t.sprites.contains(pic) || t.ui.contains(pic) || pic.startsWith(QStringLiteral("etex_"));
                     EXPECT_TRUE(named) << pic.toStdString() << " is no registered picture";
+                }
+            }
+    }
+}
+
+// ------------------------------------------------------------------ where the player walks
+
+// Drawn flat on the floor or a wall, or hung overhead: walked over or under.
+// Every other sprite stands on the floor.
+const QSet<QString> kFlatSprites{"spr_bones", "spr_mushrooms", "spr_web", "spr_banner", "mark_enter", "mark_exit"};
+
+// What the loaded level's events and cell scripts can do while it is played.
+struct LevelPlay {
+    std::vector<std::vector<bool>> opens;        // cells that may become passable
+    std::map<int, QStringList> spriteNames;      // free sprite -> names it may take
+    std::map<int, std::vector<QPoint>> spriteAt; // free sprite -> places it may be moved to
+};
+
+LevelPlay levelPlay()
+{
+    const mf::GameState& g = G();
+    LevelPlay p;
+    p.opens.assign(g.dw + 1, std::vector<bool>(g.dh + 1, false));
+    auto opens = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x <= g.dw && y <= g.dh)
+            p.opens[x][y] = true;
+    };
+    // A cell's event names its list by number; a list entry names the cell
+    // that holds the list's number.
+    std::function<void(int, int, int, bool, int)> event = [&](int type, int a, int b, bool ofCell, int depth) {
+        if (type == 2 || type == 3)
+            opens(a, b);
+        if (type == 7)
+            for (int x = 0; x <= g.dw; ++x)
+                for (int y = 0; y <= g.dh; ++y)
+                    if (g.cells[x][y].textid == a)
+                        opens(x, y);
+        if (type != 11 || depth >= 16)
+            return;
+        int list = a;
+        if (!ofCell) {
+            if (a < 0 || b < 0 || a > g.dw || b > g.dh)
+                return;
+            list = g.cells[a][b].doorno;
+        }
+        QList<int> v;
+        for (const QString& s : readText(QStringLiteral("scripts/scr_%1.txt").arg(list)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            v << mf::parseInt(s).value_or(0);
+        for (int i = 0; i + 2 < v.size(); i += 3)
+            event(v[i], v[i + 1], v[i + 2], false, depth + 1);
+    };
+    for (int x = 0; x <= g.dw; ++x)
+        for (int y = 0; y <= g.dh; ++y)
+            if (g.cells[x][y].trap)
+                event(g.cells[x][y].traptype, g.cells[x][y].doorno, g.cells[x][y].chestno, true, 0);
+
+    const QString folder = QStringLiteral("levels/") + g.mapid;
+    for (const QString& rel : filesIn(folder, QStringLiteral("script_*.txt")) + filesIn(folder, QStringLiteral("sscript_*.txt"))) {
+        const QStringList xy = QFileInfo(rel).completeBaseName().split(QLatin1Char('_'));
+        const int cx = xy.value(1).toInt(), cy = xy.value(2).toInt();
+        std::vector<Statement> st;
+        scan(readText(rel), st);
+        for (const Statement& s : st) {
+            // Words read from variables are left out: only written values are known here.
+            auto num = [&](int k) { return mf::parseInt(s.words.value(k)); };
+            const auto w0 = num(0), w1 = num(1);
+            if ((s.name == QLatin1String("RemoveWall") || s.name == QLatin1String("ToggleWall")) && w0 && w1)
+                opens(*w0, *w1);
+            else if (s.name == QLatin1String("SetupCell") && w0 && w1 && s.words.value(3) != QLatin1String("0"))
+                opens(*w0, *w1);
+            else if (s.name == QLatin1String("RemoveThisWall") || s.name == QLatin1String("MakeThisPassable"))
+                opens(cx, cy);
+            else if (s.name == QLatin1String("SetupEvent") && num(2) && num(3) && num(4))
+                event(*num(2), *num(3), *num(4), true, 0);
+            else if (s.name == QLatin1String("ChangeFSprite") && w0)
+                p.spriteNames[*w0] << s.words.value(1);
+            else if (s.name == QLatin1String("SetFSpritePos") && w0 && w1 && num(2))
+                p.spriteAt[*w0].push_back(QPoint(*w1, *num(2)));
+        }
+    }
+    return p;
+}
+
+// Nothing that stands on the floor stands where the player's eye passes: on a
+// cell he can enter, or nearer than 7 units to the way between the centres of
+// two neighbouring cells he can enter (counting those an event or a script
+// opens). Scripts that show, move or rename a free sprite are followed.
+TEST_F(ContentPack, NothingStandsWhereThePlayerWalks)
+{
+    for (const QString& rel : levels()) {
+        SCOPED_TRACE(rel.toStdString());
+        ASSERT_NO_THROW(mf::LoadMap(at(rel)));
+        const mf::GameState& g = G();
+        const LevelPlay play = levelPlay();
+        auto open = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x <= g.dw && y <= g.dh && (g.cells[x][y].passable || play.opens[x][y]);
+        };
+        std::vector<std::pair<QPointF, QPointF>> ways; // in world units, 20 a cell
+        for (int x = 0; x <= g.dw; ++x)
+            for (int y = 0; y <= g.dh; ++y) {
+                if (!open(x, y))
+                    continue;
+                const QPointF c(20 * x, 20 * y);
+                ways.push_back({c, c});
+                if (open(x + 1, y))
+                    ways.push_back({c, QPointF(20 * x + 20, 20 * y)});
+                if (open(x, y + 1))
+                    ways.push_back({c, QPointF(20 * x, 20 * y + 20)});
+            }
+        auto clearance = [&](QPointF p) {
+            double d = 1e9;
+            for (const auto& [a, b] : ways) {
+                const QPointF ab = b - a;
+                const double len2 = QPointF::dotProduct(ab, ab);
+                const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+                const QPointF q = a + t * ab - p;
+                d = std::min(d, std::sqrt(QPointF::dotProduct(q, q)));
+            }
+            return d;
+        };
+
+        // A cell's sprite is as wide as the cell: only a closed cell may hold a standing one.
+        for (int x = 0; x <= g.dw; ++x)
+            for (int y = 0; y <= g.dh; ++y) {
+                const QString& s = g.cells[x][y].spritename;
+                if (s != QLatin1String("0") && !kFlatSprites.contains(s)) {
+                    EXPECT_FALSE(g.cells[x][y].passable) << s.toStdString() << " stands on the open cell " << x << "," << y;
+                }
+            }
+        for (int k = 0; k <= 200; ++k) {
+            const mf::freesprite& f = g.gfreesprite[k];
+            if (f.name.isEmpty())
+                continue; // hidden ones count: a script may show them
+            QStringList names{f.name};
+            if (play.spriteNames.count(k))
+                names += play.spriteNames.at(k);
+            names.removeDuplicates();
+            if (std::all_of(names.begin(), names.end(), [](const QString& n) { return kFlatSprites.contains(n); }))
+                continue;
+            std::vector<QPoint> places{QPoint(f.x, f.y)};
+            if (play.spriteAt.count(k))
+                places.insert(places.end(), play.spriteAt.at(k).begin(), play.spriteAt.at(k).end());
+            for (QPoint p : places) {
+                EXPECT_GE(clearance(p), 7.0) << "free sprite " << k << " (" << names.join(", ").toStdString() << ") at "
+                                             << p.x() << "," << p.y() << " stands in the player's way";
+            }
+        }
+    }
+}
+
+// Every door, chest, event, cell with a script and the exit can be reached
+// from the start: walked onto, or used from a cell beside it. Doors open, and
+// so do the walls that events and scripts open.
+TEST_F(ContentPack, EverythingToUseCanBeReached)
+{
+    for (const QString& rel : levels()) {
+        SCOPED_TRACE(rel.toStdString());
+        ASSERT_NO_THROW(mf::LoadMap(at(rel)));
+        const mf::GameState& g = G();
+        const LevelPlay play = levelPlay();
+        auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x <= g.dw && y <= g.dh; };
+        auto walkable = [&](int x, int y) {
+            return inside(x, y) && (g.cells[x][y].passable || g.cells[x][y].door || play.opens[x][y]);
+        };
+        std::vector<std::vector<bool>> reached(g.dw + 1, std::vector<bool>(g.dh + 1, false));
+        std::vector<QPoint> todo{QPoint(g.spx, g.spy)};
+        reached[g.spx][g.spy] = true;
+        const QPoint sides[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        while (!todo.empty()) {
+            const QPoint p = todo.back();
+            todo.pop_back();
+            for (QPoint d : sides) {
+                const QPoint n = p + d;
+                if (walkable(n.x(), n.y()) && !reached[n.x()][n.y()]) {
+                    reached[n.x()][n.y()] = true;
+                    todo.push_back(n);
+                }
+            }
+        }
+        auto usable = [&](int x, int y) {
+            if (reached[x][y])
+                return true;
+            for (QPoint d : sides)
+                if (inside(x + d.x(), y + d.y()) && reached[x + d.x()][y + d.y()])
+                    return true;
+            return false;
+        };
+        const QString folder = QStringLiteral("levels/") + g.mapid + QLatin1Char('/');
+        for (int x = 0; x <= g.dw; ++x)
+            for (int y = 0; y <= g.dh; ++y) {
+                const mf::lcell& c = g.cells[x][y];
+                const bool scripted = exists(folder + QStringLiteral("script_%1_%2.txt").arg(x).arg(y)) ||
+                                      exists(folder + QStringLiteral("sscript_%1_%2.txt").arg(x).arg(y));
+                const bool exit = x == g.epx && y == g.epy && c.passable;
+                if (c.door || c.chest || c.trap || scripted || exit) {
+                    EXPECT_TRUE(usable(x, y)) << "nothing reaches " << x << "," << y;
                 }
             }
     }

@@ -20,6 +20,11 @@
 // In script, event and choice text {L} stands for "x,y" of the one cell drawn
 // as L, {L.x} and {L.y} for one coordinate; in legend values @L does the same.
 // Lines starting with "//" are comments.
+//
+// Anything that stands on the floor (all but bones, mushrooms, webs, banners
+// and the start and exit marks) stands on a cell the player cannot enter, or
+// against a wall at least 7 units from the way between the centres of cells he
+// can; a cell's own sprite fills the cell, so it only goes on a closed one.
 #include <QChar>
 #include <QPoint>
 #include <QString>
