@@ -720,7 +720,29 @@ QImage standingStone()
         body.moveTo(84, 248); body.cubicTo(76, 180, 80, 96, 100, 52);
         body.cubicTo(112, 28, 146, 24, 160, 50);
         body.cubicTo(178, 92, 182, 180, 174, 248); body.closeSubpath();
-        fillTextured(p, body, stone(), 1.1);
+        // Rough grey stone, lit from the left, with pits: no brick courses, so it
+        // stands apart from the walls behind it.
+        QLinearGradient rock(76, 0, 182, 0);
+        rock.setColorAt(0, QColor(150, 148, 138));
+        rock.setColorAt(0.45, QColor(124, 122, 114));
+        rock.setColorAt(1, QColor(72, 70, 66));
+        p.fillPath(body, rock);
+        p.save();
+        p.setClipPath(body);
+        p.setPen(Qt::NoPen);
+        uint32_t seed = 11;
+        for (int i = 0; i < 160; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const double x = 76 + (seed >> 8) % 108, y = 24 + (seed >> 16) % 224;
+            p.setBrush(QColor(52, 50, 46, 90 + int(seed % 80)));
+            p.drawEllipse(QPointF(x, y), 1.5 + (seed >> 4) % 3, 1 + (seed >> 6) % 2);
+        }
+        p.restore();
+        // Moss creeping up from the ground.
+        QLinearGradient moss(0, 248, 0, 150);
+        moss.setColorAt(0, QColor(60, 110, 40, 170));
+        moss.setColorAt(1, QColor(60, 110, 40, 0));
+        p.fillPath(body, moss);
         outline(p, body, QColor(24, 24, 28), 3);
         QPainterPath spiral;
         spiral.moveTo(128, 130);
