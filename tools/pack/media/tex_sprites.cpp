@@ -4,7 +4,9 @@
 
 #include <QtMath>
 #include <cmath>
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 namespace pack::media {
 
@@ -35,6 +37,18 @@ void outline(QPainter& p, const QPainterPath& path, QColor c = QColor(20, 16, 12
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
     p.restore();
+}
+
+// A path filled with colours running from x0 to x1, drawn with its edge.
+void fillAcross(QPainter& p, const QPainterPath& path, double x0, double x1,
+                std::initializer_list<std::pair<double, QColor>> stops, const QPen& edge)
+{
+    QLinearGradient g(x0, 0, x1, 0);
+    for (const auto& [at, c] : stops)
+        g.setColorAt(at, c);
+    p.setPen(edge);
+    p.setBrush(g);
+    p.drawPath(path);
 }
 
 // A stepped stone pedestal from y0 to the ground; returns its top.
@@ -911,13 +925,8 @@ QImage banner()
         p.drawLine(QPointF(64, 16), QPointF(192, 16));
         QPainterPath b;
         b.moveTo(76, 18); b.lineTo(180, 18); b.lineTo(180, 190); b.lineTo(128, 160); b.lineTo(76, 190); b.closeSubpath();
-        QLinearGradient g(76, 0, 180, 0);
-        g.setColorAt(0, QColor(90, 16, 20));
-        g.setColorAt(0.5, QColor(160, 34, 36));
-        g.setColorAt(1, QColor(80, 14, 18));
-        p.setPen(QPen(QColor(40, 8, 8), 2));
-        p.setBrush(g);
-        p.drawPath(b);
+        fillAcross(p, b, 76, 180, {{0, QColor(90, 16, 20)}, {0.5, QColor(160, 34, 36)}, {1, QColor(80, 14, 18)}},
+                   QPen(QColor(40, 8, 8), 2));
         p.setPen(QPen(QColor(230, 180, 70), 3));
         p.setBrush(Qt::NoBrush);
         p.drawPath(starPath(QPointF(128, 84), 30, 12, 6));
@@ -938,13 +947,8 @@ QImage warHorn()
         horn.lineTo(236, 124);
         horn.cubicTo(180, 226, 64, 220, 40, 124);
         horn.closeSubpath();
-        QLinearGradient g(40, 0, 236, 0);
-        g.setColorAt(0, QColor(236, 222, 186));
-        g.setColorAt(0.6, QColor(196, 160, 110));
-        g.setColorAt(1, QColor(120, 82, 48));
-        p.setPen(QPen(QColor(50, 34, 20), 3));
-        p.setBrush(g);
-        p.drawPath(horn);
+        fillAcross(p, horn, 40, 236, {{0, QColor(236, 222, 186)}, {0.6, QColor(196, 160, 110)}, {1, QColor(120, 82, 48)}},
+                   QPen(QColor(50, 34, 20), 3));
         p.setPen(QPen(QColor(200, 150, 60), 7));
         for (double t : {0.3, 0.55, 0.8})
             p.drawLine(QPointF(40 + t * 190, 150 + t * 10 - 24), QPointF(40 + t * 190, 190 - t * 20));
