@@ -13,6 +13,7 @@
 #include "core/random.h"
 #include "game/cells.h"
 #include "game/levelflow.h"
+#include "rules/perks.h"
 #include "platform/forms/guard.h"
 #include "platform/sound/device.h"
 #include "support/glview.h"
@@ -206,6 +207,20 @@ protected:
         return found.empty() ? QPoint(-1, -1) : found.front();
     }
     static lcell& cell(QPoint p) { return G().cells[p.x()][p.y()]; }
+    // The cells whose cell script says the given words.
+    static std::vector<QPoint> scriptedWith(const QString& words)
+    {
+        std::vector<QPoint> out;
+        for (QPoint p : cellsWhere([](const lcell&) { return true; })) {
+            const QString script = gamePath(QStringLiteral("levels/startmap/script_%1_%2.txt").arg(p.x()).arg(p.y()));
+            if (!fileExists(script))
+                continue;
+            Memo1().loadFromFile(script);
+            if (Memo1().text().contains(words))
+                out.push_back(p);
+        }
+        return out;
+    }
 
     void key(Qt::Key k) { QTest::keyClick(w.get(), k); }
     void step()
@@ -1027,6 +1042,41 @@ TEST_F(StartMapGlTest, SearchesAndCellScripts)
     EXPECT_TRUE(cell(cracked).passable);
     step();
     EXPECT_EQ(QPoint(g.plx, g.ply), cracked);
+    // Pushed down, it is searched as the floor it now is.
+    key(Qt::Key_Down);
+    ASSERT_TRUE(settle());
+    search();
+    EXPECT_EQ(forms(), Forms{entry(79, 80)});
+
+    // The mire and the war horn, searched, say what they are.
+    for (auto [words, n] : {std::pair{"ShowChoice 15,mire;", 15}, std::pair{"ShowChoice 19,horn;", 19}}) {
+        const auto at = scriptedWith(QLatin1String(words));
+        ASSERT_EQ(at.size(), 1u) << words;
+        standBefore(at.front());
+        search();
+        EXPECT_EQ(forms(), Forms{text(n)}) << words;
+    }
+
+    // The scholar's table: its words slip away from a plain mind; a clever one
+    // learns Insight, once, and is not told the words slipped away.
+    const auto tables = scriptedWith(QStringLiteral("UnlockCard 26;"));
+    ASSERT_EQ(tables.size(), 1u);
+    standBefore(tables.front());
+    g.player.bint = 5;
+    defineparbonuses();
+    watch();
+    use();
+    EXPECT_EQ(forms(), Forms{text(9)});
+    EXPECT_TRUE(observed().cards.empty());
+    g.player.bint = 30;
+    defineparbonuses();
+    use();
+    EXPECT_EQ(forms(), Forms{});
+    EXPECT_EQ(observed().cards, (std::vector<std::pair<bool, int>>{{true, 26}}));
+    watch();
+    use();
+    EXPECT_EQ(forms(), Forms{});
+    EXPECT_TRUE(observed().cards.empty());
 
     // The waystone's script carries the player to the east room; the cell it
     // lands on is not used.
@@ -1057,16 +1107,7 @@ TEST_F(StartMapGlTest, MireStepBackReturnsToTheCellLeft)
     forms();
     GameState& g = G();
     // The mire: the cell whose script asks its question.
-    std::vector<QPoint> mires;
-    for (int y = 0; y <= g.dh; ++y)
-        for (int x = 0; x <= g.dw; ++x) {
-            const QString script = gamePath(QStringLiteral("levels/startmap/script_%1_%2.txt").arg(x).arg(y));
-            if (!fileExists(script))
-                continue;
-            Memo1().loadFromFile(script);
-            if (Memo1().text().contains(QLatin1String("ShowChoice 15,mire;")))
-                mires.emplace_back(x, y);
-        }
+    const std::vector<QPoint> mires = scriptedWith(QStringLiteral("ShowChoice 15,mire;"));
     ASSERT_EQ(mires.size(), 1u);
     const QPoint mire = mires.front();
     const Form question = text(15, rfc_choice);

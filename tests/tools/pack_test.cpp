@@ -1067,6 +1067,71 @@ TEST_F(ContentPack, ScriptsAndEventsNameOnlyWhatExists)
         EXPECT_TRUE(keywords.contains(k)) << "no script uses ^" << k.toStdString();
 }
 
+// A sign, book or message that names a monster is read where that monster is
+// fought: what the cell shows (its event, event lists, cell script or the
+// question it asks) and the battles it starts (its event, lists, script or the
+// question's answer) go together, in every language.
+TEST_F(ContentPack, TextsNamingAMonsterAreReadWhereItIsFought)
+{
+    auto words = [](const QString& lang, int n) {
+        return readText(QStringLiteral("text/%1/txt_%2_h.txt").arg(lang).arg(n)) + QLatin1Char('\n') +
+               readText(QStringLiteral("text/%1/txt_%2.txt").arg(lang).arg(n));
+    };
+    auto statements = [](const QString& rel) {
+        std::vector<Statement> st;
+        if (exists(rel))
+            scan(readText(rel), st);
+        return st;
+    };
+    int named = 0;
+    for (const QString& rel : levels()) {
+        mf::LoadMap(at(rel));
+        const QString folder = QStringLiteral("levels/") + G().mapid;
+        for (int x = 0; x <= G().dw; ++x)
+            for (int y = 0; y <= G().dh; ++y) {
+                QSet<int> shown, fought;
+                std::function<void(int, int, int, int)> fire = [&](int type, int a, int b, int depth) {
+                    if (type == 9 || type == 10)
+                        shown.insert(a);
+                    if (type == 1)
+                        fought.insert(a);
+                    if (type != 11 || depth > 16 || a < 0 || b < 0 || a > G().dw || b > G().dh)
+                        return;
+                    const QStringList v = readText(QStringLiteral("scripts/scr_%1.txt").arg(G().cells[a][b].doorno))
+                                              .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+                    for (int i = 0; i + 2 < v.size(); i += 3)
+                        fire(v[i].toInt(), v[i + 1].toInt(), v[i + 2].toInt(), depth + 1);
+                };
+                const mf::lcell& c = G().cells[x][y];
+                if (c.trap)
+                    fire(c.traptype, c.traptype == 11 ? x : c.doorno, c.traptype == 11 ? y : c.chestno, 0);
+                for (const Statement& s : statements(QStringLiteral("%1/script_%2_%3.txt").arg(folder).arg(x).arg(y))) {
+                    if (s.name == QLatin1String("ShowMsg") || s.name == QLatin1String("ShowScroll") ||
+                        s.name == QLatin1String("ShowImg") || s.name == QLatin1String("ShowChoice"))
+                        shown.insert(s.words[0].toInt());
+                    if (s.name == QLatin1String("AddToBattleList"))
+                        fought.insert(s.words[0].toInt());
+                    if (s.name == QLatin1String("ShowChoice"))
+                        for (const Statement& a : statements(QStringLiteral("scripts/%1.txt").arg(s.words[1])))
+                            if (a.name == QLatin1String("AddToBattleList"))
+                                fought.insert(a.words[0].toInt());
+                }
+                for (int n : shown)
+                    for (const QString& lang : kLangs)
+                        for (int m = 0; m < t.monsters; ++m) {
+                            const QString name = readText(QStringLiteral("text/%1/overrides/monsters/%2.txt").arg(lang).arg(m)).trimmed();
+                            if (name.isEmpty() || !words(lang, n).contains(name, Qt::CaseInsensitive))
+                                continue;
+                            ++named;
+                            EXPECT_TRUE(fought.contains(m)) << rel.toStdString() << " (" << x << ", " << y << "): text " << n << " ("
+                                                            << lang.toStdString() << ") names " << name.toStdString()
+                                                            << ", who is not fought there";
+                        }
+            }
+    }
+    EXPECT_GT(named, 0) << "no text names a monster: the check has nothing to hold";
+}
+
 // The builder needs nothing but an empty folder, and builds the same files again.
 TEST(ContentBuild, BuildsIntoAnEmptyFolderAsTheGameFolderHolds)
 {

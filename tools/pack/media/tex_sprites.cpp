@@ -4,7 +4,9 @@
 
 #include <QtMath>
 #include <cmath>
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 namespace pack::media {
 
@@ -35,6 +37,18 @@ void outline(QPainter& p, const QPainterPath& path, QColor c = QColor(20, 16, 12
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
     p.restore();
+}
+
+// A path filled with colours running from x0 to x1, drawn with its edge.
+void fillAcross(QPainter& p, const QPainterPath& path, double x0, double x1,
+                std::initializer_list<std::pair<double, QColor>> stops, const QPen& edge)
+{
+    QLinearGradient g(x0, 0, x1, 0);
+    for (const auto& [at, c] : stops)
+        g.setColorAt(at, c);
+    p.setPen(edge);
+    p.setBrush(g);
+    p.drawPath(path);
 }
 
 // A stepped stone pedestal from y0 to the ground; returns its top.
@@ -679,6 +693,84 @@ QImage statue()
     });
 }
 
+// The lich's throne: a high-backed seat of dark stone under a cold glow, a
+// skull at the crown of its back, empty until its lord rises.
+QImage throne()
+{
+    return sprite([&](QPainter& p) {
+        const QImage tex = darkStone();
+        const QColor cold(120, 220, 255);
+        groundShadow(p, QPointF(128, 248), 104, 10);
+        glow(p, QPointF(128, 64), 96, withAlpha(cold, 90));
+        QPainterPath back;
+        back.moveTo(78, 160); back.lineTo(78, 54); back.lineTo(104, 30); back.lineTo(128, 8);
+        back.lineTo(152, 30); back.lineTo(178, 54); back.lineTo(178, 160); back.closeSubpath();
+        QPainterPath armL = rect(44, 118, 34, 64), armR = rect(178, 118, 34, 64);
+        QPainterPath seat = rect(56, 150, 144, 28);
+        QPainterPath front = rect(68, 178, 120, 50);
+        QPainterPath base = rect(46, 228, 164, 20);
+        for (auto* path : {&back, &armL, &armR, &seat, &front, &base}) {
+            fillTextured(p, *path, tex);
+            outline(p, *path, QColor(12, 12, 16));
+        }
+        // A carved inner panel, and the skull that watches from the crown.
+        outline(p, rect(96, 70, 64, 78), QColor(10, 10, 14), 3);
+        const double sz = 46;
+        drawSymbol(p, "skull", QRectF(128 - sz / 2, 26, sz, sz), QColor(226, 216, 190));
+        for (double ex : {0.38, 0.62})
+            glow(p, QPointF(128 - sz / 2 + ex * sz, 26 + 0.46 * sz), 7, withAlpha(cold, 230));
+        for (double x : {61.0, 195.0})
+            glow(p, QPointF(x, 112), 16, withAlpha(cold, 160));
+    });
+}
+
+// A standing stone with a carved spiral that glimmers: the fortune stone
+// that speaks when touched.
+QImage standingStone()
+{
+    return sprite([&](QPainter& p) {
+        groundShadow(p, QPointF(128, 248), 70, 9);
+        QPainterPath body;
+        body.moveTo(84, 248); body.cubicTo(76, 180, 80, 96, 100, 52);
+        body.cubicTo(112, 28, 146, 24, 160, 50);
+        body.cubicTo(178, 92, 182, 180, 174, 248); body.closeSubpath();
+        // Rough grey stone, lit from the left, with pits: no brick courses, so it
+        // stands apart from the walls behind it.
+        QLinearGradient rock(76, 0, 182, 0);
+        rock.setColorAt(0, QColor(150, 148, 138));
+        rock.setColorAt(0.45, QColor(124, 122, 114));
+        rock.setColorAt(1, QColor(72, 70, 66));
+        p.fillPath(body, rock);
+        p.save();
+        p.setClipPath(body);
+        p.setPen(Qt::NoPen);
+        uint32_t seed = 11;
+        for (int i = 0; i < 160; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const double x = 76 + (seed >> 8) % 108, y = 24 + (seed >> 16) % 224;
+            p.setBrush(QColor(52, 50, 46, 90 + int(seed % 80)));
+            p.drawEllipse(QPointF(x, y), 1.5 + (seed >> 4) % 3, 1 + (seed >> 6) % 2);
+        }
+        p.restore();
+        // Moss creeping up from the ground.
+        QLinearGradient moss(0, 248, 0, 150);
+        moss.setColorAt(0, QColor(60, 110, 40, 170));
+        moss.setColorAt(1, QColor(60, 110, 40, 0));
+        p.fillPath(body, moss);
+        outline(p, body, QColor(24, 24, 28), 3);
+        QPainterPath spiral;
+        spiral.moveTo(128, 130);
+        for (int i = 1; i <= 28; ++i) {
+            const double a = i * 0.45, r = 2 + i * 1.1;
+            spiral.lineTo(128 + r * std::cos(a), 130 + r * std::sin(a));
+        }
+        glow(p, QPointF(128, 130), 44, QColor(170, 230, 255, 110));
+        p.setPen(QPen(QColor(200, 240, 255), 3, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(spiral);
+    });
+}
+
 QImage signpost()
 {
     return sprite([&](QPainter& p) {
@@ -833,16 +925,36 @@ QImage banner()
         p.drawLine(QPointF(64, 16), QPointF(192, 16));
         QPainterPath b;
         b.moveTo(76, 18); b.lineTo(180, 18); b.lineTo(180, 190); b.lineTo(128, 160); b.lineTo(76, 190); b.closeSubpath();
-        QLinearGradient g(76, 0, 180, 0);
-        g.setColorAt(0, QColor(90, 16, 20));
-        g.setColorAt(0.5, QColor(160, 34, 36));
-        g.setColorAt(1, QColor(80, 14, 18));
-        p.setPen(QPen(QColor(40, 8, 8), 2));
-        p.setBrush(g);
-        p.drawPath(b);
+        fillAcross(p, b, 76, 180, {{0, QColor(90, 16, 20)}, {0.5, QColor(160, 34, 36)}, {1, QColor(80, 14, 18)}},
+                   QPen(QColor(40, 8, 8), 2));
         p.setPen(QPen(QColor(230, 180, 70), 3));
         p.setBrush(Qt::NoBrush);
         p.drawPath(starPath(QPointF(128, 84), 30, 12, 6));
+    });
+}
+
+// An old war horn hung on a wall by its chain: a curved horn banded with bronze.
+QImage warHorn()
+{
+    return sprite([&](QPainter& p) {
+        p.setPen(QPen(QColor(70, 64, 56), 4));
+        for (int i = 0; i < 6; ++i)
+            p.drawEllipse(QRectF(122 + (i % 2) * 2, 10 + i * 14, 10, 16));
+        QPainterPath horn;
+        horn.moveTo(48, 118);
+        horn.cubicTo(70, 196, 170, 200, 212, 110);
+        horn.lineTo(226, 86);
+        horn.lineTo(236, 124);
+        horn.cubicTo(180, 226, 64, 220, 40, 124);
+        horn.closeSubpath();
+        fillAcross(p, horn, 40, 236, {{0, QColor(236, 222, 186)}, {0.6, QColor(196, 160, 110)}, {1, QColor(120, 82, 48)}},
+                   QPen(QColor(50, 34, 20), 3));
+        p.setPen(QPen(QColor(200, 150, 60), 7));
+        for (double t : {0.3, 0.55, 0.8})
+            p.drawLine(QPointF(40 + t * 190, 150 + t * 10 - 24), QPointF(40 + t * 190, 190 - t * 20));
+        p.setPen(QPen(QColor(70, 64, 56), 3));
+        p.drawLine(QPointF(127, 96), QPointF(84, 160));
+        p.drawLine(QPointF(127, 96), QPointF(178, 166));
     });
 }
 
@@ -872,6 +984,9 @@ void addSprites(Jobs& j)
         {"spr_urn", [] { return urn(); }},
         {"spr_statue", [] { return statue(); }},
         {"spr_sign", [] { return signpost(); }},
+        {"spr_throne", [] { return throne(); }},
+        {"spr_fortune", [] { return standingStone(); }},
+        {"spr_horn", [] { return warHorn(); }},
         {"spr_book", [] { return lectern(); }},
         {"spr_mushrooms", [] { return mushrooms(); }},
         {"spr_web", [] { return cobweb(); }},
