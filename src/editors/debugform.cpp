@@ -301,7 +301,10 @@ void TForm14::Button4Click()
     QStringList saved;
     for (int id = 0; id < count; ++id) {
         Edit3->setText(QString::number(id));
-        const QString rest = id + 1 < count ? QStringLiteral("ids %1 to %2").arg(id + 1).arg(count - 1) : QString();
+        const int left = count - 1 - id;
+        const QString rest = left == 0   ? QString()
+                             : left == 1 ? QStringLiteral("id %1").arg(count - 1)
+                                         : QStringLiteral("ids %1 to %2").arg(id + 1).arg(count - 1);
         writeNext(saved, placementFile(id, "set all"), [&] { writeValues(id, "set all"); }, rest);
     }
 }

@@ -19,6 +19,8 @@
 #include "platform/forms/guard.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -196,6 +198,75 @@ std::vector<test::WriteRow> rows()
     };
 }
 
+// A file's place taken by a folder: its write fails however it is checked.
+std::function<void(const test::TempGame&)> blocked(const char* rel)
+{
+    return [rel](const test::TempGame& game) {
+        QFile::remove(game.path(rel));
+        game.mkdir(rel);
+    };
+}
+
+std::function<void(const test::TempGame&)> removed(const char* folder)
+{
+    return [folder](const test::TempGame& game) { QDir(game.path(folder)).removeRecursively(); };
+}
+
+const auto untouched = [](const test::TempGame&) {};
+
+std::vector<test::SplitSaveRow> splitRows()
+{
+    const auto monsterIn = [](const char* lang) {
+        return on<TForm4>([lang](TForm4& w) {
+            test::press(w.Button1);
+            typeInto(w.LabeledEdit10, QStringLiteral("2"));
+            typeInto(w.Edit2, QString::fromLatin1(lang));
+            typeInto(w.Edit3, QStringLiteral("Rat"));
+        });
+    };
+    const auto itemIn = [](const char* locale) {
+        return on<TForm7>([locale](TForm7& w) {
+            test::press(w.Button1);
+            typeInto(w.LabeledEdit5, QStringLiteral("4"));
+            typeInto(w.LabeledEdit2, QString::fromLatin1(locale));
+            typeInto(w.LabeledEdit3, QStringLiteral("Fakel"));
+        });
+    };
+    const auto textIn = [](const char* locale) {
+        return on<TForm8>([locale](TForm8& w) {
+            typeInto(w.Edit1, QStringLiteral("1"));
+            typeInto(w.Edit2, QStringLiteral("en"));
+            test::press(w.Button2);
+            typeInto(w.Memo1, QStringLiteral(" again"));
+            typeInto(w.Memo2, QStringLiteral(" Still."));
+            typeInto(w.Edit2, QString::fromLatin1(locale));
+        });
+    };
+    return {
+        {"character: save, an override language without its folder", opened<TForm4>(), monsterIn("xx"), untouched,
+         pressing(&TForm4::Button2), "override"},
+        {"character: save, the language's override folder missing", opened<TForm4>(), monsterIn("ru"),
+         removed("text/ru/overrides/monsters"), pressing(&TForm4::Button2), "override"},
+        {"character: save, the monsters folder missing", opened<TForm4>(), monsterIn("ru"), removed("monsters"),
+         pressing(&TForm4::Button2), "save"},
+        {"character: save, the override cannot be written", opened<TForm4>(), monsterIn("ru"),
+         blocked("text/ru/overrides/monsters/0.txt"), pressing(&TForm4::Button2), {}, {"monsters/0.mon"},
+         {"text/ru/overrides/monsters/0.txt"}},
+        {"item: Save, a locale without its folder", opened<TForm7>(), itemIn("xx"), untouched,
+         pressing(&TForm7::Button2), "Locale"},
+        {"item: Save, the locale's override folder missing", opened<TForm7>(), itemIn("ru"),
+         removed("text/ru/overrides/items"), pressing(&TForm7::Button2), "Locale"},
+        {"item: Save, the override cannot be written", opened<TForm7>(), itemIn("ru"),
+         blocked("text/ru/overrides/items/0.txt"), pressing(&TForm7::Button2), {}, {"items/0.lot"},
+         {"text/ru/overrides/items/0.txt"}},
+        {"text: save, a locale without its folder", opened<TForm8>(), textIn("xx"), untouched,
+         pressing(&TForm8::Button1), "Locale"},
+        {"text: save, the text cannot be written after its header", opened<TForm8>(), textIn("en"),
+         blocked("text/en/txt_1.txt"), pressing(&TForm8::Button1), {}, {"text/en/txt_1_h.txt"},
+         {"text/en/txt_1.txt"}},
+    };
+}
+
 class WriteGuard : public ::testing::Test {
 protected:
     WriteGuard()
@@ -215,6 +286,12 @@ TEST_F(WriteGuard, AFreshWindowWritesNothingALoadedOrTypedOneWrites)
 {
     for (const test::WriteRow& row : rows())
         test::checkWriteRow(row, content, errors);
+}
+
+TEST_F(WriteGuard, ASaveOfSeveralFilesIsRefusedWholeOrSaysWhichWereSaved)
+{
+    for (const test::SplitSaveRow& row : splitRows())
+        test::checkSplitSaveRow(row, content, errors);
 }
 
 } // namespace
