@@ -426,10 +426,7 @@ void TForm3::Button5Click()
             } catch (const GameError& e) {
                 if (saved.isEmpty())
                     throw;
-                throw GameError(QStringLiteral("%1 to %2 (%3 files) were saved; %4 were not: %5")
-                                    .arg(saved.first(), saved.last())
-                                    .arg(saved.size())
-                                    .arg(cardsFrom(k), e.message()));
+                throw GameError(partlySaved(saved, cardsFrom(k), true, e.message()));
             }
             for (int v = 2; v >= 0; --v) {
                 QStringList rest;

@@ -172,17 +172,16 @@ void requireFolderOf(const QString& path, const QString& field)
                             .arg(field, inGameFolder(path), inGameFolder(folder.filePath())));
 }
 
-namespace {
-
-// The files a save wrote, for a message: all of them when few.
-QString listed(const QStringList& files)
+QString partlySaved(const QStringList& saved, const QString& notSaved, bool several, const QString& why)
 {
-    if (files.size() <= 3)
-        return files.join(QStringLiteral(", "));
-    return QStringLiteral("%1 to %2 (%3 files)").arg(files.first(), files.last()).arg(files.size());
+    // All of them when few.
+    const QString done = saved.size() <= 3
+                             ? saved.join(QStringLiteral(", "))
+                             : QStringLiteral("%1 to %2 (%3 files)").arg(saved.first(), saved.last()).arg(saved.size());
+    return QStringLiteral("%1 %2 saved; %3 %4 not: %5")
+        .arg(done, saved.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"), notSaved,
+             several ? QStringLiteral("were") : QStringLiteral("was"), why);
 }
-
-} // namespace
 
 void writeNext(QStringList& saved, const QString& path, const std::function<void()>& write, const QString& rest)
 {
@@ -192,10 +191,7 @@ void writeNext(QStringList& saved, const QString& path, const std::function<void
         if (saved.isEmpty())
             throw;
         const QString failed = rest.isEmpty() ? inGameFolder(path) : inGameFolder(path) + QStringLiteral(", ") + rest;
-        throw GameError(QStringLiteral("%1 %2 saved; %3 %4 not: %5")
-                            .arg(listed(saved), saved.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
-                                 failed, rest.isEmpty() ? QStringLiteral("was") : QStringLiteral("were"),
-                                 e.message()));
+        throw GameError(partlySaved(saved, failed, !rest.isEmpty(), e.message()));
     }
     saved << inGameFolder(path);
 }

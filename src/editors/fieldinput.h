@@ -97,5 +97,8 @@ void requireFolderOf(const QString& path, const QString& field);
 // save would have written after it.
 void writeNext(QStringList& saved, const QString& path, const std::function<void()>& write,
                const QString& rest = {});
+// Says that a save stopped part way: the files it saved, what it did not
+// (`several` when that is more than one file) and why.
+QString partlySaved(const QStringList& saved, const QString& notSaved, bool several, const QString& why);
 
 } // namespace mf

@@ -641,6 +641,20 @@ TEST_F(CardEditor, AllWritesEveryListedCardsFacesInOrder)
     want << "5_2.png";
     want.sort();
     EXPECT_EQ(faces(), want);
+
+    // A card that does not read stops the run before its faces: the box says
+    // which were saved.
+    errors.clear();
+    QDir(game.path("textures/cards/en")).removeRecursively();
+    game.mkdir("textures/cards/en");
+    game.writeLines("cards/2.crd", {"Broken", "0", "zz"});
+    click(dlg->Button5);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("textures/cards/en/0_2.png to textures/cards/en/1_0.png (6 files) were saved; "
+                                     "the faces of cards 2 to 11 were not: "))
+        << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("2.crd")) << errors[0].toStdString();
+    EXPECT_EQ(faces().size(), 6);
 }
 
 TEST_F(CardEditor, ChoosingACardLoadsAndPreviewsItQuietly)
