@@ -1,7 +1,9 @@
 // Every action of the item, text, variable, monster-list, character and perk
 // editors that writes: refused on a window that holds nothing loaded or
 // typed, with every file of the game folder as it was; written once the
-// author loaded or typed.
+// author loaded or typed. And every save of two or more files: refused whole
+// when one of its folders is missing, or saying which files it saved when a
+// write fails after another.
 #include "editors/chareditor.h"
 #include "editors/itemeditor.h"
 #include "editors/monsterlist.h"
@@ -214,23 +216,26 @@ std::function<void(const test::TempGame&)> removed(const char* folder)
 
 const auto untouched = [](const test::TempGame&) {};
 
+// Loaded, then a value, the override's language and its name typed.
+template <typename W>
+std::function<void(QWidget&)> loadedWith(QPushButton* W::*load, QLineEdit* W::*value, QLineEdit* W::*language,
+                                          QLineEdit* W::*name, const char* lang)
+{
+    return on<W>([=](W& w) {
+        test::press(w.*load);
+        typeInto(w.*value, QStringLiteral("7"));
+        typeInto(w.*language, QString::fromLatin1(lang));
+        typeInto(w.*name, QStringLiteral("Rat"));
+    });
+}
+
 std::vector<test::SplitSaveRow> splitRows()
 {
     const auto monsterIn = [](const char* lang) {
-        return on<TForm4>([lang](TForm4& w) {
-            test::press(w.Button1);
-            typeInto(w.LabeledEdit10, QStringLiteral("2"));
-            typeInto(w.Edit2, QString::fromLatin1(lang));
-            typeInto(w.Edit3, QStringLiteral("Rat"));
-        });
+        return loadedWith(&TForm4::Button1, &TForm4::LabeledEdit10, &TForm4::Edit2, &TForm4::Edit3, lang);
     };
     const auto itemIn = [](const char* locale) {
-        return on<TForm7>([locale](TForm7& w) {
-            test::press(w.Button1);
-            typeInto(w.LabeledEdit5, QStringLiteral("4"));
-            typeInto(w.LabeledEdit2, QString::fromLatin1(locale));
-            typeInto(w.LabeledEdit3, QStringLiteral("Fakel"));
-        });
+        return loadedWith(&TForm7::Button1, &TForm7::LabeledEdit5, &TForm7::LabeledEdit2, &TForm7::LabeledEdit3, locale);
     };
     const auto textIn = [](const char* locale) {
         return on<TForm8>([locale](TForm8& w) {
