@@ -9,16 +9,14 @@ namespace mf {
 namespace {
 
 
-// An id that indexes a table must lie within it; -1 ("none") is allowed where
-// the field has that sentinel. Out of range, the file does not load.
-void checkId(const QString& file, int line, const char* field, int32_t v, int32_t hi, bool noneAllowed)
+// An id that indexes a table must lie within it. Out of range, the file
+// does not load.
+void checkId(const QString& file, int line, const char* field, int32_t v, const IdRange& range)
 {
-    if ((v >= 0 && v <= hi) || (noneAllowed && v == -1))
+    if (range.holds(v))
         return;
-    // The range is built apart: a digit right after a placeholder would make it another one.
-    const QString range = (noneAllowed ? QStringLiteral("-1 or 0..") : QStringLiteral("0..")) + QString::number(hi);
     throw GameError(file, line,
-                    QStringLiteral("%1 %2 is outside %3").arg(QLatin1String(field)).arg(v).arg(range));
+                    QStringLiteral("%1 %2 is outside %3").arg(QLatin1String(field)).arg(v).arg(range.text()));
 }
 
 // Reads an optional line: an unreadable one takes the default.
@@ -44,27 +42,32 @@ QString baseName(const QString& fn)
 
 void checkCardIds(const card& c, const QString& fn)
 {
-    checkId(fn, 8, "effect type", c.addeffect, 100, false);
-    checkId(fn, 17, "consumed item", c.consumes, 1000, true);
+    checkId(fn, 8, "effect type", c.addeffect, kEffectTypeRange);
+    checkId(fn, 17, "consumed item", c.consumes, kConsumedItemRange);
 }
 
 void checkPerkIds(const perk& p, const QString& fn)
 {
-    checkId(fn, 10, "required perk", p.recperk, 100, true);
-    // -1: the editor's list had no selection.
-    checkId(fn, 19, "coded effect", p.addcoded, 100, true);
-    checkId(fn, 21, "granted card", p.addcard, 1000, true);
+    checkId(fn, 10, "required perk", p.recperk, kRequiredPerkRange);
+    checkId(fn, 19, "coded effect", p.addcoded, kCodedEffectRange);
+    checkId(fn, 21, "granted card", p.addcard, kGrantedCardRange);
 }
 
 void checkLootIds(const loot& l, const QString& fn)
 {
-    checkId(fn, 1, "item id", l.id, 1000, false);
-    checkId(fn, 12, "taught card", l.lb_crd, 1000, true);
-    checkId(fn, 15, "first crafting item", l.crf1, 1000, true);
-    checkId(fn, 16, "second crafting item", l.crf2, 1000, true);
+    checkId(fn, 1, "item id", l.id, kItemIdRange);
+    checkId(fn, 12, "taught card", l.lb_crd, kTaughtCardRange);
+    checkId(fn, 15, "first crafting item", l.crf1, kCraftingItemRange);
+    checkId(fn, 16, "second crafting item", l.crf2, kCraftingItemRange);
 }
 
 } // namespace
+
+QString IdRange::text() const
+{
+    // Built apart: a digit right after a placeholder would make it another one.
+    return (noneAllowed ? QStringLiteral("-1 or 0..") : QStringLiteral("0..")) + QString::number(hi);
+}
 
 std::optional<QString> ReadNameOverride(const QString& kind, const QString& lang, const QString& base)
 {

@@ -16,6 +16,25 @@ class QIODevice;
 
 namespace mf {
 
+// A field of a content file that indexes a table: 0..hi, and -1 ("none")
+// where the field has that sentinel. The readers and writers check these,
+// and the editors refuse a typed value by the same ranges.
+struct IdRange {
+    int32_t hi;
+    bool noneAllowed;
+    bool holds(int32_t v) const { return (v >= 0 && v <= hi) || (noneAllowed && v == -1); }
+    QString text() const; // "0..100", "-1 or 0..1000"
+};
+
+inline constexpr IdRange kEffectTypeRange{100, false};  // card: added effect
+inline constexpr IdRange kConsumedItemRange{1000, true}; // card: item used up
+inline constexpr IdRange kRequiredPerkRange{100, true};  // perk
+inline constexpr IdRange kCodedEffectRange{100, true};   // perk (-1: no choice in the list)
+inline constexpr IdRange kGrantedCardRange{1000, true};  // perk
+inline constexpr IdRange kItemIdRange{1000, false};      // item: its own id
+inline constexpr IdRange kTaughtCardRange{1000, true};   // item
+inline constexpr IdRange kCraftingItemRange{1000, true}; // item: either ingredient
+
 card LoadCard(const QString& fn, const QString& loc);
 // Each reader also reads from an open device; fn then only names the file in
 // messages and gives the base name its name override is looked up by.

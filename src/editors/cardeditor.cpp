@@ -372,8 +372,14 @@ void TForm3::Button2Click()
         // A fresh editor's empty fields are no card: they never overwrite one.
         requireHeld(hasCard(), QStringLiteral("save"), QStringLiteral("a card"));
         requireWholeLine(LabeledEdit9->text(), QStringLiteral("Name"));
-        if (const auto id = cardId(); id && takeControls())
-            SaveCard(cardToWrite(), cardFile(*id));
+        const auto id = cardId();
+        if (!id || !takeControls())
+            return;
+        // What the card file's reader would refuse, under the field typed in.
+        const card& c = G().tempcard;
+        requireInRange(c.addeffect, QStringLiteral("add effect"), kEffectTypeRange);
+        requireInRange(c.consumes, QStringLiteral("consumes"), kConsumedItemRange);
+        SaveCard(cardToWrite(), cardFile(*id));
     });
 }
 
@@ -401,9 +407,36 @@ void TForm3::Button5Click()
         requireLabels("All");
         GameState& g = G();
         const int n = ComboBox2->count();
+        if (n == 0)
+            return;
+        requireSafeName(g.celang, QStringLiteral("card language"));
+        requireFolderOf(cardFaceFile(g.celang, 0, 2), QStringLiteral("All"));
+        // A card that stops the run leaves the faces before it saved: the box
+        // says which are.
+        QStringList saved;
+        const auto cardsFrom = [n](int k) {
+            return k + 1 < n ? QStringLiteral("the faces of cards %1 to %2").arg(k).arg(n - 1)
+                             : QStringLiteral("the faces of card %1").arg(k);
+        };
         for (int k = 0; k < n; ++k) {
-            g.tempcard = LoadCard(cardFile(k), g.celang);
-            MakeCard(g.tempcard, k, true);
+            std::array<QByteArray, 3> png;
+            try {
+                g.tempcard = LoadCard(cardFile(k), g.celang);
+                png = renderFaces(g.tempcard, k, true);
+            } catch (const GameError& e) {
+                if (saved.isEmpty())
+                    throw;
+                throw GameError(partlySaved(saved, cardsFrom(k), true, e.message()));
+            }
+            for (int v = 2; v >= 0; --v) {
+                QStringList rest;
+                for (int u = v - 1; u >= 0; --u)
+                    rest << inGameFolder(cardFaceFile(g.celang, k, u));
+                if (k + 1 < n)
+                    rest << cardsFrom(k + 1);
+                const QString path = cardFaceFile(g.celang, k, v);
+                writeNext(saved, path, [&] { writeFileAtomic(path, png[size_t(v)]); }, rest.join(QStringLiteral(", ")));
+            }
         }
     });
 }
@@ -485,28 +518,43 @@ void TForm3::LabeledEdit7Change(const QString& text)
         ComboBox3->setEditText(GetETypeName(*t, G().strarr));
 }
 
+std::array<QByteArray, 3> TForm3::renderFaces(const card& crd, int id, bool encode)
+{
+    const GameState& g = G();
+    const CardFacePictures pics = loadCardFacePictures(crd, id, g.qs);
+    const QString consumed =
+        decltype(g.itms)::inRange(crd.consumes) ? g.itms[crd.consumes].overridename : QString();
+    const int pt = cardFacePointSize(f2);
+    std::array<QByteArray, 3> png;
+    for (int v = 2; v >= 0; --v) {
+        const QImage face = paintCardFace(pics, cardFaceLayout(crd, v, g.temparr, consumed, pt), f1, f2);
+        preview_ = face;
+        Image1->setPixmap(QPixmap::fromImage(face));
+        if (encode) {
+            QBuffer buf(&png[size_t(v)]);
+            buf.open(QIODevice::WriteOnly);
+            if (!face.save(&buf, "PNG"))
+                throw GameError(cardFaceFile(g.celang, id, v) + QStringLiteral(": cannot encode the card face"));
+        }
+    }
+    return png;
+}
+
 void TForm3::MakeCard(const card& crd, int id, bool s)
 {
     const GameState& g = G();
     if (s)
         requireSafeName(g.celang, QStringLiteral("card language"));
-    const CardFacePictures pics = loadCardFacePictures(crd, id, g.qs);
-    const QString consumed =
-        decltype(g.itms)::inRange(crd.consumes) ? g.itms[crd.consumes].overridename : QString();
-    const int pt = cardFacePointSize(f2);
+    const std::array<QByteArray, 3> png = renderFaces(crd, id, s);
+    if (!s)
+        return;
+    // All three made before any is written; the folder is there.
+    std::vector<FileWrite> files;
     for (int v = 2; v >= 0; --v) {
-        const QImage face = paintCardFace(pics, cardFaceLayout(crd, v, g.temparr, consumed, pt), f1, f2);
-        preview_ = face;
-        Image1->setPixmap(QPixmap::fromImage(face));
-        if (s) {
-            QByteArray png;
-            QBuffer buf(&png);
-            buf.open(QIODevice::WriteOnly);
-            if (!face.save(&buf, "PNG"))
-                throw GameError(cardFaceFile(g.celang, id, v) + QStringLiteral(": cannot encode the card face"));
-            writeFileAtomic(cardFaceFile(g.celang, id, v), png);
-        }
+        const QString path = cardFaceFile(g.celang, id, v);
+        files.push_back({path, QStringLiteral("Save"), [path, &png, v] { writeFileAtomic(path, png[size_t(v)]); }});
     }
+    writeFiles(files);
 }
 
 } // namespace mf

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 class QCheckBox;
@@ -93,6 +94,9 @@ private:
     // override and left as it was keeps the file's own name.
     card cardToWrite() const;
     void cardLoaded(int id, const card& c);
+    // The three faces of crd (variants 2, 1, 0) into the preview, which ends
+    // on variant 0; with encode, their PNG bytes by variant.
+    std::array<QByteArray, 3> renderFaces(const card& crd, int id, bool encode);
 
     QImage preview_;
     std::optional<int> loaded_; // the id of the card loaded last

@@ -271,13 +271,17 @@ void TForm4::Button2Click()
         requireWholeLine(name, QStringLiteral("override name"));
     if (!takeControls())
         return;
-    SaveChar(G().tempchar, monsterFile(*id));
-    if (lang) {
-        // A name typed and not written is reported, not dropped.
-        LineBuffer memo;
-        memo.append(oneLine(name));
-        memo.saveToFile(overrideFile(*lang, *id));
-    }
+    // Both files or, should the second still fail, a box that says the
+    // first was saved: a name typed and not written is reported, not dropped.
+    std::vector<FileWrite> files{
+        {monsterFile(*id), QStringLiteral("save"), [id] { SaveChar(G().tempchar, monsterFile(*id)); }}};
+    if (lang)
+        files.push_back({overrideFile(*lang, *id), QStringLiteral("override"), [&] {
+                             LineBuffer memo;
+                             memo.append(oneLine(name));
+                             memo.saveToFile(overrideFile(*lang, *id));
+                         }});
+    writeFiles(files);
 }
 
 void TForm4::Button3Click()

@@ -294,9 +294,18 @@ void TForm14::Button4Click()
     default:
         count = 1;
     }
+    if (count <= 0)
+        return;
+    requireFolderOf(placementFile(0, "set all"), QStringLiteral("set all"));
+    // One file an id: a failure part way says which were written.
+    QStringList saved;
     for (int id = 0; id < count; ++id) {
         Edit3->setText(QString::number(id));
-        writeValues(id, "set all");
+        const int left = count - 1 - id;
+        const QString rest = left == 0   ? QString()
+                             : left == 1 ? QStringLiteral("id %1").arg(count - 1)
+                                         : QStringLiteral("ids %1 to %2").arg(id + 1).arg(count - 1);
+        writeNext(saved, placementFile(id, "set all"), [&] { writeValues(id, "set all"); }, rest);
     }
 }
 

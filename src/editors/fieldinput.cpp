@@ -7,6 +7,8 @@
 #include "platform/forms/guard.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -72,6 +74,12 @@ QString refusedField(const QString& field, const QString& text, const QString& w
     if (text.trimmed().isEmpty())
         return QStringLiteral("%1: empty; type %2").arg(field, wanted);
     return QStringLiteral("%1: \"%2\" is not %3").arg(field, text, wanted);
+}
+
+void requireInRange(int32_t value, const QString& field, const IdRange& range)
+{
+    if (!range.holds(value))
+        throw GameError(QStringLiteral("%1: %2 is outside %3").arg(field).arg(value).arg(range.text()));
 }
 
 std::optional<int32_t> quietInt(const QLineEdit* edit) { return parseInt(QStringView(edit->text()).trimmed()); }
@@ -150,6 +158,55 @@ QString textOfFile(const QString& path)
     LineBuffer b;
     b.loadFromFile(path);
     return b.lines().join(QLatin1Char('\n'));
+}
+
+void requireFolderOf(const QString& path, const QString& field)
+{
+    // A file goes into a folder that is there: a save never makes one.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir())
+        throw GameError(QStringLiteral("%1: %2 cannot be written, there is no folder %3; nothing is saved.")
+                            .arg(field, inGameFolder(path), inGameFolder(folder.filePath())));
+    if (!folder.isWritable())
+        throw GameError(QStringLiteral("%1: %2 cannot be written, the folder %3 is read-only; nothing is saved.")
+                            .arg(field, inGameFolder(path), inGameFolder(folder.filePath())));
+}
+
+QString partlySaved(const QStringList& saved, const QString& notSaved, bool several, const QString& why)
+{
+    // All of them when few.
+    const QString done = saved.size() <= 3
+                             ? saved.join(QStringLiteral(", "))
+                             : QStringLiteral("%1 to %2 (%3 files)").arg(saved.first(), saved.last()).arg(saved.size());
+    return QStringLiteral("%1 %2 saved; %3 %4 not: %5")
+        .arg(done, saved.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"), notSaved,
+             several ? QStringLiteral("were") : QStringLiteral("was"), why);
+}
+
+void writeNext(QStringList& saved, const QString& path, const std::function<void()>& write, const QString& rest)
+{
+    try {
+        write();
+    } catch (const GameError& e) {
+        if (saved.isEmpty())
+            throw;
+        const QString failed = rest.isEmpty() ? inGameFolder(path) : inGameFolder(path) + QStringLiteral(", ") + rest;
+        throw GameError(partlySaved(saved, failed, !rest.isEmpty(), e.message()));
+    }
+    saved << inGameFolder(path);
+}
+
+void writeFiles(const std::vector<FileWrite>& files)
+{
+    for (const FileWrite& f : files)
+        requireFolderOf(f.path, f.field);
+    QStringList saved;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        QStringList rest;
+        for (std::size_t k = i + 1; k < files.size(); ++k)
+            rest << inGameFolder(files[k].path);
+        writeNext(saved, files[i].path, files[i].write, rest.join(QStringLiteral(", ")));
+    }
 }
 
 } // namespace mf

@@ -3,14 +3,17 @@
 // stops the action before it writes anything, with a message naming the
 // field in the error box: the typed* readers show it and give nothing, the
 // require* readers throw it (the handler's guard shows it).
+#include "core/contentfiles.h"
 #include "core/linebuffer.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -35,6 +38,10 @@ QString requireName(const QLineEdit* edit, const QString& field);
 // is said to be empty, any other text is quoted. `wanted` says what the
 // field takes ("a whole number").
 QString refusedField(const QString& field, const QString& text, const QString& wanted);
+
+// Refuses (throws) a value its content file's reader would refuse, naming
+// the field as the window shows it: "card: 5000 is outside -1 or 0..1000".
+void requireInRange(int32_t value, const QString& field, const IdRange& range);
 
 // The field's text as a whole number, quietly: nothing when it does not read.
 std::optional<int32_t> quietInt(const QLineEdit* edit);
@@ -66,5 +73,32 @@ QStringList linesOf(const QString& text);
 LineBuffer bufferOf(const QString& text);
 // A text file's lines as a text box shows them (throws when it cannot be read).
 QString textOfFile(const QString& path);
+
+// One file of a save that writes several: its full path, what names a
+// refusal when its folder is missing (the field that chose the folder, or
+// the action), and the writer.
+struct FileWrite {
+    QString path;
+    QString field;
+    std::function<void()> write;
+};
+
+// Writes the files of one save, all or, at worst, saying which: every
+// file's folder is checked first, and a missing one refuses the save with
+// nothing written; a write that still fails after others were written says
+// which files were saved and which were not.
+void writeFiles(const std::vector<FileWrite>& files);
+// The parts of writeFiles for a save that makes its files one by one.
+// Throws, naming the field and the file, when the file's folder is missing.
+void requireFolderOf(const QString& path, const QString& field);
+// Writes one file of a save that wrote `saved` before (paths as the author
+// knows them, see inGameFolder) and adds it there. A failure after another
+// file was written names them, the file that failed and `rest`, what the
+// save would have written after it.
+void writeNext(QStringList& saved, const QString& path, const std::function<void()>& write,
+               const QString& rest = {});
+// Says that a save stopped part way: the files it saved, what it did not
+// (`several` when that is more than one file) and why.
+QString partlySaved(const QStringList& saved, const QString& notSaved, bool several, const QString& why);
 
 } // namespace mf

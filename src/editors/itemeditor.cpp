@@ -318,18 +318,24 @@ void TForm7::Button2Click()
         requireWholeLine(LabeledEdit3->text(), QStringLiteral("Override Name"));
     takeControls(true);
     const loot& t = G().temploot;
-    if (t.id < 0 || t.id > 1000)
-        throw GameError(QStringLiteral("Id: %1 is outside 0..1000").arg(t.id));
+    // What the item file's reader would refuse, under the field typed in.
+    requireInRange(t.id, QStringLiteral("Id"), kItemIdRange);
+    requireInRange(t.lb_crd, QStringLiteral("Card"), kTaughtCardRange);
+    requireInRange(t.crf1, QStringLiteral("first crafting item"), kCraftingItemRange);
+    requireInRange(t.crf2, QStringLiteral("second crafting item"), kCraftingItemRange);
     const QString locale = LabeledEdit2->text();
     if (!locale.isEmpty())
         requireName(LabeledEdit2, QStringLiteral("Locale"));
-    SaveLoot(t, itemFile(t.id));
+    std::vector<FileWrite> files{{itemFile(t.id), QStringLiteral("Save"), [&t] { SaveLoot(t, itemFile(t.id)); }}};
     // An empty override would blank the item's name in that language.
-    if (locale.isEmpty() || LabeledEdit3->text().isEmpty())
-        return;
-    LineBuffer buf;
-    buf.append(oneLine(LabeledEdit3->text()));
-    buf.saveToFile(overrideFile(locale, t.id));
+    const QString overrideName = LabeledEdit3->text();
+    if (!locale.isEmpty() && !overrideName.isEmpty())
+        files.push_back({overrideFile(locale, t.id), QStringLiteral("Locale"), [&] {
+                             LineBuffer buf;
+                             buf.append(oneLine(overrideName));
+                             buf.saveToFile(overrideFile(locale, t.id));
+                         }});
+    writeFiles(files);
 }
 
 void TForm7::Button3Click()

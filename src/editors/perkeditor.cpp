@@ -40,12 +40,6 @@ constexpr std::array<Field, 8> bonusFields = {&perk::addst, &perk::addagi, &perk
 constexpr std::array<Field, 8> requirementFields = {&perk::recst, &perk::recagi, &perk::recin, &perk::recend,
                                                     &perk::recsw, &perk::recbw,  &perk::recmg, &perk::recar};
 
-void requireIndex(int32_t v, int32_t hi, const QString& field)
-{
-    if (v != -1 && (v < 0 || v > hi))
-        throw GameError(QStringLiteral("%1: %2 is outside -1 or 0..%3").arg(field).arg(v).arg(hi));
-}
-
 } // namespace
 
 TForm11::TForm11(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -288,9 +282,9 @@ void TForm11::Button1Click()
     GameState& g = G();
     // What the perk file's reader would refuse never reaches the live table.
     const perk& t = g.tempperk;
-    requireIndex(t.recperk, 100, QStringLiteral("perk"));
-    requireIndex(t.addcoded, 100, QStringLiteral("hardcoded effect"));
-    requireIndex(t.addcard, 1000, QStringLiteral("card"));
+    requireInRange(t.recperk, QStringLiteral("perk"), kRequiredPerkRange);
+    requireInRange(t.addcoded, QStringLiteral("hardcoded effect"), kCodedEffectRange);
+    requireInRange(t.addcard, QStringLiteral("card"), kGrantedCardRange);
     // The live table shows the name in the game's language, as start-up put
     // it there; the file keeps the perk's own name.
     const QString shown = NameInGameLanguage(QStringLiteral("perks"), QString::number(id), t.name);

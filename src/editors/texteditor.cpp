@@ -129,9 +129,14 @@ void TForm8::Button1Click()
         !editorDialogs().confirm(this, QStringLiteral("Are you sure you want to overwrite %1?")
                                            .arg(over.join(QStringLiteral(" and ")))))
         return;
+    // The header and the text are one save: both, or a box saying which.
+    const QString folderField = f.title.isEmpty() && CheckBox2->isChecked() ? QStringLiteral("save")
+                                                                            : QStringLiteral("Locale");
+    std::vector<FileWrite> writes;
     if (!f.title.isEmpty())
-        saveFrom(Memo1, gamePath(f.title));
-    saveFrom(Memo2, gamePath(f.body));
+        writes.push_back({gamePath(f.title), folderField, [&] { saveFrom(Memo1, gamePath(f.title)); }});
+    writes.push_back({gamePath(f.body), folderField, [&] { saveFrom(Memo2, gamePath(f.body)); }});
+    writeFiles(writes);
     from_ = f;
 }
 

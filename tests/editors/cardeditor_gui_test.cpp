@@ -408,6 +408,11 @@ TEST_F(CardEditor, BadInputGetsAMessageAndChangesNothing)
         // Longer than a line of the file gives back: it would not load as typed.
         {"name too long, save", dlg->LabeledEdit9, QString(4097, u'x'), dlg->Button2, "Name"},
         {"name too long, override", dlg->LabeledEdit9, QString(4097, u'x'), dlg->Button10, "Name"},
+        // Ranges the card file's reader checks, refused under the field typed in.
+        {"effect far past the table, save", dlg->LabeledEdit7, "5000", dlg->Button2, "add effect"},
+        {"effect negative, save", dlg->LabeledEdit7, "-1", dlg->Button2, "add effect"},
+        {"consumed item far past the table, save", dlg->Edit3, "5000", dlg->Button2, "consumes"},
+        {"consumed item below none, save", dlg->Edit3, "-2", dlg->Button2, "consumes"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -419,7 +424,7 @@ TEST_F(CardEditor, BadInputGetsAMessageAndChangesNothing)
         type(k.edit, k.typed);
         click(k.button);
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors[0].startsWith(QString(k.named) + ":")) << errors[0].toStdString();
+        EXPECT_TRUE(test::namesField(errors[0], k.named));
         if (k.typed.isEmpty()) {
             EXPECT_TRUE(test::saysEmpty(errors[0]));
         }
@@ -433,7 +438,8 @@ TEST_F(CardEditor, BadInputGetsAMessageAndChangesNothing)
     }
 }
 
-// What the card reader would refuse, the writer refuses too: the box says why.
+// What the card reader would refuse is refused at the save: the box names
+// the field and its range.
 TEST_F(CardEditor, SaveRefusesWhatTheReaderWouldRefuse)
 {
     dlg->show();
@@ -446,8 +452,8 @@ TEST_F(CardEditor, SaveRefusesWhatTheReaderWouldRefuse)
         type(edit, edit == dlg->Edit3 ? "-1" : "0");
     }
     ASSERT_EQ(errors.size(), 2);
-    EXPECT_TRUE(errors[0].contains("effect type")) << errors[0].toStdString();
-    EXPECT_TRUE(errors[1].contains("consumed item")) << errors[1].toStdString();
+    EXPECT_EQ(errors[0], "add effect: 101 is outside 0..100");
+    EXPECT_EQ(errors[1], "consumes: 1001 is outside -1 or 0..1000");
     EXPECT_EQ(files(), before);
 }
 
@@ -549,7 +555,9 @@ TEST_F(CardEditor, FacesAreWrittenLimeYellowWhiteAndStopAtAFailure)
     click(dlg->Button1);
     click(dlg->Button4);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains("0_1.png")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith("textures/cards/en/0_2.png was saved; textures/cards/en/0_1.png, "
+                                     "textures/cards/en/0_0.png were not: "))
+        << errors[0].toStdString();
     EXPECT_EQ(faces(), QStringList({"0_2.png"}));
 
     // A language whose face folder is missing: nothing written, the box says where.
@@ -560,6 +568,7 @@ TEST_F(CardEditor, FacesAreWrittenLimeYellowWhiteAndStopAtAFailure)
     click(dlg->Button4);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("textures/cards/de/0_2.png")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("nothing is saved")) << errors[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(game.path("textures/cards/de")));
 }
 
@@ -621,6 +630,10 @@ TEST_F(CardEditor, AllWritesEveryListedCardsFacesInOrder)
     game.mkdir("textures/cards/en/5_1.png");
     click(dlg->Button5);
     ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("textures/cards/en/0_2.png to textures/cards/en/5_2.png (16 files) were saved; "
+                                     "textures/cards/en/5_1.png, textures/cards/en/5_0.png, the faces of cards 6 "
+                                     "to 11 were not: "))
+        << errors[0].toStdString();
     QStringList want;
     for (int n = 0; n < 5; ++n)
         for (int v = 0; v < 3; ++v)
@@ -628,6 +641,20 @@ TEST_F(CardEditor, AllWritesEveryListedCardsFacesInOrder)
     want << "5_2.png";
     want.sort();
     EXPECT_EQ(faces(), want);
+
+    // A card that does not read stops the run before its faces: the box says
+    // which were saved.
+    errors.clear();
+    QDir(game.path("textures/cards/en")).removeRecursively();
+    game.mkdir("textures/cards/en");
+    game.writeLines("cards/2.crd", {"Broken", "0", "zz"});
+    click(dlg->Button5);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("textures/cards/en/0_2.png to textures/cards/en/1_0.png (6 files) were saved; "
+                                     "the faces of cards 2 to 11 were not: "))
+        << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("2.crd")) << errors[0].toStdString();
+    EXPECT_EQ(faces().size(), 6);
 }
 
 TEST_F(CardEditor, ChoosingACardLoadsAndPreviewsItQuietly)

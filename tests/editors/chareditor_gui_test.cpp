@@ -271,6 +271,7 @@ TEST_F(CharEditor, BadInputShowsAMessageAndWritesNothing)
     };
     // Longer than a line of the file gives back: it would not load as typed.
     const std::string tooLong(4097, 'm');
+    const std::string huge(5000, '7');
     const Case cases[] = {
         {"save, name too long", &TForm4::LabeledEdit1, tooLong.c_str(), &TForm4::Button2, "name"},
         {"save, override name too long", &TForm4::Edit3, tooLong.c_str(), &TForm4::Button2, "override name"},
@@ -280,6 +281,10 @@ TEST_F(CharEditor, BadInputShowsAMessageAndWritesNothing)
         {"save, id as a path", &TForm4::Edit1, "../1", &TForm4::Button2, "id"},
         {"save, language as a path", &TForm4::Edit2, "../ru", &TForm4::Button2, "override"},
         {"save, language with a folder", &TForm4::Edit2, "ru/x", &TForm4::Button2, "override"},
+        // A language without its folder: not even the monster file is written.
+        {"save, language without a folder", &TForm4::Edit2, "xx", &TForm4::Button2, "override"},
+        {"save, level 5,000 characters", &TForm4::LabeledEdit10, huge.c_str(), &TForm4::Button2,
+         "level"},
         {"save, strength", &TForm4::LabeledEdit2, "12x", &TForm4::Button2, "strength"},
         {"save, level empty", &TForm4::LabeledEdit10, "", &TForm4::Button2, "level"},
         {"save, species", &TForm4::LabeledEdit11, "1.5", &TForm4::Button2, "species"},
@@ -303,7 +308,7 @@ TEST_F(CharEditor, BadInputShowsAMessageAndWritesNothing)
         type(ed.get()->*c.edit, QString::fromUtf8(c.text));
         click(ed.get()->*c.button);
         ASSERT_EQ(errors.size(), 1) << noBoxes().toStdString();
-        EXPECT_TRUE(errors[0].startsWith(QString::fromLatin1(c.field) + ":")) << errors[0].toStdString();
+        EXPECT_TRUE(test::namesField(errors[0], QString::fromLatin1(c.field)));
         if (!*c.text) {
             EXPECT_TRUE(test::saysEmpty(errors[0]));
         }
@@ -329,7 +334,8 @@ TEST_F(CharEditor, FileErrorsGoToTheErrorBoxNothingIsDroppedSilently)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("5.mon")) << errors[0].toStdString();
     EXPECT_EQ(g.tempchar.name, "Rat");
-    // An override that cannot be written is reported; the monster file is saved.
+    // An override whose folder is missing refuses the save: the monster file
+    // is not written either.
     errors.clear();
     QDir(game.path("text/ru/overrides/monsters")).removeRecursively();
     type(ed->Edit1, "1");
@@ -337,7 +343,18 @@ TEST_F(CharEditor, FileErrorsGoToTheErrorBoxNothingIsDroppedSilently)
     type(ed->Edit3, "Rattus");
     click(ed->Button2);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains("overrides/monsters/1.txt")) << errors[0].toStdString();
+    EXPECT_TRUE(test::namesField(errors[0], "override"));
+    EXPECT_TRUE(errors[0].contains("text/ru/overrides/monsters/1.txt")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("nothing is saved")) << errors[0].toStdString();
+    EXPECT_EQ(LoadChar(gamePath("monsters/1.mon")).lvl, 1);
+    // An override that still cannot be written after the monster file was:
+    // the box says which was saved and which was not.
+    errors.clear();
+    game.mkdir("text/ru/overrides/monsters/1.txt");
+    click(ed->Button2);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("monsters/1.mon was saved; text/ru/overrides/monsters/1.txt was not: "))
+        << errors[0].toStdString();
     EXPECT_EQ(LoadChar(gamePath("monsters/1.mon")).lvl, 9);
     // Saving into a missing folder.
     errors.clear();

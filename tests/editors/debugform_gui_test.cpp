@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -206,6 +208,28 @@ TEST_F(DebugForm, SetAllWritesEveryIdOfThePart)
     form->ComboBox2->setCurrentIndex(3);
     QTest::mouseClick(form->Button4, Qt::LeftButton);
     EXPECT_EQ(files("0"), QStringList{"torso_0.txt"});
+
+    // A file that cannot be written part way: the box says which were.
+    form->ComboBox1->setCurrentIndex(1);
+    form->ComboBox2->setCurrentIndex(2);
+    typeValues({"7", "8", "9", "10"});
+    QFile::remove(game.path("bodypartdata/1/hairb_1.txt"));
+    game.mkdir("bodypartdata/1/hairb_1.txt");
+    QTest::mouseClick(form->Button4, Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(
+        "bodypartdata/1/hairb_0.txt was saved; bodypartdata/1/hairb_1.txt, id 2 were not: "))
+        << errors[0].toStdString();
+    EXPECT_EQ(game.read("bodypartdata/1/hairb_0.txt"), QByteArray("7\r\n8\r\n9\r\n10"));
+    EXPECT_EQ(game.read("bodypartdata/1/hairb_2.txt"), QByteArray("100\r\n200\r\n5\r\n6"));
+    // A sex folder that is missing: nothing is written.
+    errors.clear();
+    form->ComboBox1->setCurrentIndex(0);
+    QDir(game.path("bodypartdata/0")).removeRecursively();
+    QTest::mouseClick(form->Button4, Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("set all: bodypartdata/0/hairb_0.txt cannot be written")) << errors[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(game.path("bodypartdata/0")));
 }
 
 TEST_F(DebugForm, ValuesThePortraitCannotReadAreRefused)
@@ -224,6 +248,8 @@ TEST_F(DebugForm, ValuesThePortraitCannotReadAreRefused)
         // The portrait reads a torso's numbers as they stand, blanks and all.
         {3, "0", {"1", " 2", "0", "0"}, "h"},     {3, "0", {"1", "2", "", "0"}, "x"},
         {0, "-1", {"1", "1", "1", "1"}, "id"},  {0, "abc", {"1", "1", "1", "1"}, "id"},
+        {0, "0", {"/", "1", "1", "1"}, "w"},    {1, "0", {"1", "1", "..", "1"}, "x"},
+        {0, "5000000000", {"1", "1", "1", "1"}, "id"}, {0, "../0", {"1", "1", "1", "1"}, "id"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.values.join(",").toStdString());
@@ -232,7 +258,7 @@ TEST_F(DebugForm, ValuesThePortraitCannotReadAreRefused)
         typeValues(c.values);
         QTest::mouseClick(form->Button3, Qt::LeftButton);
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors[0].startsWith(c.named + ":")) << errors[0].toStdString();
+        EXPECT_TRUE(test::namesField(errors[0], c.named));
         if (c.values.contains("")) {
             EXPECT_TRUE(test::saysEmpty(errors[0]));
         }

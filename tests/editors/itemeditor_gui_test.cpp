@@ -226,9 +226,17 @@ TEST_F(ItemEditor, BadInputStopsWithAMessageAndWritesNothing)
         {&TForm7::Edit3, "", "second crafting item"},
         {&TForm7::LabeledEdit4, "1001", "Id"},
         {&TForm7::LabeledEdit4, "-1", "Id"},
-        {&TForm7::LabeledEdit13, "1001", "taught card"},
+        {&TForm7::LabeledEdit4, "5000", "Id"},
+        // Ranges the item file's reader checks, refused under the field typed in.
+        {&TForm7::LabeledEdit13, "1001", "Card"},
+        {&TForm7::LabeledEdit13, "5000", "Card"},
+        {&TForm7::LabeledEdit13, "-2", "Card"},
+        {&TForm7::Edit2, "9999", "first crafting item"},
+        {&TForm7::Edit3, "-5", "second crafting item"},
         {&TForm7::LabeledEdit2, "../ru", "Locale"},
         {&TForm7::LabeledEdit2, "ru/overrides", "Locale"},
+        // A language without its folder: not even the item file is written.
+        {&TForm7::LabeledEdit2, "xx", "Locale"},
         // Longer than a line of the file gives back: it would not load as typed.
         {&TForm7::LabeledEdit1, QString(4097, u'n'), "Name"},
         {&TForm7::LabeledEdit3, QString(4097, u'o'), "Override Name"},
@@ -244,7 +252,7 @@ TEST_F(ItemEditor, BadInputStopsWithAMessageAndWritesNothing)
         type((*form).*c.field, c.text);
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors[0].contains(c.named)) << errors[0].toStdString();
+        EXPECT_TRUE(test::namesField(errors[0], c.named));
         if (c.text.isEmpty()) {
             EXPECT_TRUE(test::saysEmpty(errors[0]));
         }

@@ -218,6 +218,7 @@ TEST_F(PerkEditor, BadInputChangesNeitherTableNorFile)
         {&TForm11::Edit1, "101", "id"},     {&TForm11::Edit1, "seven", "id"},
         {&TForm11::Edit1, "", "id"},        {&TForm11::Edit6, "abc", "int"},
         {&TForm11::Edit14, "1001", "card"}, {&TForm11::Edit14, "-2", "card"},
+        {&TForm11::Edit14, "5000", "card"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -228,7 +229,7 @@ TEST_F(PerkEditor, BadInputChangesNeitherTableNorFile)
         type((*form).*c.field, c.text);
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors[0].startsWith(c.named + ":")) << errors[0].toStdString();
+        EXPECT_TRUE(test::namesField(errors[0], c.named));
         if (c.text.isEmpty()) {
             EXPECT_TRUE(test::saysEmpty(errors[0]));
         }
@@ -245,7 +246,7 @@ TEST_F(PerkEditor, BadInputChangesNeitherTableNorFile)
     type(form->Edit12, "101");
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains("perk")) << errors[0].toStdString();
+    EXPECT_EQ(errors[0], "perk: 101 is outside -1 or 0..100");
     errors.clear();
     EXPECT_FALSE(G().bperks[7].enabled);
 

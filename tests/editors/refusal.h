@@ -1,5 +1,6 @@
 #pragma once
 // What an editor's refusal says, checked alike in every editor's table.
+#include <QRegularExpression>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,19 @@ inline ::testing::AssertionResult namesButton(const QString& message, const QStr
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "does not begin with the button \"" << caption.toStdString()
                                          << "\": " << message.toStdString();
+}
+
+// A refusal of a typed value starts with the field's name as the window
+// shows it ("consumes: ..."), and names no line of a file the author never
+// opened.
+inline ::testing::AssertionResult namesField(const QString& message, const QString& field)
+{
+    if (!message.startsWith(field + QLatin1Char(':')))
+        return ::testing::AssertionFailure() << "does not begin with the field \"" << field.toStdString()
+                                             << "\": " << message.toStdString();
+    if (message.contains(QRegularExpression(QStringLiteral("line \\d"))))
+        return ::testing::AssertionFailure() << "names a line of a file: " << message.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace mf::test

@@ -141,4 +141,63 @@ inline void checkWriteRow(const WriteRow& row, const std::function<void(const Te
     }
 }
 
+// A save of two or more files, made to fail on one of them: `fill` loads or
+// types what the save writes, then `spoil` takes away or blocks where one of
+// its files goes. With `saved` empty the save is refused before it writes
+// anything: one error box that starts with `field`, every file as it was.
+// Otherwise the files in `saved` are written, the rest are not, and the one
+// box says which were saved and which were not.
+struct SplitSaveRow {
+    const char* what;
+    std::function<std::unique_ptr<QWidget>()> open;
+    std::function<void(QWidget&)> fill;
+    std::function<void(const TempGame&)> spoil;
+    std::function<QAbstractButton*(QWidget&)> button;
+    QString field;        // a refusal starts with it
+    QStringList saved;    // written before the failure
+    QStringList notSaved; // what the save would have written after them
+};
+
+inline void checkSplitSaveRow(const SplitSaveRow& row, const std::function<void(const TempGame&)>& setUp,
+                              QStringList& errors)
+{
+    SCOPED_TRACE(row.what);
+    TempGame game;
+    setUp(game);
+    std::unique_ptr<QWidget> w = row.open();
+    w->show();
+    row.fill(*w);
+    row.spoil(game);
+    ASSERT_TRUE(errors.isEmpty()) << "before the press: " << errors.join("\n").toStdString();
+    const Files before = filesOf(game);
+    press(row.button(*w));
+    const Files after = filesOf(game);
+    ASSERT_EQ(errors.size(), 1) << errors.join("\n").toStdString();
+    const QString& box = errors[0];
+    if (row.saved.isEmpty()) {
+        EXPECT_TRUE(box.startsWith(row.field + QLatin1Char(':'))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("nothing is saved"))) << box.toStdString();
+        EXPECT_EQ(after, before) << "a refused save leaves every file as it was";
+    } else {
+        const QString said = row.saved.join(QStringLiteral(", ")) +
+                             (row.saved.size() == 1 ? QStringLiteral(" was saved; ") : QStringLiteral(" were saved; ")) +
+                             row.notSaved.join(QStringLiteral(", ")) +
+                             (row.notSaved.size() == 1 ? QStringLiteral(" was not: ") : QStringLiteral(" were not: "));
+        EXPECT_TRUE(box.startsWith(said)) << box.toStdString();
+        for (const QString& f : row.saved) {
+            const auto was = before.find(f), is = after.find(f);
+            ASSERT_NE(is, after.end()) << f.toStdString() << " is written";
+            EXPECT_TRUE(was == before.end() || was->second != is->second) << f.toStdString() << " is written";
+        }
+        Files rest = after;
+        for (const QString& f : row.saved) {
+            rest.erase(f);
+            if (before.count(f))
+                rest[f] = before.at(f);
+        }
+        EXPECT_EQ(rest, before) << "nothing else is written";
+    }
+    errors.clear();
+}
+
 } // namespace mf::test

@@ -1,7 +1,9 @@
 // Every action of the item, text, variable, monster-list, character and perk
 // editors that writes: refused on a window that holds nothing loaded or
 // typed, with every file of the game folder as it was; written once the
-// author loaded or typed.
+// author loaded or typed. And every save of two or more files: refused whole
+// when one of its folders is missing, or saying which files it saved when a
+// write fails after another.
 #include "editors/chareditor.h"
 #include "editors/itemeditor.h"
 #include "editors/monsterlist.h"
@@ -19,6 +21,8 @@
 #include "platform/forms/guard.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -196,6 +200,78 @@ std::vector<test::WriteRow> rows()
     };
 }
 
+// A file's place taken by a folder: its write fails however it is checked.
+std::function<void(const test::TempGame&)> blocked(const char* rel)
+{
+    return [rel](const test::TempGame& game) {
+        QFile::remove(game.path(rel));
+        game.mkdir(rel);
+    };
+}
+
+std::function<void(const test::TempGame&)> removed(const char* folder)
+{
+    return [folder](const test::TempGame& game) { QDir(game.path(folder)).removeRecursively(); };
+}
+
+const auto untouched = [](const test::TempGame&) {};
+
+// Loaded, then a value, the override's language and its name typed.
+template <typename W>
+std::function<void(QWidget&)> loadedWith(QPushButton* W::*load, QLineEdit* W::*value, QLineEdit* W::*language,
+                                          QLineEdit* W::*name, const char* lang)
+{
+    return on<W>([=](W& w) {
+        test::press(w.*load);
+        typeInto(w.*value, QStringLiteral("7"));
+        typeInto(w.*language, QString::fromLatin1(lang));
+        typeInto(w.*name, QStringLiteral("Rat"));
+    });
+}
+
+std::vector<test::SplitSaveRow> splitRows()
+{
+    const auto monsterIn = [](const char* lang) {
+        return loadedWith(&TForm4::Button1, &TForm4::LabeledEdit10, &TForm4::Edit2, &TForm4::Edit3, lang);
+    };
+    const auto itemIn = [](const char* locale) {
+        return loadedWith(&TForm7::Button1, &TForm7::LabeledEdit5, &TForm7::LabeledEdit2, &TForm7::LabeledEdit3, locale);
+    };
+    const auto textIn = [](const char* locale) {
+        return on<TForm8>([locale](TForm8& w) {
+            typeInto(w.Edit1, QStringLiteral("1"));
+            typeInto(w.Edit2, QStringLiteral("en"));
+            test::press(w.Button2);
+            typeInto(w.Memo1, QStringLiteral(" again"));
+            typeInto(w.Memo2, QStringLiteral(" Still."));
+            typeInto(w.Edit2, QString::fromLatin1(locale));
+        });
+    };
+    return {
+        {"character: save, an override language without its folder", opened<TForm4>(), monsterIn("xx"), untouched,
+         pressing(&TForm4::Button2), "override"},
+        {"character: save, the language's override folder missing", opened<TForm4>(), monsterIn("ru"),
+         removed("text/ru/overrides/monsters"), pressing(&TForm4::Button2), "override"},
+        {"character: save, the monsters folder missing", opened<TForm4>(), monsterIn("ru"), removed("monsters"),
+         pressing(&TForm4::Button2), "save"},
+        {"character: save, the override cannot be written", opened<TForm4>(), monsterIn("ru"),
+         blocked("text/ru/overrides/monsters/0.txt"), pressing(&TForm4::Button2), {}, {"monsters/0.mon"},
+         {"text/ru/overrides/monsters/0.txt"}},
+        {"item: Save, a locale without its folder", opened<TForm7>(), itemIn("xx"), untouched,
+         pressing(&TForm7::Button2), "Locale"},
+        {"item: Save, the locale's override folder missing", opened<TForm7>(), itemIn("ru"),
+         removed("text/ru/overrides/items"), pressing(&TForm7::Button2), "Locale"},
+        {"item: Save, the override cannot be written", opened<TForm7>(), itemIn("ru"),
+         blocked("text/ru/overrides/items/0.txt"), pressing(&TForm7::Button2), {}, {"items/0.lot"},
+         {"text/ru/overrides/items/0.txt"}},
+        {"text: save, a locale without its folder", opened<TForm8>(), textIn("xx"), untouched,
+         pressing(&TForm8::Button1), "Locale"},
+        {"text: save, the text cannot be written after its header", opened<TForm8>(), textIn("en"),
+         blocked("text/en/txt_1.txt"), pressing(&TForm8::Button1), {}, {"text/en/txt_1_h.txt"},
+         {"text/en/txt_1.txt"}},
+    };
+}
+
 class WriteGuard : public ::testing::Test {
 protected:
     WriteGuard()
@@ -215,6 +291,12 @@ TEST_F(WriteGuard, AFreshWindowWritesNothingALoadedOrTypedOneWrites)
 {
     for (const test::WriteRow& row : rows())
         test::checkWriteRow(row, content, errors);
+}
+
+TEST_F(WriteGuard, ASaveOfSeveralFilesIsRefusedWholeOrSaysWhichWereSaved)
+{
+    for (const test::SplitSaveRow& row : splitRows())
+        test::checkSplitSaveRow(row, content, errors);
 }
 
 } // namespace
