@@ -595,6 +595,18 @@ TEST_F(ContentPack, NothingStandsWhereThePlayerWalks)
                                              << p.x() << "," << p.y() << " stands in the player's way";
             }
         }
+        // Two pictures on one spot of a wall: the nearer hides the other.
+        for (int a = 0; a <= 200; ++a)
+            for (int b = a + 1; b <= 200; ++b) {
+                const mf::freesprite& p = g.gfreesprite[a];
+                const mf::freesprite& q = g.gfreesprite[b];
+                if (p.name.isEmpty() || q.name.isEmpty())
+                    continue;
+                const double plan = std::hypot(double(p.x - q.x), double(p.y - q.y));
+                const bool overlap = plan < 4 && std::abs(p.z - q.z) < (p.h + q.h) / 2.0;
+                EXPECT_FALSE(overlap) << "free sprites " << a << " (" << p.name.toStdString() << ") and " << b << " ("
+                                      << q.name.toStdString() << ") stand on one spot";
+            }
     }
 }
 
